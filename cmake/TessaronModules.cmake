@@ -1,0 +1,48 @@
+# Discovery of module folders and the small helpers every module uses.
+
+# Adds ROOT and every folder below it that holds a CMakeLists.txt, in sorted order.
+function(tessaron_add_tree root)
+  set(base ${PROJECT_SOURCE_DIR}/${root})
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${base}/CMakeLists.txt ${base}/*/CMakeLists.txt)
+  list(FILTER lists EXCLUDE REGEX "/node_modules/")
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+# tessaron_library(NAME SOURCES ... [DEPS ...])
+# A static library of the program; headers are included relative to src/.
+function(tessaron_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tessaron_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+# A GoogleTest executable whose cases are registered with CTest one by one.
+# Label "e2e" marks tests that start the real program or outside tools; the
+# sanitizer build runs everything but those.
+function(tessaron_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}"
+               ENVIRONMENT "TESSARON_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSARON_BUILD_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# tessaron_benchmark(NAME SOURCES ... [DEPS ...])
+function(tessaron_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY TESSARON_BENCHMARKS ${name})
+endfunction()

@@ -1,0 +1,88 @@
+#include "app_log/logger.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+namespace tessaron::app_log {
+namespace {
+
+std::atomic<Level> g_max_level{Level::Off};
+std::atomic<bool> g_installed{false};
+std::mutex g_stream_lock;
+
+constexpr std::string_view level_name(Level level) {
+  switch (level) {
+    case Level::Error: return "ERROR";
+    case Level::Warn: return "WARN ";
+    case Level::Info: return "INFO ";
+    case Level::Debug: return "DEBUG";
+    case Level::Trace: return "TRACE";
+    case Level::Off: break;
+  }
+  return "OFF  ";
+}
+
+void write_all(int fd, std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a lost record is dropped silently
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+Level max_level() noexcept { return g_max_level.load(std::memory_order_relaxed); }
+
+std::string format_record(std::chrono::system_clock::time_point when, Level level,
+                          std::string_view target, std::string_view message) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+
+  std::string line;
+  line.reserve(32 + target.size() + message.size());
+  line += '[';
+  line += stamp;
+  line += ' ';
+  line += level_name(level);
+  line += ' ';
+  line += target;
+  line += "] ";
+  for (char c : message) {
+    line += c;
+    if (c == '\n') line += "    ";
+  }
+  line += '\n';
+  return line;
+}
+
+void write(Level level, std::string_view target, std::string_view message) noexcept {
+  if (!enabled(level)) return;
+  try {
+    std::string line = format_record(std::chrono::system_clock::now(), level, target, message);
+    std::lock_guard lock(g_stream_lock);
+    write_all(STDERR_FILENO, line);
+  } catch (...) {
+    // Out of memory while formatting: the record is lost, the caller goes on.
+  }
+}
+
+void init_logger() {
+  if (g_installed.exchange(true)) {
+    std::fputs("init_logger called twice\n", stderr);
+    std::abort();
+  }
+  g_max_level.store(Level::Info);
+}
+
+}  // namespace tessaron::app_log

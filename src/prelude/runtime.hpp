@@ -1,0 +1,90 @@
+#pragma once
+// The task runtime: one io_context run by a pool of worker threads, a separate
+// blocking pool for model scoring, file writes and child processes, and the
+// periodic-tick helper shared by every periodic task.
+#include <chrono>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+namespace tessaron::prelude {
+
+namespace asio = boost::asio;
+
+// The runtime's io_context; created on first use, run once start_runtime() is called.
+asio::io_context& runtime();
+// Starts the worker threads (at least 4) once; later calls do nothing.
+void start_runtime(unsigned worker_count = 4);
+// The pool for blocking work; created on first use.
+asio::thread_pool& blocking_pool();
+
+// Logs a task that ended with an exception; tasks themselves report through results.
+void report_task_exception(std::exception_ptr error) noexcept;
+
+// Spawns a task on the runtime; it runs detached.
+template <class Awaitable>
+void spawn(Awaitable&& task) {
+  asio::co_spawn(runtime(), std::forward<Awaitable>(task), [](std::exception_ptr e) {
+    if (e) report_task_exception(e);
+  });
+}
+
+// Runs f on the blocking pool and resumes the calling task with its result.
+template <class F>
+asio::awaitable<std::invoke_result_t<F&>> run_blocking(F f) {
+  using R = std::invoke_result_t<F&>;
+  co_return co_await asio::co_spawn(
+      blocking_pool(),
+      [f = std::move(f)]() mutable -> asio::awaitable<R> {
+        if constexpr (std::is_void_v<R>) {
+          f();
+          co_return;
+        } else {
+          co_return f();
+        }
+      },
+      asio::use_awaitable);
+}
+
+// Periodic ticks: the first tick completes at once; each next deadline is the
+// previous deadline plus the period, so ticks that are late complete one after
+// another without any being skipped.
+template <class Clock = std::chrono::steady_clock>
+class BasicInterval {
+ public:
+  using Timer = asio::basic_waitable_timer<Clock>;
+
+  BasicInterval(asio::any_io_executor executor, typename Clock::duration period)
+      : timer_(std::move(executor)), period_(period), next_(Clock::now()) {}
+
+  asio::awaitable<void> tick() {
+    timer_.expires_at(next_);
+    next_ += period_;
+    co_await timer_.async_wait(asio::use_awaitable);
+  }
+
+  typename Clock::duration period() const { return period_; }
+
+ private:
+  Timer timer_;
+  typename Clock::duration period_;
+  typename Clock::time_point next_;
+};
+
+using Interval = BasicInterval<>;
+
+// An interval on the executor of the calling task.
+inline asio::awaitable<Interval> make_interval(std::chrono::steady_clock::duration period) {
+  co_return Interval(co_await asio::this_coro::executor, period);
+}
+
+}  // namespace tessaron::prelude
