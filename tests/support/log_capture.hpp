@@ -1,55 +1,64 @@
 #pragma once
-// Captures the log records of a test: the logger writes to file descriptor 2, which is
-// pointed at a private file while a LogCapture lives.
+// Captures the process's log records in a temporary file while a test runs.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app_log/logger.hpp"
 
 namespace tessaron::test_support {
 
+// Installs the logger once per test process; later calls do nothing.
+inline void install_logger_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { app_log::init_logger(); });
+}
+
 class LogCapture {
  public:
   LogCapture() {
-    static std::once_flag once;
-    std::call_once(once, [] { app_log::init_logger(); });
-    char name[] = "/tmp/tessaron-log-XXXXXX";
-    const int fd = mkstemp(name);
-    path_ = name;
-    saved_ = dup(2);
-    dup2(fd, 2);
-    close(fd);
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessaron-log-XXXXXX").string();
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) throw std::runtime_error("mkstemp failed");
+    path_ = pattern;
+    previous_fd_ = app_log::set_log_fd_for_tests(fd_);
   }
   ~LogCapture() {
-    dup2(saved_, 2);
-    close(saved_);
-    std::remove(path_.c_str());
+    app_log::set_log_fd_for_tests(previous_fd_);
+    ::close(fd_);
+    std::filesystem::remove(path_);
   }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::string text() const {
-    std::ifstream in(path_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::size_t count(const std::string& needle) const {
-    const std::string all = text();
-    std::size_t n = 0;
-    for (auto at = all.find(needle); at != std::string::npos; at = all.find(needle, at + needle.size())) ++n;
-    return n;
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
   }
 
+  std::vector<std::string> lines() const {
+    std::vector<std::string> result;
+    std::istringstream in(text());
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+  }
+
+  int fd() const { return fd_; }
+
  private:
-  std::string path_;
-  int saved_ = -1;
+  std::filesystem::path path_;
+  int fd_ = -1;
+  int previous_fd_ = -1;
 };
 
 }  // namespace tessaron::test_support
