@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device::shared::handheld_controller::version {
@@ -41,22 +42,24 @@ TEST(ApplyDeviceVersionSet, StoresVersionsOnlyForConnectedHands) {
 }
 
 TEST(ApplyDeviceVersionSet, LogsOnlyChanges) {
+  test_support::install_logger_once();
   test_support::LogCapture log;
+  auto count = [&](std::string_view needle) { return test_support::count_text(log.text(), needle); };
   DongleDeviceStatus dongle;
   HandLinkState left, right;
   left.connection = ConnectionStatus::Connected;
   DeviceVersionSet set{{1, 0}, {2, 3}, {2, 4}};
   apply_device_version_set(set, "D1", dongle, left, right);
   apply_device_version_set(set, "D1", dongle, left, right);
-  EXPECT_EQ(log.count("Firmware Version [dongle: Some(1.0), left: Some(2.3), right: None] | D1"), 1u);
+  EXPECT_EQ(count("Firmware Version [dongle: Some(1.0), left: Some(2.3), right: None] | D1"), 1u);
 
   right.connection = ConnectionStatus::Connected;
   apply_device_version_set(set, "D1", dongle, left, right);
   set.right.minor = 5;
   apply_device_version_set(set, "D1", dongle, left, right);
-  EXPECT_EQ(log.count("Firmware Version [dongle: Some(1.0), left: Some(2.3), right: Some(2.4)] | D1"), 1u);
-  EXPECT_EQ(log.count("Firmware Version [dongle: Some(1.0), left: Some(2.3), right: Some(2.5)] | D1"), 1u);
-  EXPECT_EQ(log.count("tessaron::device::shared::handheld_controller::version"), 3u);
+  EXPECT_EQ(count("Firmware Version [dongle: Some(1.0), left: Some(2.3), right: Some(2.4)] | D1"), 1u);
+  EXPECT_EQ(count("Firmware Version [dongle: Some(1.0), left: Some(2.3), right: Some(2.5)] | D1"), 1u);
+  EXPECT_EQ(count("tessaron::device::shared::handheld_controller::version"), 3u);
 }
 
 }  // namespace
