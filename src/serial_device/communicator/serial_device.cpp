@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app_log/log.hpp"
+#include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/frame_splitter.hpp"
@@ -59,7 +60,8 @@ boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
   *state.alive->write() = false;
 }
 
-boost::asio::awaitable<void> run_serial_writer(std::vector<Bytes> packets, SerialPort port) {
+boost::asio::awaitable<void> run_serial_writer(std::vector<Bytes> packets, prelude::Result<SerialPort> handle) {
+  SerialPort port = co_await prelude::unwrap_or_fatal(std::move(handle));
   co_await prelude::run_blocking([&] {
     for (const Bytes& packet : packets) {
       auto frame = encode_frame(packet);

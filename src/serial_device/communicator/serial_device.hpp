@@ -53,7 +53,8 @@ class SerialDevice {
 // queued. Ends on the stop flag or a failed read, then clears `alive`.
 boost::asio::awaitable<void> run_serial_reader(SerialReaderState state);
 
-// Frames and writes each packet in order on its own handle.
-boost::asio::awaitable<void> run_serial_writer(std::vector<Bytes> packets, SerialPort port);
+// Frames and writes each packet in order on its own handle. A handle the system refused
+// to duplicate takes the fatal path.
+boost::asio::awaitable<void> run_serial_writer(std::vector<Bytes> packets, prelude::Result<SerialPort> port);
 
 }  // namespace tessaron::serial_device::communicator

@@ -115,10 +115,8 @@ TEST(SerialLink, HangUpEndsTheReaderAndTheLinkDies) {
 TEST(SerialLink, DroppingTheLinkStopsTheReader) {
   test_support::install_logger_once();
   test_support::LogCapture log;
-  {
-    Link link;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  Link link;
+  link.handler.reset();
   EXPECT_TRUE(eventually([&] { return log.text().find("Break serial device thread (Device -> Core)") != std::string::npos; }));
 }
 

@@ -1,6 +1,5 @@
 #include "device/shared/handheld_controller/handler/serial/serial_handler.hpp"
 
-#include "app_log/log.hpp"
 #include "device/shared/handheld_controller/packet_decoder.hpp"
 #include "device/shared/handheld_controller/request_encoder.hpp"
 #include "prelude/runtime.hpp"
@@ -28,14 +27,9 @@ void SerialHandler::push_request(HandheldControllerRequest request) { pending_.p
 void SerialHandler::flush_requests() {
   auto packets = encode_requests(pending_);
   pending_.clear();
-  auto port = device_.port().duplicate();
-  if (!port) {
-    // The system refused a second handle on an open descriptor: nothing can be sent any more.
-    app_log::error("tessaron::prelude::error", "Failed to unwrap ({}:{}) | Error Message: {}", __FILE__, __LINE__,
-                   port.error().message);
-    return;
-  }
-  prelude::spawn(serial_device::communicator::run_serial_writer(std::move(packets), std::move(port).value()));
+  // A refused duplicate takes the fatal path inside the writer task, never here under the
+  // caller's link-holder lock.
+  prelude::spawn(serial_device::communicator::run_serial_writer(std::move(packets), device_.port().duplicate()));
 }
 
 }  // namespace tessaron::device::shared::handheld_controller::handler::serial
