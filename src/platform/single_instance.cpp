@@ -153,7 +153,8 @@ void SingleInstance::listen(asio::io_context& context, Callback callback) {
 void SingleInstance::release() {
   if (listener_) {
     // The acceptor belongs to the context's threads; close it there.
-    asio::post(listener_->acceptor.get_executor(), [listener = std::move(listener_)] {
+    auto executor = listener_->acceptor.get_executor();
+    asio::post(executor, [listener = std::move(listener_)] {
       boost::system::error_code ignored;
       listener->acceptor.close(ignored);
     });
