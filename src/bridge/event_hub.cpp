@@ -19,10 +19,15 @@ void EventHub::unsubscribe(std::uint64_t id) {
 }
 
 void EventHub::emit(std::string_view name, const boost::json::value& payload) {
-  boost::json::object message;
-  message["event"] = name;
-  message["payload"] = payload;
-  const std::string text = boost::json::serialize(message);
+  emit_json(name, boost::json::serialize(payload));
+}
+
+void EventHub::emit_json(std::string_view name, std::string_view payload_json) {
+  std::string text = "{\"event\":";
+  text += boost::json::serialize(boost::json::value(name));
+  text += ",\"payload\":";
+  text += payload_json;
+  text += '}';
   std::vector<Sink> sinks;
   {
     std::lock_guard guard(lock_);

@@ -20,7 +20,9 @@ class EventHub {
   std::uint64_t subscribe(Sink sink);
   void unsubscribe(std::uint64_t id);
 
-  // Sends {"event": name, "payload": payload} to every subscriber.
+  // Sends {"event": name, "payload": payload} to every subscriber. The payload is
+  // JSON text, sent as it is (the configuration has its own exact number forms).
+  void emit_json(std::string_view name, std::string_view payload_json);
   void emit(std::string_view name, const boost::json::value& payload);
 
  private:

@@ -74,9 +74,10 @@ bool hand_over(const sockaddr_un& address, const std::string& message) {
 }  // namespace
 
 struct SingleInstance::Listener {
+  asio::io_context& context;
   local::acceptor acceptor;
   Callback callback;
-  Listener(asio::io_context& context, int fd, Callback cb) : acceptor(context, local(), fd), callback(std::move(cb)) {}
+  Listener(asio::io_context& c, int fd, Callback cb) : context(c), acceptor(c, local(), fd), callback(std::move(cb)) {}
 };
 
 prelude::Result<SingleInstance::Role> SingleInstance::claim(const std::filesystem::path& dir,
@@ -153,8 +154,8 @@ void SingleInstance::listen(asio::io_context& context, Callback callback) {
 void SingleInstance::release() {
   if (listener_) {
     // The acceptor belongs to the context's threads; close it there.
-    auto executor = listener_->acceptor.get_executor();
-    asio::post(executor, [listener = std::move(listener_)] {
+    asio::io_context& context = listener_->context;
+    asio::post(context, [listener = std::move(listener_)] {
       boost::system::error_code ignored;
       listener->acceptor.close(ignored);
     });
