@@ -12,9 +12,20 @@
 namespace tessaron::platform::gtk {
 namespace {
 
-std::string bridge_script(const std::string& key, const std::string& label) {
+// The script runs only in pages of the bridge's own origin: the allow-list of user
+// scripts matches hosts without ports, so the origin is checked here as well.
+std::string bridge_script(const std::string& key, const std::string& label, const std::string& base_url) {
   boost::json::object bridge{{"key", key}, {"label", label}};
-  return fmt::format("window.__TESSARON_BRIDGE__ = Object.freeze({});", boost::json::serialize(bridge));
+  std::string origin = base_url.substr(0, base_url.size() - 1);  // without the closing "/"
+  return fmt::format("if (window.location.origin === {}) window.__TESSARON_BRIDGE__ = Object.freeze({});",
+                     boost::json::serialize(boost::json::value(origin)), boost::json::serialize(bridge));
+}
+
+// "http://127.0.0.1:PORT/" -> "http://127.0.0.1/*"
+std::string host_pattern(const std::string& base_url) {
+  auto host_start = base_url.find("//") + 2;
+  auto port_start = base_url.find(':', host_start);
+  return base_url.substr(0, port_start) + "/*";
 }
 
 void apply_transparency(GtkWidget* window) {
@@ -76,7 +87,8 @@ prelude::Result<void> GtkWindows::create_on_main(const WindowSettings& settings)
   if (settings.transparent) apply_transparency(window);
 
   std::string key = keys_.issue(settings.label);
-  GtkWidget* view = new_web_view(bridge_script(key, settings.label), base_url_ + "*", settings.transparent);
+  GtkWidget* view = new_web_view(bridge_script(key, settings.label, base_url_), host_pattern(base_url_),
+                                 settings.transparent);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show(view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (base_url_ + settings.page).c_str());
