@@ -14,8 +14,9 @@ struct InitializeOptions {
   window::RecordMainWindowOpen record_main_window_open;
 };
 
-// Runs its steps back to back and ends after its last spawn.
-void initialize_app(const shell::Application& app, const StartupHooks& hooks, const InitializeOptions& options);
+// Runs its steps back to back, never waiting, and ends after its last spawn.
+boost::asio::awaitable<void> initialize_app(const shell::Application& app, const StartupHooks& hooks,
+                                            InitializeOptions options);
 
 // True when the folder's path holds any character outside ASCII.
 bool has_non_ascii_path(const std::filesystem::path& folder);

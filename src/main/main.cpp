@@ -135,10 +135,8 @@ int main(int argc, char** argv) {
   }
 
   static main::SetupOptions setup{start_hidden, server.url(), tray.get(), [] {
-    prelude::spawn([]() -> boost::asio::awaitable<void> {
-      main::initialize_app(app, bindings.hooks, {bindings.view_source.get(), bindings.record_main_window_open});
-      co_return;
-    });
+    prelude::spawn(main::initialize_app(app, bindings.hooks,
+                                        {bindings.view_source.get(), bindings.record_main_window_open}));
   }};
   g_idle_add_once([](gpointer) { main::setup_app(app, events, bindings.hooks, setup); }, nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);

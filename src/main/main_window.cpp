@@ -1,6 +1,7 @@
 #include "main/main_window.hpp"
 
 #include "app_log/log.hpp"
+#include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
 #include "window/window_effects.hpp"
 
@@ -19,13 +20,9 @@ void show_main_window(const shell::Application& app, const StartupHooks& hooks) 
 boost::asio::awaitable<void> create_main_window(const shell::Application& app, const StartupHooks& hooks) {
   platform::WindowService& windows = *app.windows();
   auto created = windows.create(hooks.main_window_config());
-  if (!created.ok()) {
-    // Two requests in quick succession: the first one built it, the second has nothing to do.
-    if (windows.exists("main")) co_return;
-    app_log::error("tessaron::prelude::error", "Failed to unwrap (src/main/main_window.cpp) | Error Message: {}",
-                   created.error().message);
-    co_return;
-  }
+  // Two requests in quick succession: the first one built it, the second has nothing to do.
+  if (!created.ok() && windows.exists("main")) co_return;
+  co_await prelude::unwrap_or_fatal(std::move(created));
   app_log::info("tessaron", "Main window created");
   hooks.set_main_window_open();
   window::bring_window_to_front(windows, "main");

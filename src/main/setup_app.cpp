@@ -8,6 +8,8 @@
 #include "main/log_file.hpp"
 #include "main/main_window.hpp"
 #include "platform/os_info.hpp"
+#include "prelude/error/failure.hpp"
+#include "prelude/util/mask.hpp"
 #include "shell/generated_context.hpp"
 #include "shell/resource_folder.hpp"
 #include "window/window_effects.hpp"
@@ -16,12 +18,10 @@ namespace tessaron::main {
 namespace {
 
 constexpr std::string_view kTarget = "tessaron";
-constexpr std::string_view kErrorTarget = "tessaron::prelude::error";
 
 void create_tray(const shell::Application& app, const StartupHooks& hooks, platform::TrayService& tray) {
   const std::vector<platform::TrayItem> items{{"open", "Open Tessaron", true}, {"quit", "Quit", true}};
-  auto created = tray.create(items, [&app, &hooks](std::string_view id) { on_tray_menu_event(app, hooks, id); });
-  if (!created.ok()) app_log::warn(kErrorTarget, "{} | {}", "src/main/setup_app.cpp:create_tray", created.error().message);
+  prelude::warn_on_error(tray.create(items, [&app, &hooks](std::string_view id) { on_tray_menu_event(app, hooks, id); }));
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void setup_app(shell::Application& app, const shell::EventRegistry& events, cons
   platform::OsInfo os = platform::read_os_info();
   app_log::info(kTarget, "System info: {} {} {}", os.name, os.kernel_version, os.version);
   auto folder = shell::executable_folder();
-  app_log::info(kTarget, "Resource path: {}", folder.ok() ? folder.value().string() : std::string());
+  app_log::info(kTarget, "Resource path: {}", prelude::util::mask_user_names(folder.ok() ? folder.value().string() : ""));
   ::setenv("TESSARON_ERROR_HANDLING_ENABLED", "1", 1);
 
   app_log::info(kTarget, "Serving the page at {}", options.page_url);
@@ -67,8 +67,7 @@ void setup_app(shell::Application& app, const shell::EventRegistry& events, cons
   } else {
     window::apply_window_effects(hooks.color_theme());
     if (options.start_hidden) {
-      auto hidden = app.windows()->apply("main", platform::WindowOp::Hide);
-      if (!hidden.ok()) app_log::warn(kErrorTarget, "{} | {}", "src/main/setup_app.cpp:hide", hidden.error().message);
+      prelude::warn_on_error(app.windows()->apply("main", platform::WindowOp::Hide));
     }
   }
   options.spawn_initialize_app();

@@ -7,12 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/window_service.hpp"
+#include "app/context/app_state.hpp"
+#include "app/context/window_config.hpp"
 
 namespace tessaron::main {
 
 struct StartupPaths {
-  platform::WindowSettings main_window;
+  app::context::WindowConfig main_window;
   std::filesystem::path resource_dir;
   std::filesystem::path config_path;
   std::filesystem::path log_path;
@@ -35,11 +36,11 @@ struct StartupHooks {
   // Re-resolves theme and language into the application context.
   std::function<void()> update_app_state;
   // The window settings main_window is re-created from.
-  std::function<platform::WindowSettings()> main_window_config;
+  std::function<app::context::WindowConfig()> main_window_config;
   // Marks the main window open (after a re-creation).
   std::function<void()> set_main_window_open;
-  // The resolved colour theme's name, for the window backdrop.
-  std::function<std::string()> color_theme;
+  // The resolved colour theme, for the window backdrop.
+  std::function<app::context::ColorTheme()> color_theme;
 };
 
 }  // namespace tessaron::main

@@ -1,6 +1,7 @@
 #include "shell/generated_context.hpp"
 
 #include <cmath>
+#include <string>
 
 namespace tessaron::shell {
 namespace {
@@ -27,7 +28,15 @@ IconPixels draw_icon() {
 }  // namespace
 
 GeneratedContext generated_context() {
-  platform::WindowSettings main;  // the defaults are the main window's settings
+  app::context::WindowConfig main;
+  main.label = "main";
+  main.url = "index.html";
+  main.title = std::string(kProductName);
+  main.size = {1000, 700};
+  main.min_size = app::context::WindowSize{1000, 700};
+  main.transparent = true;
+  main.visible = false;      // the page shows it when it has rendered
+  main.decorations = false;  // the page draws its own title bar
   return GeneratedContext{{main}, draw_icon()};
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/window_service.hpp"
+#include "app/context/window_config.hpp"
 
 namespace tessaron::shell {
 
@@ -19,7 +19,7 @@ inline constexpr int kIconSize = 32;
 using IconPixels = std::array<std::uint8_t, kIconSize * kIconSize * 4>;  // RGBA, rows top to bottom
 
 struct GeneratedContext {
-  std::vector<platform::WindowSettings> windows;  // created at start, in order
+  std::vector<app::context::WindowConfig> windows;  // created at start, in order
   IconPixels default_window_icon;
 };
 

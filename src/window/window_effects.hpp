@@ -3,6 +3,7 @@
 // the backdrop under the translucent page.
 #include <string_view>
 
+#include "app/context/app_state.hpp"
 #include "platform/window_service.hpp"
 
 namespace tessaron::window {
@@ -12,6 +13,6 @@ void bring_window_to_front(platform::WindowService& windows, std::string_view la
 
 // The page paints its own translucent tint on the transparent window; there is no
 // system backdrop to lay here, which is logged, and nothing fails.
-void apply_window_effects(std::string_view color_theme);
+void apply_window_effects(app::context::ColorTheme color_theme);
 
 }  // namespace tessaron::window

@@ -157,7 +157,8 @@ class Bridge(WithDisplay):
 
         events = EventSocket(port, bridge["key"])
         message = json.loads(events.next())
-        self.assertEqual(message, {"event": "app-state", "payload": {"color_theme": "Dark", "lang": "EnUS"}})
+        # With no desktop portal and no dark preference, the system theme is Light; LANG is not ja_JP.
+        self.assertEqual(message, {"event": "app-state", "payload": {"color_theme": "Light", "lang": "EnUS"}})
         events.close()
         refused = EventSocket(port, "f" * 64)
         self.assertIsNone(refused.next())

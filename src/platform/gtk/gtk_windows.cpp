@@ -69,19 +69,28 @@ void start_dragging(GtkWindow* window) {
 GtkWindows::GtkWindows(bridge::KeyRing& keys, std::function<void()> on_last_closed)
     : keys_(keys), on_last_closed_(std::move(on_last_closed)) {}
 
-prelude::Result<void> GtkWindows::create(const WindowSettings& settings) {
+prelude::Result<void> GtkWindows::create(const app::context::WindowConfig& settings) {
   return on_main([&] { return create_on_main(settings); });
 }
 
-prelude::Result<void> GtkWindows::create_on_main(const WindowSettings& settings) {
+prelude::Result<void> GtkWindows::create_on_main(const app::context::WindowConfig& settings) {
   if (windows_.contains(settings.label)) return prelude::make_error("a window labelled {} exists already", settings.label);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), settings.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), settings.width, settings.height);
+  gtk_window_set_default_size(GTK_WINDOW(window), settings.size.width, settings.size.height);
   GdkGeometry limits{};
-  limits.min_width = settings.min_width;
-  limits.min_height = settings.min_height;
-  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
+  int hints = 0;
+  if (settings.min_size) {
+    limits.min_width = settings.min_size->width;
+    limits.min_height = settings.min_size->height;
+    hints |= GDK_HINT_MIN_SIZE;
+  }
+  if (settings.max_size) {
+    limits.max_width = settings.max_size->width;
+    limits.max_height = settings.max_size->height;
+    hints |= GDK_HINT_MAX_SIZE;
+  }
+  if (hints != 0) gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GdkWindowHints(hints));
   gtk_window_set_decorated(GTK_WINDOW(window), settings.decorations);
   gtk_window_set_resizable(GTK_WINDOW(window), settings.resizable);
   if (settings.transparent) apply_transparency(window);
@@ -91,7 +100,7 @@ prelude::Result<void> GtkWindows::create_on_main(const WindowSettings& settings)
                                  settings.transparent);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show(view);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (base_url_ + settings.page).c_str());
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (base_url_ + settings.url).c_str());
 
   struct Closing {
     GtkWindows* self;

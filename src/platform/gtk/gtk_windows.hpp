@@ -20,7 +20,7 @@ class GtkWindows final : public WindowService {
   // The bridge's address, "http://127.0.0.1:PORT/"; set before the first window.
   void set_base_url(std::string base_url) { base_url_ = std::move(base_url); }
 
-  prelude::Result<void> create(const WindowSettings& settings) override;
+  prelude::Result<void> create(const app::context::WindowConfig& settings) override;
   bool exists(std::string_view label) override;
   prelude::Result<void> apply(std::string_view label, WindowOp op) override;
   prelude::Result<bool> is_maximized(std::string_view label) override;
@@ -30,7 +30,7 @@ class GtkWindows final : public WindowService {
     GtkWidget* window;
     std::string key;
   };
-  prelude::Result<void> create_on_main(const WindowSettings& settings);
+  prelude::Result<void> create_on_main(const app::context::WindowConfig& settings);
   void forget(const std::string& label);
 
   bridge::KeyRing& keys_;
