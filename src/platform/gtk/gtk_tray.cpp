@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/signal.hpp"
 
 namespace tessaron::platform::gtk {
 
@@ -20,18 +21,7 @@ prelude::Result<void> GtkTray::create(const std::vector<TrayItem>& items, Select
     for (const auto& item : items) {
       GtkWidget* entry = gtk_menu_item_new_with_label(item.text.c_str());
       gtk_widget_set_sensitive(entry, item.enabled);
-      struct Selection {
-        GtkTray* self;
-        std::string id;
-      };
-      g_signal_connect_data(
-          entry, "activate",
-          G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
-            auto* selection = static_cast<Selection*>(data);
-            selection->self->on_select_(selection->id);
-          }),
-          new Selection{this, item.id}, [](gpointer data, GClosure*) { delete static_cast<Selection*>(data); },
-          GConnectFlags{});
+      connect_signal(entry, "activate", [this, id = item.id] { on_select_(id); });
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
     }
     gtk_widget_show_all(menu);

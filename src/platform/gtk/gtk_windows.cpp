@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/signal.hpp"
 
 namespace tessaron::platform::gtk {
 namespace {
@@ -102,18 +103,7 @@ prelude::Result<void> GtkWindows::create_on_main(const app::context::WindowConfi
   gtk_widget_show(view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (base_url_ + settings.url).c_str());
 
-  struct Closing {
-    GtkWindows* self;
-    std::string label;
-  };
-  g_signal_connect_data(
-      window, "destroy",
-      G_CALLBACK(+[](GtkWidget*, gpointer data) {
-        auto* closing = static_cast<Closing*>(data);
-        closing->self->forget(closing->label);
-      }),
-      new Closing{this, settings.label}, [](gpointer data, GClosure*) { delete static_cast<Closing*>(data); },
-      GConnectFlags{});
+  connect_signal(window, "destroy", [this, label = settings.label] { forget(label); });
 
   windows_.emplace(settings.label, Entry{window, std::move(key)});
   gtk_widget_realize(window);  // the window exists, unmapped, until it is shown
