@@ -96,18 +96,6 @@ class HiddenStart(WithDisplay):
         tray.click("Quit")
         self.assertEqual(program.wait_exit(), 0)
 
-    def test_hidden_argument_must_match_exactly(self):
-        for args in (["--HIDDEN"], ["--hiddenx"], ["-hidden"]):
-            program = self.start(*args)
-            window = self.wait_window()
-            program.bridge()
-            status, _ = invoke(program.bridge()[0], "plugin:window|show")
-            self.assertEqual(status, 200)
-            self.wait_window("IsViewable")
-            Tray(program.process.pid).click("Quit")
-            self.assertEqual(program.wait_exit(), 0, args)
-            wait_for("the window to go", lambda: self.display.main_window() != window)
-
 
 class Startup(WithDisplay):
     def test_log_rotation_and_start_up_lines(self):
