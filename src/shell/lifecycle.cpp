@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kTarget = "tessaron::shell";
 }
 
-Lifecycle::Lifecycle(Exit exit) : exit_(std::move(exit)) {}
+Lifecycle::Lifecycle(Exit exit, std::string executable)
+    : exit_(std::move(exit)), executable_(std::move(executable)) {}
 
 void Lifecycle::add_hook(Hook hook) {
   std::lock_guard guard(lock_);
@@ -48,7 +49,7 @@ void Lifecycle::request_restart(const std::vector<std::string>& argv) {
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t child = 0;
-  int error = ::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ);
+  int error = ::posix_spawn(&child, executable_.c_str(), nullptr, nullptr, args.data(), environ);
   if (error != 0) app_log::error(kTarget, "restart failed: {}", std::strerror(error));
   request_exit(0);
 }

@@ -23,8 +23,9 @@ class Lifecycle {
   using Exit = std::function<void(int code)>;
   using BeforeRestart = std::function<void()>;
 
-  // exit ends the process with a code (no clean-up of the program's own).
-  explicit Lifecycle(Exit exit);
+  // exit ends the process with a code (no clean-up of the program's own); a restart
+  // starts executable anew.
+  explicit Lifecycle(Exit exit, std::string executable = "/proc/self/exe");
 
   void add_hook(Hook hook);
   // Runs before a restart starts the new copy (gives up the single-instance lock).
@@ -39,6 +40,7 @@ class Lifecycle {
   std::mutex lock_;
   std::vector<Hook> hooks_;
   Exit exit_;
+  std::string executable_;
   BeforeRestart before_restart_;
 };
 

@@ -1,8 +1,13 @@
 #include "shell/lifecycle.hpp"
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "platform/temp_dir.hpp"
 
 namespace tessaron::shell {
 namespace {
@@ -32,6 +37,23 @@ TEST(Lifecycle, WithoutHooksEveryRequestExits) {
   Lifecycle lifecycle([&](int code) { exited = code; });
   lifecycle.request_exit(std::nullopt);
   EXPECT_EQ(exited, 0);
+}
+
+TEST(Lifecycle, RestartGivesUpTheLockThenStartsTheProgramAnewThenExits) {
+  testing::TempDir dir;
+  const auto marker = dir.path() / "started";
+  std::vector<std::string> order;
+  std::optional<int> exited;
+  // touch stands in for the program: it shows that the new copy got the same arguments.
+  Lifecycle lifecycle([&](int code) { order.push_back("exit"), exited = code; }, "/usr/bin/touch");
+  lifecycle.set_before_restart([&] { order.push_back("release"); });
+  lifecycle.request_restart({"touch", marker.string()});
+  EXPECT_EQ(order, (std::vector<std::string>{"release", "exit"}));
+  EXPECT_EQ(exited, 0);
+  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
 }  // namespace
