@@ -1,0 +1,58 @@
+// Version 22: only the first binding set's maps survive, renamed `Main`; the
+// external services return to their defaults; dongles get default hand
+// settings and gloves haptics on.
+#include "config_entity/history/loaders.hpp"
+#include "loader_scheme.hpp"
+
+namespace tessaron::config_entity::history {
+namespace {
+
+v27::SharedConfig convert_shared(v21::SharedConfig&& old) {
+  v27::SharedConfig out = v27::default_shared_config();
+  v27::fennick2::ControllerBindingSet& main = out.binding_sets.front();
+  if (!old.binding_sets.empty()) {
+    main.bindings_left = std::move(old.binding_sets.front().bindings_left);
+    main.bindings_right = std::move(old.binding_sets.front().bindings_right);
+  }
+  out.quick_calibration = false;
+  return out;
+}
+
+v22::Fennick2Config convert_fennick2(v21::Fennick2Config&& old) {
+  v22::Fennick2Config out{.tutorial_phase = TutorialPhase::Basic, .shared = convert_shared(std::move(old.shared)),
+                          .dongle_configs = {},
+                          .glove_configs = {}};
+  for (auto& [id, dongle] : old.dongle_configs) {
+    out.dongle_configs.emplace(id, v22::fennick2::DongleConfig{
+                                       .name = std::move(dongle.name),
+                                       .color = dongle.color,
+                                       .binding_set_preference = std::move(dongle.binding_set_preference),
+                                       .hand = {.splay_gain = 1.0f, .size = GloveSize::M},
+                                   });
+  }
+  for (auto& [id, glove] : old.glove_configs) {
+    out.glove_configs.emplace(
+        id, v22::fennick2::SingleGloveConfig{
+                .calibration_result = glove.calibration_result,
+                .controller = {.finger = glove.controller.finger,
+                               .quorix = {.joystick = glove.controller.quorix.joystick, .trigger = std::nullopt}},
+                .haptics = {.is_enabled = true},
+                .vrc = glove.vrc,
+            });
+  }
+  return out;
+}
+
+}  // namespace
+
+v22::AppConfig convert_v21_to_v22(v21::AppConfig&& old) {
+  v22::VerlaneConfig verlane = std::move(old.verlane);
+  v22::Fennick2Config fennick2 = convert_fennick2(std::move(old.fennick2));
+  return with_sections<v22::AppConfig>(std::move(old), std::move(verlane), std::move(fennick2));
+}
+
+prelude::Result<v22::AppConfig> load_v22(std::uint32_t version, std::string_view text) {
+  return load_version<v22::AppConfig>(22, version, text, load_v21, convert_v21_to_v22);
+}
+
+}  // namespace tessaron::config_entity::history
