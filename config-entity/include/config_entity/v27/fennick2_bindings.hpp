@@ -57,4 +57,10 @@ TESSARON_RECORD(SharedConfig, binding_sets, external_services, quick_calibration
 
 SharedConfig default_shared_config();
 
+// Records are plain values: a copy shares nothing with the original.
+inline SharedConfig clone_shared_config(const SharedConfig& shared) { return shared; }
+inline fennick2::ControllerBindingSet clone_controller_binding_set(const fennick2::ControllerBindingSet& set) {
+  return set;
+}
+
 }  // namespace tessaron::config_entity::v27

@@ -21,6 +21,12 @@ struct ActionConfig {
 template <class InputMethod>
 using ActionMap = Map<fennick::ControllerAction, ActionConfig<InputMethod>>;
 
+// Records are plain values: a copy shares nothing with the original.
+template <class InputMethod>
+ActionMap<InputMethod> clone_action_config_map(const ActionMap<InputMethod>& map) {
+  return map;
+}
+
 // The action at `position` in declaration order (A at 0 ... VrcGestureSwitch at 12), none from 13 on.
 std::optional<fennick::ControllerAction> next_fennick_controller_action(std::size_t position);
 
