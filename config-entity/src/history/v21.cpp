@@ -9,27 +9,27 @@ namespace {
 
 v21::Fennick2Config convert_fennick2(v20::Fennick2Config&& old) {
   v27::SharedConfig defaults = v27::default_shared_config();
-  v21::Fennick2Config out{.shared = {.binding_sets = std::move(defaults.binding_sets),
-                                     .external_services = std::move(defaults.external_services)},
-                          .dongle_configs = {},
-                          .glove_configs = {}};
-  for (auto& [id, dongle] : old.dongle_configs) {
-    out.dongle_configs.emplace(id, v21::fennick2::DongleConfig{
-                                       .name = std::move(dongle.name),
-                                       .color = dongle.color,
-                                       .binding_set_preference = {ControllerBindingSetPreference::Auto{}},
-                                   });
-  }
-  for (auto& [id, glove] : old.glove_configs) {
-    out.glove_configs.emplace(
-        id, v21::fennick2::SingleGloveConfig{
-                .calibration_result = glove.calibration_result,
-                .controller = {.finger = glove.controller.finger,
-                               .quorix = {.joystick = glove.controller.quorix.joystick}},
-                .vrc = glove.vrc,
-            });
-  }
-  return out;
+  return {
+      .shared = {.binding_sets = std::move(defaults.binding_sets),
+                 .external_services = std::move(defaults.external_services)},
+      .dongle_configs = convert_entries(std::move(old.dongle_configs),
+                                        [](v20::fennick2::DongleConfig&& dongle) {
+                                          return v21::fennick2::DongleConfig{
+                                              .name = std::move(dongle.name),
+                                              .color = dongle.color,
+                                              .binding_set_preference = {ControllerBindingSetPreference::Auto{}},
+                                          };
+                                        }),
+      .glove_configs = convert_entries(std::move(old.glove_configs),
+                                       [](v20::fennick2::SingleGloveConfig&& glove) {
+                                         return v21::fennick2::SingleGloveConfig{
+                                             .calibration_result = glove.calibration_result,
+                                             .controller = {.finger = glove.controller.finger,
+                                                            .quorix = {.joystick = glove.controller.quorix.joystick}},
+                                             .vrc = glove.vrc,
+                                         };
+                                       }),
+  };
 }
 
 }  // namespace

@@ -19,28 +19,30 @@ v27::SharedConfig convert_shared(v21::SharedConfig&& old) {
 }
 
 v22::Fennick2Config convert_fennick2(v21::Fennick2Config&& old) {
-  v22::Fennick2Config out{.tutorial_phase = TutorialPhase::Basic, .shared = convert_shared(std::move(old.shared)),
-                          .dongle_configs = {},
-                          .glove_configs = {}};
-  for (auto& [id, dongle] : old.dongle_configs) {
-    out.dongle_configs.emplace(id, v22::fennick2::DongleConfig{
-                                       .name = std::move(dongle.name),
-                                       .color = dongle.color,
-                                       .binding_set_preference = std::move(dongle.binding_set_preference),
-                                       .hand = {.splay_gain = 1.0f, .size = GloveSize::M},
-                                   });
-  }
-  for (auto& [id, glove] : old.glove_configs) {
-    out.glove_configs.emplace(
-        id, v22::fennick2::SingleGloveConfig{
+  return {
+      .tutorial_phase = TutorialPhase::Basic,
+      .shared = convert_shared(std::move(old.shared)),
+      .dongle_configs = convert_entries(std::move(old.dongle_configs),
+                                        [](v21::fennick2::DongleConfig&& dongle) {
+                                          return v22::fennick2::DongleConfig{
+                                              .name = std::move(dongle.name),
+                                              .color = dongle.color,
+                                              .binding_set_preference = std::move(dongle.binding_set_preference),
+                                              .hand = {.splay_gain = 1.0f, .size = GloveSize::M},
+                                          };
+                                        }),
+      .glove_configs = convert_entries(
+          std::move(old.glove_configs),
+          [](v21::fennick2::SingleGloveConfig&& glove) {
+            return v22::fennick2::SingleGloveConfig{
                 .calibration_result = glove.calibration_result,
                 .controller = {.finger = glove.controller.finger,
                                .quorix = {.joystick = glove.controller.quorix.joystick, .trigger = std::nullopt}},
                 .haptics = {.is_enabled = true},
                 .vrc = glove.vrc,
-            });
-  }
-  return out;
+            };
+          }),
+  };
 }
 
 }  // namespace

@@ -7,21 +7,22 @@ namespace tessaron::config_entity::history {
 namespace {
 
 v23::Fennick2Config convert_fennick2(v22::Fennick2Config&& old) {
-  v23::Fennick2Config out{.tutorial_phase = old.tutorial_phase,
-                          .shared = std::move(old.shared),
-                          .dongle_configs = {},
-                          .glove_configs = std::move(old.glove_configs)};
-  for (auto& [id, dongle] : old.dongle_configs) {
-    out.dongle_configs.emplace(id, v23::fennick2::DongleConfig{
-                                       .name = std::move(dongle.name),
-                                       .color = dongle.color,
-                                       .binding_set_preference = std::move(dongle.binding_set_preference),
-                                       .hand = {.splay_gain_left = dongle.hand.splay_gain,
-                                                .splay_gain_right = dongle.hand.splay_gain,
-                                                .size = dongle.hand.size},
-                                   });
-  }
-  return out;
+  return {
+      .tutorial_phase = old.tutorial_phase,
+      .shared = std::move(old.shared),
+      .dongle_configs = convert_entries(std::move(old.dongle_configs),
+                                        [](v22::fennick2::DongleConfig&& dongle) {
+                                          return v23::fennick2::DongleConfig{
+                                              .name = std::move(dongle.name),
+                                              .color = dongle.color,
+                                              .binding_set_preference = std::move(dongle.binding_set_preference),
+                                              .hand = {.splay_gain_left = dongle.hand.splay_gain,
+                                                       .splay_gain_right = dongle.hand.splay_gain,
+                                                       .size = dongle.hand.size},
+                                          };
+                                        }),
+      .glove_configs = std::move(old.glove_configs),
+  };
 }
 
 }  // namespace

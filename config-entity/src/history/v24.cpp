@@ -43,13 +43,13 @@ v24::Fennick2Config convert_fennick2(v23::Fennick2Config&& old) {
                                       .vrc = glove.vrc,
                                   });
   }
-  for (auto& [id, dongle] : old.dongle_configs) {
-    out.dongle_configs.emplace(id, v24::fennick2::DongleConfig{
-                                       .name = std::move(dongle.name),
-                                       .color = dongle.color,
-                                       .binding_set_preference = std::move(dongle.binding_set_preference),
-                                   });
-  }
+  out.dongle_configs = convert_entries(std::move(old.dongle_configs), [](v23::fennick2::DongleConfig&& dongle) {
+    return v24::fennick2::DongleConfig{
+        .name = std::move(dongle.name),
+        .color = dongle.color,
+        .binding_set_preference = std::move(dongle.binding_set_preference),
+    };
+  });
   return out;
 }
 

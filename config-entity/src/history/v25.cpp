@@ -19,20 +19,21 @@ v25::HandConfig convert_hand(const v24::HandConfig& old) {
 }
 
 v25::Fennick2Config convert_fennick2(v24::Fennick2Config&& old) {
-  v25::Fennick2Config out{.tutorial_phase = old.tutorial_phase,
-                          .shared = std::move(old.shared),
-                          .dongle_configs = std::move(old.dongle_configs),
-                          .glove_configs = {}};
-  for (auto& [id, glove] : old.glove_configs) {
-    out.glove_configs.emplace(id, v25::fennick2::SingleGloveConfig{
-                                      .hand = convert_hand(glove.hand),
-                                      .calibration_result = glove.calibration_result,
-                                      .controller = glove.controller,
-                                      .haptics = glove.haptics,
-                                      .vrc = glove.vrc,
-                                  });
-  }
-  return out;
+  return {
+      .tutorial_phase = old.tutorial_phase,
+      .shared = std::move(old.shared),
+      .dongle_configs = std::move(old.dongle_configs),
+      .glove_configs = convert_entries(std::move(old.glove_configs),
+                                       [](v24::fennick2::SingleGloveConfig&& glove) {
+                                         return v25::fennick2::SingleGloveConfig{
+                                             .hand = convert_hand(glove.hand),
+                                             .calibration_result = glove.calibration_result,
+                                             .controller = glove.controller,
+                                             .haptics = glove.haptics,
+                                             .vrc = glove.vrc,
+                                         };
+                                       }),
+  };
 }
 
 }  // namespace

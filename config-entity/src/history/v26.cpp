@@ -8,41 +8,45 @@ namespace tessaron::config_entity::history {
 namespace {
 
 v26::VerlaneConfig convert_verlane(v25::VerlaneConfig&& old) {
-  v26::VerlaneConfig out{.dongle_configs = {}, .sheet_configs = std::move(old.sheet_configs)};
-  for (auto& [id, dongle] : old.dongle_configs) {
-    out.dongle_configs.emplace(id, v27::verlane::DongleConfig{
-                                       .name = std::move(dongle.name),
-                                       .color = dongle.color,
-                                       .vibration_force = 0.0f,
-                                       .is_headless_calibration_enabled = false,
-                                       .is_indivisual_calibration_enabled = false,
-                                   });
-  }
-  return out;
+  return {
+      .dongle_configs = convert_entries(std::move(old.dongle_configs),
+                                        [](verlane::DongleConfig&& dongle) {
+                                          return v27::verlane::DongleConfig{
+                                              .name = std::move(dongle.name),
+                                              .color = dongle.color,
+                                              .vibration_force = 0.0f,
+                                              .is_headless_calibration_enabled = false,
+                                              .is_indivisual_calibration_enabled = false,
+                                          };
+                                        }),
+      .sheet_configs = std::move(old.sheet_configs),
+  };
+}
+
+v27::fennick2::SingleGloveConfig convert_glove(v25::fennick2::SingleGloveConfig&& glove) {
+  v27::fennick2::SingleGloveConfig next{
+      .hand = {.splay_gain = glove.hand.splay_gain,
+               .size = glove.hand.size,
+               .zephra_model_kind = v27::ZephraModelKind::Corvale,
+               .finger_sensor_offsets = glove.hand.finger_sensor_offsets,
+               .zephra_model_idx = 0},
+      .calibration_result = glove.calibration_result,
+      .controller = glove.controller,
+      .haptics = glove.haptics,
+      .vrc = glove.vrc,
+  };
+  bound_quorix_deadzone(next.controller.quorix.joystick);
+  return next;
 }
 
 v26::Fennick2Config convert_fennick2(v25::Fennick2Config&& old) {
-  v26::Fennick2Config out{.tutorial_phase = old.tutorial_phase,
-                          .shared = std::move(old.shared),
-                          .dongle_configs = std::move(old.dongle_configs),
-                          .glove_configs = {},
-                          .v_1_7 = false};
-  for (auto& [id, glove] : old.glove_configs) {
-    v27::fennick2::SingleGloveConfig next{
-        .hand = {.splay_gain = glove.hand.splay_gain,
-                 .size = glove.hand.size,
-                 .zephra_model_kind = v27::ZephraModelKind::Corvale,
-                 .finger_sensor_offsets = glove.hand.finger_sensor_offsets,
-                 .zephra_model_idx = 0},
-        .calibration_result = glove.calibration_result,
-        .controller = glove.controller,
-        .haptics = glove.haptics,
-        .vrc = glove.vrc,
-    };
-    bound_quorix_deadzone(next.controller.quorix.joystick);
-    out.glove_configs.emplace(id, std::move(next));
-  }
-  return out;
+  return {
+      .tutorial_phase = old.tutorial_phase,
+      .shared = std::move(old.shared),
+      .dongle_configs = std::move(old.dongle_configs),
+      .glove_configs = convert_entries(std::move(old.glove_configs), convert_glove),
+      .v_1_7 = false,
+  };
 }
 
 }  // namespace

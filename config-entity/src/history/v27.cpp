@@ -6,16 +6,18 @@ namespace tessaron::config_entity::history {
 namespace {
 
 v27::VerlaneConfig convert_verlane(v26::VerlaneConfig&& old) {
-  v27::VerlaneConfig out{.dongle_configs = std::move(old.dongle_configs), .sheet_configs = {}};
-  for (auto& [id, sheet] : old.sheet_configs) {
-    out.sheet_configs.emplace(id, v27::SingleSheetConfig{
-                                      .calibration_result = sheet.calibration_result,
-                                      .controller = sheet.controller,
-                                      .vrc = sheet.vrc,
-                                      .splay_amount = 0.0f,
-                                  });
-  }
-  return out;
+  return {
+      .dongle_configs = std::move(old.dongle_configs),
+      .sheet_configs = convert_entries(std::move(old.sheet_configs),
+                                       [](SingleSheetConfig&& sheet) {
+                                         return v27::SingleSheetConfig{
+                                             .calibration_result = sheet.calibration_result,
+                                             .controller = sheet.controller,
+                                             .vrc = sheet.vrc,
+                                             .splay_amount = 0.0f,
+                                         };
+                                       }),
+  };
 }
 
 v27::Fennick2Config convert_fennick2(v26::Fennick2Config&& old) {

@@ -4,6 +4,7 @@
 // with `using`; only the records that changed are declared per version.
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <string>
 
 #include "config_entity/v27/app_config.hpp"
@@ -119,6 +120,14 @@ Next with_sections(Previous&& previous, VerlaneConfig&& verlane, Fennick2Config&
       .interface_prefs = previous.interface_prefs,
       .news = std::move(previous.news),
   };
+}
+
+// A map with every entry converted under the same key.
+template <class Value, class Convert>
+auto convert_entries(Map<std::string, Value>&& from, Convert&& convert) {
+  Map<std::string, std::invoke_result_t<Convert&, Value&&>> out;
+  for (auto& [id, value] : from) out.emplace(id, convert(std::move(value)));
+  return out;
 }
 
 // From version 26 on the second-generation glove's module joystick has a dead

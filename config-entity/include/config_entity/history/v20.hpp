@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "config_entity/history/shapes.hpp"
+#include "config_entity/history/early_fennick2.hpp"
 
 namespace tessaron::config_entity::v20 {
 
@@ -49,20 +49,7 @@ struct QuorixConfig {
 };
 TESSARON_RECORD(QuorixConfig, binding_set_preference, binding_sets, joystick)
 
-struct ControllerConfig {
-  FingerInputConfig finger;
-  QuorixConfig quorix;
-  bool operator==(const ControllerConfig&) const = default;
-};
-TESSARON_RECORD(ControllerConfig, finger, quorix)
-
-struct SingleGloveConfig {
-  CalibrationResult calibration_result;
-  ControllerConfig controller;
-  VRChatConfig vrc;
-  bool operator==(const SingleGloveConfig&) const = default;
-};
-TESSARON_RECORD(SingleGloveConfig, calibration_result, controller, vrc)
+using SingleGloveConfig = history::early_fennick2::SingleGloveConfig<QuorixConfig>;
 
 }  // namespace fennick2
 
