@@ -1,8 +1,5 @@
 #include "app/config/save_task.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "app/config/config_file.hpp"
@@ -54,18 +51,18 @@ TEST(ConfigSaver, WritesVersionLineAndBodyOncePerDirtyTick) {
 }
 
 TEST(ConfigSaver, AFailedWriteLeavesTheStoreDirtyForTheNextTick) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  write_text(dir / "folder", "a file where the folder should be");
   AppConfigStore store(default_app_config());
-  ConfigSaver saver(dir / "config");
+  ConfigSaver saver(dir / "folder" / "config");
   store.mark_dirty();
   saver.save_if_dirty(store);
   EXPECT_TRUE(store.is_dirty());
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  std::filesystem::remove(dir / "folder");
+  std::filesystem::create_directory(dir / "folder");
   saver.save_if_dirty(store);
   EXPECT_FALSE(store.is_dirty());
-  EXPECT_TRUE(std::filesystem::exists(dir / "config"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "folder" / "config"));
 }
 
 TEST(ConfigSaver, AFileThatCannotBeLoadedIsKeptBeforeItIsOverwritten) {
