@@ -39,31 +39,6 @@ void append_utf8(std::string& out, std::uint32_t code) {
   }
 }
 
-// A string as an error names what it found: in quotes, with quotes,
-// backslashes and control characters escaped.
-std::string quoted_for_error(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", c);
-        } else {
-          out.push_back(ch);
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
-
 // A double beyond range leaves from_chars with out_of_range both for
 // overflow and for underflow; only overflow is an error, underflow reads as
 // zero. The decimal exponent of the first significant digit tells them apart.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config_entity/json_write.hpp"
 #include "config_entity/load_config.hpp"
 
 namespace tessaron::config_entity::v27 {
@@ -55,7 +56,9 @@ TEST(V27AppConfig, RootReadingRules) {
             "invalid value: integer `4294967296`, expected u32 at line 1 column 22");
 
   // The array form: the 14 values in declaration order.
-  const std::string array = "[{},{},{},[false],39540,\"127.0.0.1\",[\"\",[]],false,25795,\"127.0.0.1\",false,"
+  const std::string sections =
+      to_json(FennickConfig{}) + "," + to_json(VerlaneConfig{}) + "," + to_json(Fennick2Config{});
+  const std::string array = "[" + sections + ",[false],39540,\"127.0.0.1\",[\"\",[]],false,25795,\"127.0.0.1\",false,"
                             "false,[\"Dark\",\"EnUS\"],[[\"a\",\"a\"]]]";
   const auto from_array = parse_app_config_v27(array);
   ASSERT_TRUE(from_array.ok()) << from_array.error().message;
@@ -72,7 +75,8 @@ TEST(V27AppConfig, RootReadingRules) {
                                R"("color_theme":"System"},"is_vrc_osc_enabled":false,"is_motionbuilder_enabled":false,)"
                                R"("motionbuilder_ip":"127.0.0.1","motionbuilder_port":25795,"is_vmc_enabled":false,)"
                                R"("vrm_state":{"bone_positions":[],"name":""},"vmc_ip":"127.0.0.1","vmc_port":39540,)"
-                               R"("orbisk":{"is_enabled":false},"fennick2":{},"verlane":{},"fennick":{}})";
+                               R"("orbisk":{"is_enabled":false},"fennick2":)" + to_json(Fennick2Config{}) +
+                               R"(,"verlane":{"sheet_configs":{},"dongle_configs":{}},"fennick":{"glove_configs":{},"dongle_configs":{}}})";
   const auto from_reversed = parse_app_config_v27(reversed);
   ASSERT_TRUE(from_reversed.ok()) << from_reversed.error().message;
   AppConfig expected = default_app_config();
