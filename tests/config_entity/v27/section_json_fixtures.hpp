@@ -22,31 +22,44 @@ inline std::string action(const char* name, const char* inputs) {
   return std::string("\"") + name + R"(":{"is_enabled":true,"binding":[)" + inputs + "]}";
 }
 
-inline std::string unbound_actions() {
-  return "," + action("Screenshot", "") + "," + action("FingerBendSwitch", "") + "," +
-         action("WristCalibrate", "") + "," + action("VrcGestureSwitch", "");
-}
-
 inline const std::string fennick_joystick =
     R"({"center_x":1850,"center_y":1750,"front_x":3600,"front_y":1750,"min_x":100,"min_y":100,)"
     R"("max_x":3600,"max_y":3600,"deadzone":0.05})";
 
+// The action names in declaration order and each one's default input on the built-in controller
+// and on the add-on module; the last four have none.
+struct DefaultAction {
+  const char* action;
+  const char* builtin;
+  const char* quorix;
+};
+inline constexpr DefaultAction default_actions[] = {
+    {"A", R"("ButtonDistal")", R"("ButtonLower")"},
+    {"B", R"("ButtonBottom")", R"("ButtonUpper")"},
+    {"Sys", R"("ButtonProximal")", R"("SystemLower")"},
+    {"Trigger", R"("IndexFinger")", R"("IndexFinger")"},
+    {"Grip", R"("ThreeFingers")", R"("ThreeFingers")"},
+    {"JoystickClick", R"("JoystickButton")", R"("JoystickButton")"},
+    {"JoystickX", R"("JoystickX")", R"("JoystickX")"},
+    {"JoystickY", R"("JoystickY")", R"("JoystickY")"},
+    {"Trackpad", R"("ThumbFinger")", R"("ThumbFinger")"},
+    {"Screenshot", "", ""},
+    {"FingerBendSwitch", "", ""},
+    {"WristCalibrate", "", ""},
+    {"VrcGestureSwitch", "", ""},
+};
+
+inline std::string action_map(const char* DefaultAction::*input) {
+  std::string out;
+  for (const DefaultAction& row : default_actions) out += (out.empty() ? "{" : ",") + action(row.action, row.*input);
+  return out + "}";
+}
+
 inline std::string fennick_controller() {
-  const std::string builtin =
-      "{" + action("A", R"("ButtonDistal")") + "," + action("B", R"("ButtonBottom")") + "," +
-      action("Sys", R"("ButtonProximal")") + "," + action("Trigger", R"("IndexFinger")") + "," +
-      action("Grip", R"("ThreeFingers")") + "," + action("JoystickClick", R"("JoystickButton")") + "," +
-      action("JoystickX", R"("JoystickX")") + "," + action("JoystickY", R"("JoystickY")") + "," +
-      action("Trackpad", R"("ThumbFinger")") + unbound_actions() + "}";
-  const std::string quorix =
-      "{" + action("A", R"("ButtonLower")") + "," + action("B", R"("ButtonUpper")") + "," +
-      action("Sys", R"("SystemLower")") + "," + action("Trigger", R"("IndexFinger")") + "," +
-      action("Grip", R"("ThreeFingers")") + "," + action("JoystickClick", R"("JoystickButton")") + "," +
-      action("JoystickX", R"("JoystickX")") + "," + action("JoystickY", R"("JoystickY")") + "," +
-      action("Trackpad", R"("ThumbFinger")") + unbound_actions() + "}";
   return R"({"is_builtin_controller_enabled":true,"finger":)" + finger + R"(,"input_builtin":{"actions":)" +
-         builtin + R"(,"joystick":)" + fennick_joystick + R"(},"input_quorix":{"actions":)" + quorix +
-         R"(,"joystick":)" + fennick_joystick + "}}";
+         action_map(&DefaultAction::builtin) + R"(,"joystick":)" + fennick_joystick +
+         R"(},"input_quorix":{"actions":)" + action_map(&DefaultAction::quorix) + R"(,"joystick":)" +
+         fennick_joystick + "}}";
 }
 
 inline std::string fennick_glove() {
