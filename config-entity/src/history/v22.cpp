@@ -48,9 +48,8 @@ v22::Fennick2Config convert_fennick2(v21::Fennick2Config&& old) {
 }  // namespace
 
 v22::AppConfig convert_v21_to_v22(v21::AppConfig&& old) {
-  v22::VerlaneConfig verlane = std::move(old.verlane);
-  v22::Fennick2Config fennick2 = convert_fennick2(std::move(old.fennick2));
-  return with_sections<v22::AppConfig>(std::move(old), std::move(verlane), std::move(fennick2));
+  auto fennick2 = convert_fennick2(std::move(old.fennick2));
+  return with_fennick2<v22::AppConfig>(std::move(old), std::move(fennick2));
 }
 
 prelude::Result<v22::AppConfig> load_v22(std::uint32_t version, std::string_view text) {

@@ -28,9 +28,8 @@ v23::Fennick2Config convert_fennick2(v22::Fennick2Config&& old) {
 }  // namespace
 
 v23::AppConfig convert_v22_to_v23(v22::AppConfig&& old) {
-  v23::VerlaneConfig verlane = std::move(old.verlane);
-  v23::Fennick2Config fennick2 = convert_fennick2(std::move(old.fennick2));
-  return with_sections<v23::AppConfig>(std::move(old), std::move(verlane), std::move(fennick2));
+  auto fennick2 = convert_fennick2(std::move(old.fennick2));
+  return with_fennick2<v23::AppConfig>(std::move(old), std::move(fennick2));
 }
 
 prelude::Result<v23::AppConfig> load_v23(std::uint32_t version, std::string_view text) {

@@ -56,9 +56,8 @@ v24::Fennick2Config convert_fennick2(v23::Fennick2Config&& old) {
 }  // namespace
 
 v24::AppConfig convert_v23_to_v24(v23::AppConfig&& old) {
-  v24::VerlaneConfig verlane = std::move(old.verlane);
-  v24::Fennick2Config fennick2 = convert_fennick2(std::move(old.fennick2));
-  return with_sections<v24::AppConfig>(std::move(old), std::move(verlane), std::move(fennick2));
+  auto fennick2 = convert_fennick2(std::move(old.fennick2));
+  return with_fennick2<v24::AppConfig>(std::move(old), std::move(fennick2));
 }
 
 prelude::Result<v24::AppConfig> load_v24(std::uint32_t version, std::string_view text) {

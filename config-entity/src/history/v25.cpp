@@ -39,9 +39,8 @@ v25::Fennick2Config convert_fennick2(v24::Fennick2Config&& old) {
 }  // namespace
 
 v25::AppConfig convert_v24_to_v25(v24::AppConfig&& old) {
-  v25::VerlaneConfig verlane = std::move(old.verlane);
-  v25::Fennick2Config fennick2 = convert_fennick2(std::move(old.fennick2));
-  return with_sections<v25::AppConfig>(std::move(old), std::move(verlane), std::move(fennick2));
+  auto fennick2 = convert_fennick2(std::move(old.fennick2));
+  return with_fennick2<v25::AppConfig>(std::move(old), std::move(fennick2));
 }
 
 prelude::Result<v25::AppConfig> load_v25(std::uint32_t version, std::string_view text) {

@@ -122,6 +122,13 @@ Next with_sections(Previous&& previous, VerlaneConfig&& verlane, Fennick2Config&
   };
 }
 
+// The same, for a step that changes only the second-generation glove section.
+template <class Next, class Previous, class Fennick2Config>
+Next with_fennick2(Previous&& previous, Fennick2Config&& fennick2) {
+  auto verlane = std::move(previous.verlane);
+  return with_sections<Next>(std::move(previous), std::move(verlane), std::move(fennick2));
+}
+
 // A map with every entry converted under the same key.
 template <class Value, class Convert>
 auto convert_entries(Map<std::string, Value>&& from, Convert&& convert) {
