@@ -12,14 +12,8 @@ namespace {
 using Input = v20::Quorix2InputMethod;
 using Action = fennick2::ControllerAction;
 
-struct DefaultBinding {
-  Input input;
-  bool is_enabled;
-  Action action;
-};
-
 // Every module input but the thumb finger, as version 20 bound them.
-constexpr std::array<DefaultBinding, 14> default_bindings_v20{{
+constexpr std::array<v27::DefaultBinding<Input, Action>, 14> default_bindings_v20{{
     {Input::IndexFinger, false, Action::Trigger},
     {Input::ThreeFingers, true, Action::Grip},
     {Input::JoystickX, true, Action::JoystickX},
@@ -36,13 +30,7 @@ constexpr std::array<DefaultBinding, 14> default_bindings_v20{{
     {Input::ButtonTrackpadTopBottom, true, Action::TrackpadCenter},
 }};
 
-Map<Input, InputBinding> default_binding_map_v20() {
-  Map<Input, InputBinding> map;
-  for (const DefaultBinding& binding : default_bindings_v20) {
-    map.emplace(binding.input, InputBinding{.is_enabled = binding.is_enabled, .action = binding.action});
-  }
-  return map;
-}
+Map<Input, InputBinding> default_binding_map_v20() { return v27::binding_map_from(default_bindings_v20); }
 
 template <class DongleConfig>
 Map<std::string, DongleConfig> drop_controller_switch(Map<std::string, v19::DongleConfig>&& dongles) {
