@@ -1,6 +1,7 @@
 #include "config_entity/load_config.hpp"
 
 #include "config_entity/history/loaders.hpp"
+#include "config_entity/lenient/load_newer.hpp"
 #include "config_entity/v27/app_config_json.hpp"
 
 namespace tessaron::config_entity {
@@ -12,7 +13,7 @@ prelude::Result<v27::AppConfig> load_config(std::uint32_t version, std::string_v
     return config;
   }
   if (version < v27::CONFIG_VERSION) return history::load_older(version, text);
-  return prelude::make_error("Loading a configuration of version {} is not supported yet", version);
+  return lenient::load_newer(text);
 }
 
 }  // namespace tessaron::config_entity

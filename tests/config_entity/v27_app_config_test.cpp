@@ -90,7 +90,10 @@ TEST(LoadConfig, VersionTwentySevenIsReadStrictly) {
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(loaded.value(), default_app_config());
   EXPECT_FALSE(load_config(26, "{}").ok());
-  EXPECT_FALSE(load_config(28, "{}").ok());
+  // A newer body is not read strictly: what it lacks comes from the defaults.
+  const auto newer = load_config(28, "{}");
+  ASSERT_TRUE(newer.ok());
+  EXPECT_EQ(newer.value(), default_app_config());
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 namespace tessaron::config_entity {
 
 // Version 27 is read strictly ("Failed to parse config: <reader error>");
-// older versions go down the migration chain and newer ones through the
-// reading of newer files. Versions without a loader yet are refused with an
-// error that says so.
+// older versions go down the migration chain; newer ones are read part by
+// part over the defaults, failing only when the body is not JSON ("Failed to
+// parse json").
 prelude::Result<v27::AppConfig> load_config(std::uint32_t version, std::string_view text);
 
 }  // namespace tessaron::config_entity

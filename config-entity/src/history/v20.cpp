@@ -4,8 +4,7 @@
 namespace tessaron::config_entity::history {
 
 prelude::Result<v20::AppConfig> load_v20(std::uint32_t version, std::string_view text) {
-  if (version < 20) return prelude::make_error("Loading a configuration of version {} is not supported yet", version);
-  return parse_config<v20::AppConfig>(text);
+  return load_version<v20::AppConfig>(20, version, text, load_v19, convert_v19_to_v20);
 }
 
 }  // namespace tessaron::config_entity::history

@@ -9,13 +9,7 @@ namespace {
 using Action = fennick2::ControllerAction;
 using Input = Quorix2InputMethod;
 
-struct DefaultBinding {
-  Input input;
-  bool is_enabled;
-  Action action;
-};
-
-constexpr std::array<DefaultBinding, 13> default_bindings{{
+constexpr std::array<DefaultBinding<Input, Action>, 13> default_bindings{{
     {Input::IndexFinger, false, Action::Trigger},
     {Input::ThreeFingers, true, Action::Grip},
     {Input::ThumbFinger, false, Action::TrackpadCenter},
@@ -33,13 +27,7 @@ constexpr std::array<DefaultBinding, 13> default_bindings{{
 
 }  // namespace
 
-BindingMap<Input, Action> default_binding_map() {
-  BindingMap<Input, Action> map;
-  for (const DefaultBinding& row : default_bindings) {
-    map.emplace(row.input, InputBinding<Action>{.is_enabled = row.is_enabled, .action = row.action});
-  }
-  return map;
-}
+BindingMap<Input, Action> default_binding_map() { return binding_map_from(default_bindings); }
 
 fennick2::ControllerBindingSet default_main_binding_set() {
   return {.id = {ControllerBindingSetId::Main{}},

@@ -29,3 +29,12 @@ again=$("$tool" check "$dir/again" 2>/dev/null) || fail "written text should loa
 
 out=$("$tool" check "$dir/broken" 2>/dev/null)
 [ -z "$out" ] || fail "nothing on stdout for an error"
+
+# A newer file keeps what still reads and takes the rest from the defaults.
+printf '28\n{"vmc_port":9000,"vmc_ip":127,"later":[1]}' >"$dir/newer"
+out=$("$tool" check "$dir/newer" 2>/dev/null) || fail "newer file should load"
+[[ $out == *'"vmc_port":9000,"vmc_ip":"127.0.0.1",'* ]] || fail "newer: $out"
+printf '28\n{"vmc_port":' >"$dir/newer_broken"
+err=$("$tool" check "$dir/newer_broken" 2>&1 >/dev/null); rc=$?
+[ $rc -eq 1 ] || fail "newer broken body should exit 1, got $rc"
+[ "$err" = "Failed to parse json" ] || fail "newer broken: $err"

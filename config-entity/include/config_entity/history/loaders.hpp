@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "config_entity/history/v19.hpp"
 #include "config_entity/history/v20.hpp"
 #include "config_entity/history/v21.hpp"
 #include "config_entity/history/v22.hpp"
@@ -20,6 +21,7 @@
 
 namespace tessaron::config_entity::history {
 
+prelude::Result<v19::AppConfig> load_v19(std::uint32_t version, std::string_view text);
 prelude::Result<v20::AppConfig> load_v20(std::uint32_t version, std::string_view text);
 prelude::Result<v21::AppConfig> load_v21(std::uint32_t version, std::string_view text);
 prelude::Result<v22::AppConfig> load_v22(std::uint32_t version, std::string_view text);
@@ -28,6 +30,7 @@ prelude::Result<v24::AppConfig> load_v24(std::uint32_t version, std::string_view
 prelude::Result<v25::AppConfig> load_v25(std::uint32_t version, std::string_view text);
 prelude::Result<v26::AppConfig> load_v26(std::uint32_t version, std::string_view text);
 
+v20::AppConfig convert_v19_to_v20(v19::AppConfig&& old);
 v21::AppConfig convert_v20_to_v21(v20::AppConfig&& old);
 v22::AppConfig convert_v21_to_v22(v21::AppConfig&& old);
 v23::AppConfig convert_v22_to_v23(v22::AppConfig&& old);

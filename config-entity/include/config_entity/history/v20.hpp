@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config_entity/history/early_fennick2.hpp"
+#include "config_entity/history/early_root.hpp"
 
 namespace tessaron::config_entity::v20 {
 
@@ -62,24 +63,6 @@ TESSARON_RECORD(Fennick2Config, dongle_configs, glove_configs)
 
 using VerlaneConfig = history::VerlaneConfig<verlane::DongleConfig>;
 
-struct AppConfig {
-  std::uint32_t motion_builder_port = 0;
-  std::string motion_builder_ip;
-  bool calibration_quick_mode = false;
-  FennickConfig fennick;
-  VerlaneConfig verlane;
-  Fennick2Config fennick2;
-  OrbiskConfig q3817;
-  std::uint32_t virtual_motion_capture_port = 0;
-  std::string virtual_motion_capture_ip;
-  VrmState vrm_state;
-  bool is_vmcp_enabled = false;
-  InterfacePrefs interface_prefs;
-  NewsConfig news;
-  bool operator==(const AppConfig&) const = default;
-};
-TESSARON_RECORD(AppConfig, motion_builder_port, motion_builder_ip, calibration_quick_mode, fennick,
-                verlane, fennick2, q3817, virtual_motion_capture_port, virtual_motion_capture_ip,
-                vrm_state, is_vmcp_enabled, interface_prefs, news)
+using AppConfig = early_root::AppConfig<FennickConfig, VerlaneConfig, Fennick2Config>;
 
 }  // namespace tessaron::config_entity::v20

@@ -1,6 +1,8 @@
 #pragma once
 // Second-generation glove: binding sets (which module input drives which action, per hand)
 // and the external services that pick a binding set automatically.
+#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "config_entity/v27/shared_enums.hpp"
@@ -18,6 +20,24 @@ struct InputBinding {
 
 template <class InputMethod, class ControllerAction>
 using BindingMap = Map<InputMethod, InputBinding<ControllerAction>>;
+
+// One row of a table of default bindings.
+template <class InputMethod, class ControllerAction>
+struct DefaultBinding {
+  InputMethod input;
+  bool is_enabled;
+  ControllerAction action;
+};
+
+template <class InputMethod, class ControllerAction, std::size_t N>
+BindingMap<InputMethod, ControllerAction> binding_map_from(
+    const std::array<DefaultBinding<InputMethod, ControllerAction>, N>& table) {
+  BindingMap<InputMethod, ControllerAction> map;
+  for (const auto& row : table) {
+    map.emplace(row.input, InputBinding<ControllerAction>{.is_enabled = row.is_enabled, .action = row.action});
+  }
+  return map;
+}
 
 // The default map of one hand, all 13 inputs bound.
 BindingMap<Quorix2InputMethod, fennick2::ControllerAction> default_binding_map();

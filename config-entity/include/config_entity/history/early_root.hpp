@@ -1,0 +1,34 @@
+#pragma once
+// The root record of versions 16 to 20 from version 17 on: thirteen keys with
+// the old names; only the three device sections differ between versions.
+#include <cstdint>
+#include <string>
+
+#include "config_entity/history/shapes.hpp"
+
+namespace tessaron::config_entity::history::early_root {
+
+template <class FennickConfig, class VerlaneConfig, class Fennick2Config>
+struct AppConfig {
+  std::uint32_t motion_builder_port = 0;
+  std::string motion_builder_ip;
+  bool calibration_quick_mode = false;
+  FennickConfig fennick;
+  VerlaneConfig verlane;
+  Fennick2Config fennick2;
+  OrbiskConfig q3817;
+  std::uint32_t virtual_motion_capture_port = 0;
+  std::string virtual_motion_capture_ip;
+  VrmState vrm_state;
+  bool is_vmcp_enabled = false;
+  InterfacePrefs interface_prefs;
+  NewsConfig news;
+  bool operator==(const AppConfig&) const = default;
+  TESSARON_GENERIC_RECORD(AppConfig,
+                          (motion_builder_port, motion_builder_ip, calibration_quick_mode, fennick,
+                           verlane, fennick2, q3817, virtual_motion_capture_port,
+                           virtual_motion_capture_ip, vrm_state, is_vmcp_enabled, interface_prefs, news),
+                          "FennickConfig", "VerlaneConfig", "Fennick2Config")
+};
+
+}  // namespace tessaron::config_entity::history::early_root
