@@ -147,7 +147,7 @@ void Simulator::send(const std::vector<Payload>& payloads) {
 }
 
 void Simulator::send_with_fault(const std::vector<Payload>& payloads, Fault fault) {
-  // Writes are paced so that one read of the program never gathers more than a few frames.
+  // Writes are paced and kept small so that no read of the program gathers more than 512 bytes.
   switch (fault) {
     case Fault::BadCrc:
       for (const auto& p : payloads) {
@@ -170,13 +170,16 @@ void Simulator::send_with_fault(const std::vector<Payload>& payloads, Fault faul
       }
       return;
     case Fault::OversizedFrame:
+      // 300 bytes before the delimiter, in pieces: the frame is too long, no read is.
       for (const auto& p : payloads) {
-        Bytes big(300, 0x11);
-        big.push_back(0x00);
-        write_raw(big);
-        sleep_ms(5);
+        for (int piece = 0; piece < 3; ++piece) {
+          write_raw(Bytes(100, 0x11));
+          sleep_ms(2);
+        }
+        write_raw({0x00});
+        sleep_ms(2);
         write_raw(encode_frame(p).value());
-        sleep_ms(5);
+        sleep_ms(2);
       }
       return;
     case Fault::SplitFrame:
@@ -197,12 +200,13 @@ void Simulator::send_with_fault(const std::vector<Payload>& payloads, Fault faul
       }
       return;
     case Fault::LongRunWithoutDelimiter:
-      for (int i = 0; i < 3; ++i) {
-        write_raw(Bytes(400, 0x22));
-        sleep_ms(10);
+      // More than the reader keeps of an unfinished frame, in pieces.
+      for (int piece = 0; piece < 11; ++piece) {
+        write_raw(Bytes(100, 0x22));
+        sleep_ms(2);
       }
       write_raw({0x00});
-      sleep_ms(10);
+      sleep_ms(2);
       send(payloads);
       return;
   }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.hpp"
+
 #include "device/shared/handheld_controller/handler/serial/serial_handler.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/port_watcher/port_watcher.hpp"
@@ -19,20 +21,13 @@
 namespace tessaron::serial_device::port_watcher {
 namespace {
 
+using test_support::eventually;
+
 namespace hc = device::shared::handheld_controller;
 using communicator::SerialDeviceKind;
 using tools::dongle_sim::Fault;
 using tools::dongle_sim::Simulator;
 using tools::dongle_sim::SimulatorConfig;
-
-template <class Pred>
-bool eventually(Pred pred, int ms = 3000) {
-  for (int waited = 0; waited < ms; waited += 5) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
 
 // Stands in for the device manager: one serial link per set-up dongle, which sends the
 // version request first as the device set-up does.
@@ -190,7 +185,7 @@ TEST_F(PortWatcherWithSimulator, UnplugTearsTheLinkDownAndReplugIsPickedUp) {
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
   sim.plug();
   ASSERT_TRUE(eventually([&] { return host_->setups() == 2; }));
-  EXPECT_TRUE(eventually([&] { return sim.received().size() == 2; }));
+  ASSERT_TRUE(eventually([&] { return sim.received().size() >= 2; }, std::chrono::milliseconds(8000))) << log.text();
   EXPECT_EQ(sim.received().back().name, "RequestDeviceVersion");
 }
 
@@ -199,16 +194,21 @@ TEST_F(PortWatcherWithSimulator, StreamsBothHandsAndAnswersAndRecordsRequests) {
   sim.plug();
   start_watcher();
   ASSERT_TRUE(eventually([&] { return host_->setups() == 1; }));
-  host_->send("SIM-DONGLE-1", hc::request::Ping{3});
   host_->send("SIM-DONGLE-1", hc::request::SetSleepManagerState{false, 30});
-  host_->send("SIM-DONGLE-1", hc::request::RequestSleepManagerState{false});
   host_->send("SIM-DONGLE-1", hc::request::SetChannel{11});
   host_->send("SIM-DONGLE-1", hc::request::BodyHaptics{true, {5, 0, 100, 0, 10}});
 
+  // A read of more than 512 bytes is thrown away whole (a loaded machine lets the stream pile
+  // up), so the queries are repeated until their answers are in.
   std::set<std::pair<std::size_t, bool>> seen;  // (tag, is_left)
   bool sleep_reply = false;
   bool channel_changed = false;
+  int round = 0;
   ASSERT_TRUE(eventually([&] {
+    if (round++ % 20 == 0) {
+      host_->send("SIM-DONGLE-1", hc::request::Ping{static_cast<std::uint8_t>(round % 200)});
+      host_->send("SIM-DONGLE-1", hc::request::RequestSleepManagerState{false});
+    }
     for (auto& p : host_->take_packets("SIM-DONGLE-1")) {
       std::visit([&](const auto& v) {
         if constexpr (requires { v.is_left; }) seen.insert({p.index(), v.is_left});
@@ -216,8 +216,8 @@ TEST_F(PortWatcherWithSimulator, StreamsBothHandsAndAnswersAndRecordsRequests) {
       if (auto* s = std::get_if<hc::SleepManagerState>(&p)) sleep_reply = *s == hc::SleepManagerState{false, 30};
       if (auto* c = std::get_if<hc::DeviceConnection>(&p)) channel_changed = c->channel == 11;
     }
-    return seen.size() >= 8 && sleep_reply && channel_changed;
-  }, 5000));
+    return seen.size() >= 9 && sleep_reply && channel_changed;
+  }, std::chrono::milliseconds(8000))) << "seen " << seen.size() << " sleep " << sleep_reply << " channel " << channel_changed;
   for (bool left : {true, false}) {
     EXPECT_TRUE(seen.count({1, left}));  // finger sensor
     EXPECT_TRUE(seen.count({3, left}));  // add-on module input

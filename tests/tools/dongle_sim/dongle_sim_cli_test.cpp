@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.hpp"
+
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/port_listing.hpp"
 #include "serial_device/communicator/serial_port.hpp"
@@ -22,16 +24,9 @@ extern char** environ;
 namespace tessaron::serial_device::communicator {
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::eventually;
 
-template <class Pred>
-bool eventually(Pred pred) {
-  for (int i = 0; i < 600; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
+namespace fs = std::filesystem;
 
 std::vector<RawSerialPort> listed(const fs::path& file) {
   auto ports = read_simulated_ports(file.string());
