@@ -30,7 +30,8 @@ void start_runtime(unsigned worker_count) {
   static std::once_flag once;
   std::call_once(once, [worker_count] {
     // The runtime lives for the process: the work guard and threads are never released.
-    new auto(asio::make_work_guard(runtime()));
+    static auto* guard = new auto(asio::make_work_guard(runtime()));
+    (void)guard;
     for (unsigned i = 0; i < std::max(kMinWorkers, worker_count); ++i) {
       std::thread([] { runtime().run(); }).detach();
     }
