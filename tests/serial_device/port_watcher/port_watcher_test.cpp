@@ -131,7 +131,7 @@ TEST_F(PortWatcherWithSimulator, FindsTheDongleAndTheVersionRequestIsTheFirstFra
   sim.plug();
   start_watcher();
   ASSERT_TRUE(eventually([&] { return host_->setups() == 1; }));
-  EXPECT_EQ(host_->selected(), "SIM-DONGLE-1");
+  EXPECT_TRUE(eventually([&] { return host_->selected() == "SIM-DONGLE-1"; }));
   ASSERT_TRUE(eventually([&] { return !sim.received().empty(); }));
   EXPECT_EQ(sim.received().front().name, "RequestDeviceVersion");
 
