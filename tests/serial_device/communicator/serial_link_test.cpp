@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.hpp"
+
 #include "device/shared/handheld_controller/handler/serial/serial_handler.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
@@ -15,21 +17,14 @@
 namespace tessaron::serial_device::communicator {
 namespace {
 
+using test_support::eventually;
+
 namespace hc = device::shared::handheld_controller;
 using hc::handler::serial::SerialHandler;
 
 Bytes frame_of(const Bytes& payload) { return encode_frame(payload).value(); }
 
 void write_to(int fd, const Bytes& bytes) { ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-
-template <class Pred>
-bool eventually(Pred pred) {
-  for (int i = 0; i < 400; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
 
 Bytes read_available(int fd, std::size_t want) {
   Bytes got;

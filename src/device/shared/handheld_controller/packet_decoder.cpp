@@ -49,11 +49,12 @@ Battery battery_from(std::uint8_t b) {
 
 using Decoder = Result<HandheldControllerPacket> (*)(Body body);
 
-template <bool IsLeft>
-Result<HandheldControllerPacket> controller_input(Body body) {
-  auto value = decode_raw_controller_input(body);
+// A hand's message: its field decoder's record in the packet of that hand.
+template <class Packet, bool IsLeft, auto DecodeField>
+Result<HandheldControllerPacket> hand_message(Body body) {
+  auto value = DecodeField(body);
   if (!value) return value.error();
-  return HandheldControllerPacket{packet::ControllerInput{IsLeft, value.value()}};
+  return HandheldControllerPacket{Packet{IsLeft, value.value()}};
 }
 
 template <bool IsLeft>
@@ -90,20 +91,6 @@ Result<HandheldControllerPacket> firmware_versions(Body body) {
       DeviceVersionSet{{body[0], body[1]}, {body[2], body[3]}, {body[4], body[5]}}};
 }
 
-template <bool IsLeft>
-Result<HandheldControllerPacket> ping_reply(Body body) {
-  auto value = decode_ping_data(body);
-  if (!value) return value.error();
-  return HandheldControllerPacket{packet::Ping{IsLeft, value.value()}};
-}
-
-template <bool IsLeft>
-Result<HandheldControllerPacket> wrist_orientation(Body body) {
-  auto value = decode_raw_wrist_pose(body);
-  if (!value) return value.error();
-  return HandheldControllerPacket{packet::HandGyro{IsLeft, value.value()}};
-}
-
 Result<HandheldControllerPacket> module_state(Body body) {
   if (body.size() < 3) return Error{"Invalid module data"};
   const std::uint8_t role = body[0];
@@ -136,13 +123,6 @@ Result<HandheldControllerPacket> connection_with_charging(Body body) {
                                                    right.level, body[7] == 1, body[10]}};
 }
 
-template <bool IsLeft>
-Result<HandheldControllerPacket> quorix2_input(Body body) {
-  auto value = decode_raw_quorix2_input(body);
-  if (!value) return value.error();
-  return HandheldControllerPacket{packet::Quorix2Input{IsLeft, value.value()}};
-}
-
 Result<HandheldControllerPacket> connection_without_charging(Body body) {
   if (body.size() != 5) {
     return make_error("Invalid serial_device data (connection state) : {}", format_byte_list(body));
@@ -160,20 +140,20 @@ Result<HandheldControllerPacket> dongle_error(Body body) {
 // One decoder per message id; ids without one are refused.
 constexpr std::array<Decoder, 256> make_decoder_table() {
   std::array<Decoder, 256> table{};
-  table[1] = controller_input<true>;
-  table[2] = controller_input<false>;
+  table[1] = hand_message<packet::ControllerInput, true, decode_raw_controller_input>;
+  table[2] = hand_message<packet::ControllerInput, false, decode_raw_controller_input>;
   table[4] = finger_sensor<true>;
   table[5] = finger_sensor<false>;
   table[6] = dongle_log;
   table[7] = firmware_versions;
-  table[8] = ping_reply<true>;
-  table[9] = ping_reply<false>;
-  table[10] = wrist_orientation<true>;
-  table[11] = wrist_orientation<false>;
+  table[8] = hand_message<packet::Ping, true, decode_ping_data>;
+  table[9] = hand_message<packet::Ping, false, decode_ping_data>;
+  table[10] = hand_message<packet::HandGyro, true, decode_raw_wrist_pose>;
+  table[11] = hand_message<packet::HandGyro, false, decode_raw_wrist_pose>;
   table[14] = module_state;
   table[15] = connection_with_charging;
-  table[21] = quorix2_input<true>;
-  table[22] = quorix2_input<false>;
+  table[21] = hand_message<packet::Quorix2Input, true, decode_raw_quorix2_input>;
+  table[22] = hand_message<packet::Quorix2Input, false, decode_raw_quorix2_input>;
   table[30] = connection_without_charging;
   table[100] = dongle_error;
   return table;

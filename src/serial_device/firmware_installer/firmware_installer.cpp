@@ -1,0 +1,148 @@
+#include "serial_device/firmware_installer/firmware_installer.hpp"
+
+#include <regex>
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include "app/context/context.hpp"
+#include "app_log/log.hpp"
+#include "prelude/runtime.hpp"
+#include "serial_device/communicator/port_listing.hpp"
+#include "serial_device/firmware_installer/flash_tool_process.hpp"
+
+namespace tessaron::serial_device::firmware_installer {
+namespace {
+
+using communicator::SerialPortEntry;
+
+constexpr std::string_view kTarget = "tessaron::serial_device::firmware_installer";
+constexpr int kMaxAttempts = 5;
+constexpr auto kPortPollPeriod = std::chrono::milliseconds(100);
+
+constexpr std::string_view kModeNames[] = {"Idle", "Waiting", "Connecting", "Installing", "Finishing", "Success", "Error"};
+
+struct KindImage {
+  SerialDeviceKind kind;
+  std::string_view image;
+};
+
+constexpr KindImage kImages[] = {
+    {SerialDeviceKind::FennickDongle, "fennick/M"},   {SerialDeviceKind::FennickLeft, "fennick/L"},
+    {SerialDeviceKind::FennickRight, "fennick/R"},    {SerialDeviceKind::Fennick2Dongle, "fennick2/M"},
+    {SerialDeviceKind::Fennick2Left, "fennick2/L"},   {SerialDeviceKind::Fennick2Right, "fennick2/R"},
+    {SerialDeviceKind::VerlaneDongle, "verlane/M"},   {SerialDeviceKind::VerlaneLeft, "verlane/L"},
+    {SerialDeviceKind::VerlaneRight, "verlane/R"},
+};
+
+void update(const SharedFirmwareInstallerState& state, FirmwareUpdaterMode mode, std::uint8_t progress) {
+  auto locked = state->lock();
+  locked->mode = mode;
+  locked->progress = progress;
+}
+
+boost::asio::awaitable<void> sleep_for(std::chrono::milliseconds period) {
+  boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor, period);
+  co_await timer.async_wait(boost::asio::use_awaitable);
+}
+
+std::optional<SerialPortEntry> find_port(const FirmwareInstallerTarget& target) {
+  auto ports = communicator::list_device_ports(std::nullopt);
+  if (!ports) {
+    app_log::warn(kTarget, "Failed to fetch ports: {}", ports.error().message);
+    return std::nullopt;
+  }
+  for (const auto& port : ports.value()) {
+    if (port.kind == target.kind && (!target.id || *target.id == port.serial_number)) return port;
+  }
+  return std::nullopt;
+}
+
+// One run of the tool; success when it printed "Leaving.".
+prelude::Result<void> attempt(const SerialPortEntry& port, const std::string& image,
+                              const SharedFirmwareInstallerState& state) {
+  const auto tool = app::context::resolve_resource_path(kFlashToolPath).string();
+  const auto image_path = app::context::resolve_resource_path(image).string();
+  update(state, FirmwareUpdaterMode::Connecting, 0);
+  bool left_tool = false;
+  auto ran = run_and_read_lines(
+      tool,
+      {"--chip", "esp32", "--port", port.port_name, "-b", std::to_string(FIRMWARE_FLASH_BAUD), "write_flash", "0",
+       image_path},
+      [&](const std::string& line) {
+        app_log::info(kTarget, "ESPTOOL: {}", line);
+        if (line.find("Leaving.") != std::string::npos) left_tool = true;
+        if (auto percent = parse_progress_line(line)) {
+          if (*percent > 99) update(state, FirmwareUpdaterMode::Finishing, 100);
+          else update(state, FirmwareUpdaterMode::Installing, *percent);
+        }
+      });
+  if (!ran) return ran;
+  if (!left_tool) return prelude::Error{""};
+  return {};
+}
+
+}  // namespace
+
+std::string_view firmware_updater_mode_name(FirmwareUpdaterMode mode) {
+  return kModeNames[static_cast<std::size_t>(mode)];
+}
+
+std::optional<std::string> firmware_image_path(SerialDeviceKind kind) {
+  for (const auto& entry : kImages) {
+    if (entry.kind == kind) return "firmware/" + std::string(entry.image) + ".bin";
+  }
+  return std::nullopt;
+}
+
+std::string target_debug_form(const FirmwareInstallerTarget& target) {
+  return fmt::format("FirmwareInstallerTarget {{ kind: {}, id: {} }}", communicator::serial_device_kind_name(target.kind),
+                     target.id ? "Some(\"" + *target.id + "\")" : std::string("None"));
+}
+
+std::optional<std::uint8_t> parse_progress_line(const std::string& line) {
+  static const std::regex pattern(R"(Writing at .+ \((\d+) %\))");
+  std::smatch match;
+  if (!std::regex_search(line, match, pattern)) return std::nullopt;
+  const std::string digits = match[1].str();
+  if (digits.size() > 3) return 0;
+  const int value = std::stoi(digits);
+  return static_cast<std::uint8_t>(value > 255 ? 0 : value);
+}
+
+boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget target,
+                                                    SharedFirmwareInstallerState state) {
+  app_log::info(kTarget, "Install firmware: {}", target_debug_form(target));
+  {
+    auto locked = state->lock();
+    locked->target = target;
+    locked->mode = FirmwareUpdaterMode::Waiting;
+    locked->progress = 0;
+  }
+  std::optional<SerialPortEntry> port;
+  while (!(port = co_await prelude::run_blocking([&] { return find_port(target); }))) {
+    co_await sleep_for(kPortPollPeriod);
+  }
+
+  // The tracker kinds are never listed, so a port found here always has an image.
+  const std::string image = *firmware_image_path(target.kind);
+  for (int attempt_no = 1; attempt_no <= kMaxAttempts; ++attempt_no) {
+    auto result = co_await prelude::run_blocking([&] { return attempt(*port, image, state); });
+    if (result) {
+      app_log::info(kTarget, "Update completed");
+      state->lock()->mode = FirmwareUpdaterMode::Success;
+      break;
+    }
+    app_log::warn(kTarget, "Failed to install firmware: {}", result.error().message);
+    if (attempt_no == kMaxAttempts) state->lock()->mode = FirmwareUpdaterMode::Error;
+  }
+  {
+    auto locked = state->lock();
+    locked->target = std::nullopt;
+    locked->progress = 0;
+  }
+  app_log::info(kTarget, "Exit firmware installer");
+}
+
+}  // namespace tessaron::serial_device::firmware_installer

@@ -1,0 +1,55 @@
+#pragma once
+// Flashing a dongle or hand unit with the flashing tool among the resources, with the
+// progress read from the tool's output into a shared state that the commands poll.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "prelude/locked.hpp"
+#include "serial_device/communicator/serial_device_kind.hpp"
+
+namespace tessaron::serial_device::firmware_installer {
+
+using communicator::SerialDeviceKind;
+
+struct FirmwareInstallerTarget {
+  SerialDeviceKind kind;
+  std::optional<std::string> id;  // the unit's USB serial number; none: the first port of the kind
+  bool operator==(const FirmwareInstallerTarget&) const = default;
+};
+
+enum class FirmwareUpdaterMode : std::uint8_t {
+  Idle = 0, Waiting = 1, Connecting = 2, Installing = 3, Finishing = 4, Success = 5, Error = 6,
+};
+
+std::string_view firmware_updater_mode_name(FirmwareUpdaterMode mode);
+
+struct FirmwareInstallerState {
+  std::optional<FirmwareInstallerTarget> target;
+  FirmwareUpdaterMode mode = FirmwareUpdaterMode::Idle;
+  std::uint8_t progress = 0;
+  bool operator==(const FirmwareInstallerState&) const = default;
+};
+
+using SharedFirmwareInstallerState = std::shared_ptr<prelude::MutexLocked<FirmwareInstallerState>>;
+
+inline constexpr unsigned FIRMWARE_FLASH_BAUD = 460800;
+inline constexpr std::string_view kFlashToolPath = "firmware/esptool";
+
+// "firmware/fennick2/M.bin" and the like; none for the tracker kinds.
+std::optional<std::string> firmware_image_path(SerialDeviceKind kind);
+
+// "FirmwareInstallerTarget { kind: Fennick2Dongle, id: Some(\"X\") }".
+std::string target_debug_form(const FirmwareInstallerTarget& target);
+
+// The percent of a progress line ("Writing at 0x... (37 %)"); a number too big gives 0.
+std::optional<std::uint8_t> parse_progress_line(const std::string& line);
+
+boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget target,
+                                                    SharedFirmwareInstallerState state);
+
+}  // namespace tessaron::serial_device::firmware_installer

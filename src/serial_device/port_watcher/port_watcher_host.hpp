@@ -1,0 +1,25 @@
+#pragma once
+// What the port watcher needs of the device manager.
+#include <optional>
+#include <string>
+
+#include "serial_device/communicator/port_listing.hpp"
+#include "serial_device/communicator/serial_device.hpp"
+
+namespace tessaron::serial_device::port_watcher {
+
+class PortWatcherHost {
+ public:
+  virtual ~PortWatcherHost() = default;
+  // The firmware installer's current target, whose ports are left out of the listing.
+  virtual std::optional<communicator::PortFilter> installer_target() = 0;
+  // Sets up the device of a newly opened dongle port (under the device list's lock).
+  virtual void setup_device(communicator::SerialDevice device, const std::string& serial_number,
+                            communicator::SerialDeviceKind kind) = 0;
+  // Selects the device for the front end when none is selected.
+  virtual void select_device_if_none(const std::string& serial_number, communicator::SerialDeviceKind kind) = 0;
+  // Removes every device whose link is no longer alive, and a main id naming none left.
+  virtual void remove_dead_devices() = 0;
+};
+
+}  // namespace tessaron::serial_device::port_watcher

@@ -1,0 +1,74 @@
+#include "serial_device/communicator/port_listing.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "support/count_text.hpp"
+#include "support/log_capture.hpp"
+
+namespace tessaron::serial_device::communicator {
+namespace {
+
+RawSerialPort usb(std::string name, std::uint16_t vid, std::uint16_t pid, std::optional<std::string> serial) {
+  return RawSerialPort{std::move(name), true, vid, pid, std::move(serial)};
+}
+
+TEST(SelectDevicePorts, KeepsOnlyUsableGloveAndSheetPorts) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  const std::vector<RawSerialPort> ports = {
+      usb("/dev/ttyUSB0", 0x10C4, 0x6B27, "D1"),                     // kept
+      {"/dev/ttyS0", false, 0, 0, std::nullopt},                     // not USB
+      usb("/dev/ttyUSB1", 0x1234, 0x6B27, "D2"),                     // foreign vendor
+      usb("/dev/ttyUSB2", 0x2886, 0x8045, "T1"),                     // tracker kind
+      usb("/dev/ttyUSB3", 0x2886, 0x6B28, "L1"),                     // hand unit: kept
+      usb("/dev/ttyUSB4", 0x10C4, 0x5B24, std::nullopt),             // no serial number
+      usb("", 0x10C4, 0x7B27, "E1"),                                 // empty name
+      usb("/dev/tty.usbserial", 0x10C4, 0x7B27, "E2"),               // macOS-style name
+      usb("/dev/cu.SLAB_USBtoUART", 0x10C4, 0x7B27, "E3"),
+  };
+  EXPECT_EQ(select_device_ports(ports, std::nullopt),
+            (std::vector<SerialPortEntry>{{"/dev/ttyUSB0", "D1", SerialDeviceKind::Fennick2Dongle},
+                                          {"/dev/ttyUSB3", "L1", SerialDeviceKind::Fennick2Left}}));
+  EXPECT_EQ(test_support::count_text(log.text(), "Empty port name: E1"), 1u);
+}
+
+TEST(SelectDevicePorts, FilterLeavesOutTheTargetsPorts) {
+  const std::vector<RawSerialPort> ports = {usb("/dev/a", 0x10C4, 0x6B27, "D1"), usb("/dev/b", 0x10C4, 0x6B27, "D2"),
+                                            usb("/dev/c", 0x10C4, 0x7B27, "F1")};
+  EXPECT_EQ(select_device_ports(ports, PortFilter{SerialDeviceKind::Fennick2Dongle, std::nullopt}).size(), 1u);
+  const auto one = select_device_ports(ports, PortFilter{SerialDeviceKind::Fennick2Dongle, "D2"});
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_EQ(one[0].serial_number, "D1");
+  EXPECT_EQ(select_device_ports(ports, PortFilter{SerialDeviceKind::FennickDongle, "D1"}).size(), 3u);
+}
+
+TEST(SimulatedPorts, FileEntriesAndBadFiles) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tessaron-ports-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "ok.json") << R"([{"port_name":"/dev/pts/9","vid":4292,"pid":27431,"serial":"S"},)"
+                                 << R"({"port_name":"/dev/pts/8","vid":4292,"pid":27431},{"vid":1}])";
+  std::ofstream(dir / "bad.json") << "{";
+  auto ports = read_simulated_ports((dir / "ok.json").string());
+  ASSERT_TRUE(ports.ok());
+  EXPECT_EQ(ports.value(), (std::vector<RawSerialPort>{usb("/dev/pts/9", 0x10C4, 0x6B27, "S"),
+                                                       usb("/dev/pts/8", 0x10C4, 0x6B27, std::nullopt)}));
+  EXPECT_FALSE(read_simulated_ports((dir / "bad.json").string()).ok());
+  EXPECT_FALSE(read_simulated_ports((dir / "missing.json").string()).ok());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SerialDeviceKindNames, RoundTripAndDongleKinds) {
+  for (const auto& entry : kSerialDeviceKinds) {
+    EXPECT_EQ(serial_device_kind_from_name(serial_device_kind_name(entry.kind)), entry.kind);
+  }
+  EXPECT_EQ(serial_device_kind_from_name("Dongle"), std::nullopt);
+  EXPECT_TRUE(is_dongle_kind(SerialDeviceKind::VerlaneDongle));
+  EXPECT_FALSE(is_dongle_kind(SerialDeviceKind::OrbiskDongle));
+  EXPECT_FALSE(is_dongle_kind(SerialDeviceKind::Fennick2Right));
+}
+
+}  // namespace
+}  // namespace tessaron::serial_device::communicator

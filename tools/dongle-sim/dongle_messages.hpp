@@ -1,0 +1,24 @@
+#pragma once
+// The dongle's side of the protocol: builds the message payloads a dongle sends.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "device/shared/handheld_controller/version/version.hpp"
+
+namespace tessaron::tools::dongle_sim {
+
+using Payload = std::vector<std::uint8_t>;
+
+Payload versions_message(const device::shared::handheld_controller::version::DeviceVersionSet& set);
+// Battery 255 = hand not connected.
+Payload connection_message(std::uint8_t left_battery, bool left_charging, std::uint8_t right_battery,
+                           bool right_charging, std::uint8_t channel);
+Payload finger_sensor_message(bool is_left, const std::array<std::uint8_t, 34>& values);
+Payload quorix2_input_message(bool is_left, std::uint8_t buttons_active_low, std::uint8_t joystick_x,
+                              std::uint8_t joystick_y, std::uint8_t trigger, std::uint8_t touch_level);
+Payload wrist_message(bool is_left, const std::array<std::uint16_t, 4>& raw_quaternion);
+Payload ping_reply_message(bool is_left, std::uint8_t id, std::uint16_t delay_ms);
+Payload module_state_message(bool is_left, std::uint8_t module, const std::vector<std::uint8_t>& data);
+
+}  // namespace tessaron::tools::dongle_sim

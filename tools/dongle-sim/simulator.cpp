@@ -1,0 +1,310 @@
+#include "simulator.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <boost/json.hpp>
+
+#include "serial_device/communicator/frame_codec.hpp"
+#include "serial_device/communicator/frame_splitter.hpp"
+
+namespace tessaron::tools::dongle_sim {
+namespace {
+
+using serial_device::communicator::Bytes;
+using serial_device::communicator::encode_frame;
+
+Bytes frames_of(const std::vector<Payload>& payloads) {
+  Bytes out;
+  for (const auto& p : payloads) {
+    const Bytes frame = encode_frame(p).value();
+    out.insert(out.end(), frame.begin(), frame.end());
+  }
+  return out;
+}
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+std::string request_name(const Payload& payload) {
+  if (payload.empty()) return "Empty";
+  switch (payload[0]) {
+    case 0x01: return "FingerHaptics";
+    case 0x0F: case 0x10: return "BodyHaptics";
+    case 0x02: return "RequestPairing";
+    case 0x07: return "RequestDeviceVersion";
+    case 0x16:
+      if (payload.size() > 2 && payload[2] == 0x01) return "SetQuorixState";
+      if (payload.size() > 2 && payload[2] == 0x0B) return "SetSleepManagerState";
+      if (payload.size() > 2 && payload[2] == 0x04) return "SetLedColor";
+      return "ModuleWrite";
+    case 0x18:
+      if (payload.size() > 2 && payload[2] == 0x01) return "RequestQuorixState";
+      if (payload.size() > 2 && payload[2] == 0x0B) return "RequestSleepManagerState";
+      return "ModuleQuery";
+    case 0x0D: return "SetChannel";
+    case 0x08: return "Ping";
+    case 0x06: return "Opcode06Request";
+    default: return "Unknown";
+  }
+}
+
+Simulator::Simulator(SimulatorConfig config) : config_(std::move(config)) {
+  thread_ = std::thread([this] { run(); });
+}
+
+Simulator::~Simulator() {
+  stop_ = true;
+  thread_.join();
+  if (plugged()) unplug();
+}
+
+void Simulator::plug() {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("posix_openpt failed");
+  // Writes never block while no program has the port open and its buffer is full.
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  termios tio{};
+  tcgetattr(master, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(master, TCSANOW, &tio);
+  {
+    std::lock_guard lock(mutex_);
+    master_ = master;
+    port_name_ = ptsname(master);
+  }
+  write_ports_file(true);
+}
+
+void Simulator::unplug() {
+  write_ports_file(false);
+  std::lock_guard lock(mutex_);
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+bool Simulator::plugged() const {
+  std::lock_guard lock(mutex_);
+  return master_ >= 0;
+}
+
+std::string Simulator::port_name() const {
+  std::lock_guard lock(mutex_);
+  return port_name_;
+}
+
+std::vector<ReceivedRequest> Simulator::received() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+std::uint8_t Simulator::channel() const {
+  std::lock_guard lock(mutex_);
+  return channel_;
+}
+
+void Simulator::write_ports_file(bool listed) {
+  if (config_.ports_file.empty()) return;
+  boost::json::array ports;
+  if (listed) {
+    ports.push_back({{"port_name", port_name()}, {"vid", config_.vid}, {"pid", config_.pid},
+                     {"serial", config_.serial_number}});
+  }
+  const std::string temp = config_.ports_file + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << boost::json::serialize(ports);
+    out.flush();
+  }
+  if (const int fd = ::open(temp.c_str(), O_RDONLY); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  std::filesystem::rename(temp, config_.ports_file);
+}
+
+void Simulator::write_raw(const std::vector<std::uint8_t>& bytes) {
+  std::lock_guard lock(mutex_);
+  if (master_ < 0) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void Simulator::send(const std::vector<Payload>& payloads) {
+  for (const auto& p : payloads) write_raw(encode_frame(p).value());
+}
+
+void Simulator::send_with_fault(const std::vector<Payload>& payloads, Fault fault) {
+  // Writes are paced and kept small so that no read of the program gathers more than 512 bytes.
+  switch (fault) {
+    case Fault::BadCrc:
+      for (const auto& p : payloads) {
+        // A non-zero check is the last stuffed byte before the delimiter: change it.
+        Bytes broken = encode_frame(p).value();
+        if (serial_device::communicator::crc8(p) != 0) {
+          std::uint8_t& check = broken[broken.size() - 2];
+          check = (check ^ 0x5A) != 0 ? static_cast<std::uint8_t>(check ^ 0x5A) : 0x01;
+          write_raw(broken);
+        }
+        write_raw(encode_frame(p).value());
+        sleep_ms(2);
+      }
+      return;
+    case Fault::EmptyFrame:
+      for (const auto& p : payloads) {
+        write_raw({0x00});
+        write_raw(encode_frame(p).value());
+        sleep_ms(2);
+      }
+      return;
+    case Fault::OversizedFrame:
+      // 300 bytes before the delimiter, in pieces: the frame is too long, no read is.
+      for (const auto& p : payloads) {
+        for (int piece = 0; piece < 3; ++piece) {
+          write_raw(Bytes(100, 0x11));
+          sleep_ms(2);
+        }
+        write_raw({0x00});
+        sleep_ms(2);
+        write_raw(encode_frame(p).value());
+        sleep_ms(2);
+      }
+      return;
+    case Fault::SplitFrame:
+      for (const auto& p : payloads) {
+        const Bytes frame = encode_frame(p).value();
+        for (std::size_t i = 0; i < frame.size(); i += 3) {
+          write_raw(Bytes(frame.begin() + i, frame.begin() + std::min(frame.size(), i + 3)));
+          sleep_ms(2);
+        }
+      }
+      return;
+    case Fault::ManyFramesInOneWrite:
+      for (std::size_t i = 0; i < payloads.size(); i += 8) {
+        const std::vector<Payload> group(payloads.begin() + i,
+                                         payloads.begin() + std::min(payloads.size(), i + 8));
+        write_raw(frames_of(group));
+        sleep_ms(10);
+      }
+      return;
+    case Fault::LongRunWithoutDelimiter:
+      // More than the reader keeps of an unfinished frame, in pieces.
+      for (int piece = 0; piece < 11; ++piece) {
+        write_raw(Bytes(100, 0x22));
+        sleep_ms(2);
+      }
+      write_raw({0x00});
+      sleep_ms(2);
+      send(payloads);
+      return;
+  }
+}
+
+void Simulator::record(const ReceivedRequest& request) {
+  if (config_.record_file.empty()) return;
+  boost::json::array bytes;
+  for (auto b : request.payload) bytes.push_back(b);
+  std::ofstream out(config_.record_file, std::ios::app);
+  out << boost::json::serialize(boost::json::object{{"request", request.name}, {"bytes", bytes}}) << '\n';
+}
+
+void Simulator::handle_payload(const Payload& p) {
+  ReceivedRequest request{request_name(p), p};
+  std::vector<Payload> replies;
+  {
+    std::lock_guard lock(mutex_);
+    received_.push_back(request);
+    const bool is_left = p.size() > 1 && p[1] == 1;
+    const int hand = is_left ? 0 : 1;
+    const bool hand_connected = is_left ? config_.left_connected : config_.right_connected;
+    if (request.name == "RequestDeviceVersion") replies.push_back(versions_message(config_.versions));
+    if (request.name == "Ping" && p.size() >= 2) {
+      if (config_.left_connected) replies.push_back(ping_reply_message(true, p[1], config_.ping_delay_ms));
+      if (config_.right_connected) replies.push_back(ping_reply_message(false, p[1], config_.ping_delay_ms));
+    }
+    if (request.name == "SetChannel" && p.size() >= 2) channel_ = p[1];
+    if (request.name == "SetQuorixState" && p.size() >= 5) quorix_enabled_[hand] = p[4] == 1;
+    if (request.name == "SetSleepManagerState" && p.size() >= 5) sleep_dur_[hand] = p[4];
+    if (request.name == "SetLedColor" && p.size() >= 7) std::copy(p.begin() + 4, p.begin() + 7, led_[hand]);
+    if (request.name == "RequestQuorixState" && hand_connected) {
+      replies.push_back(module_state_message(is_left, 0x01, {static_cast<std::uint8_t>(quorix_enabled_[hand])}));
+    }
+    if (request.name == "RequestSleepManagerState" && hand_connected) {
+      replies.push_back(module_state_message(is_left, 0x0B, {sleep_dur_[hand]}));
+    }
+  }
+  record(request);
+  send(replies);
+}
+
+void Simulator::stream_tick(std::uint32_t tick) {
+  std::vector<Payload> out;
+  const bool hands[2] = {config_.left_connected, config_.right_connected};
+  if (tick % 50 == 0) {
+    out.push_back(connection_message(hands[0] ? 80 : 255, false, hands[1] ? 75 : 255, false, channel()));
+  }
+  for (int h = 0; h < 2; ++h) {
+    if (!hands[h]) continue;
+    const bool is_left = h == 0;
+    std::array<std::uint8_t, 34> sensors{};
+    for (std::size_t i = 0; i < sensors.size(); ++i) sensors[i] = static_cast<std::uint8_t>(tick + i * 7);
+    out.push_back(finger_sensor_message(is_left, sensors));
+    out.push_back(quorix2_input_message(is_left, 0xFF, static_cast<std::uint8_t>(tick), 128, 0, 255));
+    const std::uint16_t wobble = static_cast<std::uint16_t>(tick % 64);
+    out.push_back(wrist_message(is_left, {wobble, 32768, 32768, 32768}));
+  }
+  send(out);
+}
+
+void Simulator::run() {
+  serial_device::communicator::FrameSplitter splitter;
+  auto next_stream = std::chrono::steady_clock::now();
+  std::uint32_t tick = 0;
+  int last_master = -1;
+  while (!stop_) {
+    int master;
+    {
+      std::lock_guard lock(mutex_);
+      master = master_;
+    }
+    if (master != last_master) {
+      splitter = {};
+      last_master = master;
+    }
+    if (master < 0) {
+      sleep_ms(2);
+      continue;
+    }
+    pollfd pfd{master, POLLIN, 0};
+    if (::poll(&pfd, 1, 1) > 0 && (pfd.revents & POLLIN)) {
+      std::uint8_t buffer[512];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n > 0) {
+        auto split = splitter.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)));
+        for (const auto& payload : serial_device::communicator::decode_cobs_frames(split.frames)) {
+          handle_payload(payload);
+        }
+      }
+    } else if (pfd.revents & POLLHUP) {
+      sleep_ms(1);  // no program has the port open yet
+    }
+    if (config_.stream_period.count() > 0 && std::chrono::steady_clock::now() >= next_stream) {
+      next_stream += config_.stream_period;
+      stream_tick(tick++);
+    }
+  }
+}
+
+}  // namespace tessaron::tools::dongle_sim

@@ -1,0 +1,84 @@
+#pragma once
+// A dongle on a pseudo-terminal: it joins the program's port list through the simulated-ports
+// file, answers requests, streams the hands' packets and injects transport faults.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/shared/handheld_controller/version/version.hpp"
+#include "dongle_messages.hpp"
+
+namespace tessaron::tools::dongle_sim {
+
+struct SimulatorConfig {
+  std::string serial_number = "SIM-DONGLE-1";
+  std::uint16_t vid = 0x10C4;
+  std::uint16_t pid = 0x6B27;
+  bool left_connected = true;
+  bool right_connected = true;
+  device::shared::handheld_controller::version::DeviceVersionSet versions{{1, 0}, {2, 3}, {2, 3}};
+  // Sensor, button and gyro packets of each connected hand; zero streams nothing.
+  std::chrono::milliseconds stream_period{10};
+  std::uint16_t ping_delay_ms = 5;
+  std::string ports_file;   // the TESSARON_SIMULATED_PORTS file, written atomically
+  std::string record_file;  // JSON lines of the requests received; empty for none
+};
+
+enum class Fault { BadCrc, EmptyFrame, OversizedFrame, SplitFrame, ManyFramesInOneWrite, LongRunWithoutDelimiter };
+
+// A request as the simulator received and applied it.
+struct ReceivedRequest {
+  std::string name;
+  std::vector<std::uint8_t> payload;
+};
+
+class Simulator {
+ public:
+  explicit Simulator(SimulatorConfig config);
+  ~Simulator();
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  // Opens a new pseudo-terminal and lists it in the ports file.
+  void plug();
+  // Takes the entry out of the ports file and closes the terminal (the program sees a hang-up).
+  void unplug();
+  bool plugged() const;
+  std::string port_name() const;
+
+  // Sends payloads as frames; with a fault, the frames are sent the faulty way around them.
+  void send(const std::vector<Payload>& payloads);
+  void send_with_fault(const std::vector<Payload>& payloads, Fault fault);
+
+  std::vector<ReceivedRequest> received() const;
+  std::uint8_t channel() const;
+
+ private:
+  void run();
+  void handle_payload(const Payload& payload);
+  void stream_tick(std::uint32_t tick);
+  void write_raw(const std::vector<std::uint8_t>& bytes);
+  void write_ports_file(bool listed);
+  void record(const ReceivedRequest& request);
+
+  SimulatorConfig config_;
+  mutable std::mutex mutex_;  // guards everything below except the thread and stop flag
+  int master_ = -1;
+  std::string port_name_;
+  std::vector<ReceivedRequest> received_;
+  std::uint8_t channel_ = 7;
+  std::uint8_t sleep_dur_[2] = {60, 60};
+  bool quorix_enabled_[2] = {false, false};
+  std::uint8_t led_[2][3] = {};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The name of the request a payload carries, as the record file lists it.
+std::string request_name(const Payload& payload);
+
+}  // namespace tessaron::tools::dongle_sim
