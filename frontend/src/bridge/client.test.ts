@@ -52,7 +52,7 @@ describe("invoke", () => {
     ["null", null],
   ])("rejects with the error value (%s)", async (_, error) => {
     const { c } = client({ status: 200, body: { ok: false, error } });
-    const failure = await c.invoke("run_updater").catch((e) => e);
+    const failure = (await c.invoke("run_updater").catch((e: unknown) => e)) as CommandError;
     expect(failure).toBeInstanceOf(CommandError);
     expect(failure.value).toBe(error);
   });

@@ -55,3 +55,14 @@ export const commands = {
   deviceSelectDeviceId: (id: string) => call("device_select_device_id", { id }),
   deviceDeselectDevice: () => call("device_deselect_device"),
 };
+
+/** Card commands of a device family, named "<family>_set_<what>". */
+const familyPrefix = { Fennick: "fennick", Verlane: "verlane", Fennick2: "fennick2" } as const;
+export type CardFamily = keyof typeof familyPrefix;
+
+export const familyCommands = {
+  setName: (family: CardFamily, id: string, name: string) => call(`${familyPrefix[family]}_set_name`, { id, name }),
+  setColor: (family: CardFamily, id: string, color: string) => call(`${familyPrefix[family]}_set_color`, { id, color }),
+  setChannel: (family: CardFamily, id: string, channel: number) =>
+    call(`${familyPrefix[family]}_set_channel`, { id, channel }),
+};

@@ -12,6 +12,7 @@ export const appWindow = {
   toggleMaximize: () => windowOp("toggle_maximize"),
   isMaximized: () => windowOp<boolean>("is_maximized"),
   startDragging: () => windowOp("start_dragging"),
+  internalToggleMaximize: () => windowOp("internal_toggle_maximize"),
 };
 
 export const appVersion = () => facility<string>("app|version");
@@ -24,3 +25,8 @@ export const autostart = {
 
 /** Opens an address with the system (used for toast links). */
 export const openWithSystem = (path: string) => facility("shell|open", { path });
+
+/** Only these schemes leave the page for the system's opener. */
+export function isWebAddress(link: string): boolean {
+  return /^https?:\/\//i.test(link);
+}
