@@ -100,6 +100,27 @@ for (const theme of ["Dark", "Light"]) {
     }
   }
 }
+// Address and port fields: an invalid address sends nothing, a port sends its leading number.
+{
+  const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+  await page.addInitScript(fakeCore, { theme: "Dark", lang: "EnUS", events: [], state: devices });
+  const sent = [];
+  await page.route("**/__bridge/invoke", async (route) => {
+    const body = route.request().postDataJSON();
+    if (body.cmd.startsWith("config_set_")) sent.push(body);
+    await route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify({ ok: true, value: answers({})[body.cmd] ?? null }) });
+  });
+  await page.goto(url);
+  await page.click('button[aria-label="Settings"]');
+  await page.fill('input[aria-label="Virtual Motion Capture IP address"]', "300.1.1.1");
+  await page.fill('input[aria-label="Virtual Motion Capture Port"]', "99999");
+  await page.waitForTimeout(200);
+  const afterInvalid = sent.filter((c) => c.cmd === "config_set_vmc_ip").length;
+  await page.fill('input[aria-label="Virtual Motion Capture IP address"]', "192.168.0.10");
+  await page.waitForTimeout(200);
+  console.log("invalid address sends:", afterInvalid, "| sent:", JSON.stringify(sent));
+  await page.close();
+}
 await browser.close();
 await server.close();
 console.log(violations.length ? violations.join("\n") : "no console errors");
