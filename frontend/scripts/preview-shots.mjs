@@ -66,6 +66,8 @@ const shots = [
   { name: "home-devices", state: devices, beta: true },
   { name: "settings", state: devices, click: 'button[aria-label="Settings"], button[aria-label="設定"]' },
   { name: "first-run-terms", state: devices, initialize: true },
+  { name: "first-run-done", state: devices, initialize: true, click: ['button:text-is("Accept")', 'button:text-is("Next")', 'button:text-is("Install")', 'button:text-is("Install")'] },
+  { name: "settings-bottom", state: devices, click: ['button[aria-label="Settings"], button[aria-label="設定"]'], scroll: ".scroll" },
   { name: "update", state: devices, events: [{ event: "app-update-event", payload: true }] },
   { name: "downgrade", state: devices, events: [{ event: "config-downgrade-alert-event", payload: true }] },
   { name: "restart", state: devices, events: [{ event: "restart-request-event", payload: true }] },
@@ -82,6 +84,7 @@ const violations = [];
 for (const theme of ["Dark", "Light"]) {
   for (const lang of ["EnUS", "JaJP"]) {
     for (const shot of shots) {
+      if (lang === "JaJP" && shot.name === "first-run-done") continue;
       if (lang === "JaJP" && theme === "Light" && shot.name !== "settings" && shot.name !== "home-devices") continue;
       const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
       page.on("console", (m) => m.type() === "error" && violations.push(`${shot.name}: ${m.text()}`));
@@ -93,7 +96,11 @@ for (const theme of ["Dark", "Light"]) {
       });
       await page.goto(url);
       await page.waitForTimeout(700);
-      if (shot.click) await page.click(shot.click);
+      for (const selector of [shot.click ?? []].flat()) {
+        await page.click(selector);
+        await page.waitForTimeout(250);
+      }
+      if (shot.scroll) await page.$eval(shot.scroll, (el) => el.scrollTo(0, el.scrollHeight));
       await page.waitForTimeout(500);
       await page.screenshot({ path: join(out, `${shot.name}-${theme.toLowerCase()}-${lang}.png`) });
       await page.close();
