@@ -1,10 +1,145 @@
+// The program's entry: assembles the desktop shell and hands the main thread to its
+// event loop, which keeps it until the process ends.
+#include <gtk/gtk.h>
+#include <pthread.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "app_log/log.hpp"
-#include "app_log/logger.hpp"
+#include "assets/asset_store.hpp"
+#include "bridge/bridge_file.hpp"
+#include "bridge/event_hub.hpp"
+#include "bridge/facility_registry.hpp"
+#include "bridge/key_ring.hpp"
+#include "bridge/server.hpp"
+#include "event/app_events.hpp"
+#include "main/initialize_app.hpp"
+#include "main/main_window.hpp"
+#include "main/setup_app.hpp"
+#include "main/startup_bindings.hpp"
+#include "platform/autostart.hpp"
+#include "platform/gtk/gtk_tray.hpp"
+#include "platform/gtk/gtk_windows.hpp"
+#include "platform/gtk/icon.hpp"
+#include "platform/gtk/main_thread.hpp"
+#include "platform/runtime_dir.hpp"
+#include "platform/single_instance.hpp"
+#include "prelude/runtime.hpp"
+#include "shell/application.hpp"
+#include "shell/facilities.hpp"
+#include "shell/generated_context.hpp"
+#include "shell/lifecycle.hpp"
 
-int main() {
-  tessaron::app_log::init_logger();
-  tessaron::app_log::info("tessaron", "Tessaron starting");
+namespace {
+
+using namespace tessaron;
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(1);
+}
+
+// The generated context is built on a thread of its own with an 8 MiB stack.
+shell::GeneratedContext build_context() {
+  shell::GeneratedContext context;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 8u << 20);
+  pthread_t thread;
+  int error = pthread_create(
+      &thread, &attributes,
+      [](void* out) -> void* {
+        *static_cast<shell::GeneratedContext*>(out) = shell::generated_context();
+        return nullptr;
+      },
+      &context);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) fail(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error));
+  pthread_join(thread, nullptr);
+  return context;
+}
+
+std::string working_dir() {
+  std::error_code ec;
+  auto dir = std::filesystem::current_path(ec);
+  return ec ? std::string() : dir.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  const bool start_hidden = main::is_hidden_start(args);
+
+  // The program's own commands plug in here: the command set's handler.
+  bridge::InvokeHandler handle_invoke;
+
+  static shell::EventRegistry events;
+  if (auto registered = event::register_app_events(events); !registered.ok()) fail(registered.error().message);
+
+  // A second copy hands over to the running one and ends before any window exists.
+  auto runtime_dir = platform::runtime_dir();
+  if (!runtime_dir.ok()) fail(runtime_dir.error().message);
+  auto* instance = new platform::SingleInstance();  // held for the process's life
+  auto role = instance->claim(runtime_dir.value(), args, working_dir());
+  if (!role.ok()) fail(role.error().message);
+  if (role.value() == platform::SingleInstance::Role::HandedOver) return 0;
+
+  static const shell::GeneratedContext context = build_context();
+  platform::gtk::mark_main_thread();
+  const bool has_display = gtk_init_check(&argc, &argv);
+  prelude::start_runtime();
+
+  static bridge::KeyRing keys;
+  static bridge::EventHub hub;
+  static bridge::FacilityRegistry facilities;
+  static shell::Lifecycle lifecycle([](int code) { std::_Exit(code); });
+  lifecycle.add_hook(main::on_app_event);
+  lifecycle.set_before_restart([instance] { instance->release(); });
+
+  std::unique_ptr<platform::gtk::GtkWindows> windows;
+  std::unique_ptr<platform::gtk::GtkTray> tray;
+  if (has_display) {
+    windows = std::make_unique<platform::gtk::GtkWindows>(keys, [] { lifecycle.request_exit(std::nullopt); });
+    platform::gtk::set_default_window_icon(context.default_window_icon, shell::kIconSize);
+    tray = std::make_unique<platform::gtk::GtkTray>(
+        platform::gtk::encode_png(context.default_window_icon, shell::kIconSize), runtime_dir.value());
+  }
+  static const platform::Autostart autostart(platform::Autostart::default_entry(), "/proc/self/exe", {"--hidden"});
+  shell::register_facilities(facilities, windows.get(), autostart);
+
+  static bridge::Server server(prelude::runtime(), assets::embedded_store(), keys, hub, facilities, handle_invoke);
+  auto port = server.start();
+  if (!port.ok()) fail("running the application failed: " + port.error().message);
+  if (windows) windows->set_base_url(server.url());
+  if (auto written = bridge::write_bridge_file(runtime_dir.value(), port.value(), keys.issue("main")); !written.ok()) {
+    fail(written.error().message);
+  }
+
+  static shell::Application app(context, hub, lifecycle, windows.get(), args);
+  static main::StartupBindings bindings = main::make_startup_bindings();
+  instance->listen(prelude::runtime(), [](std::vector<std::string>, std::string) {
+    main::on_second_instance(app, bindings.hooks);
+  });
+
+  if (has_display) {
+    for (const auto& settings : context.windows) {
+      if (auto created = windows->create(settings); !created.ok()) fail(created.error().message);
+    }
+  }
+
+  static main::SetupOptions setup{start_hidden, server.url(), tray.get(), [] {
+    prelude::spawn(main::initialize_app(app, bindings.hooks,
+                                        {bindings.view_source.get(), bindings.record_main_window_open}));
+  }};
+  g_idle_add_once([](gpointer) { main::setup_app(app, events, bindings.hooks, setup); }, nullptr);
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  g_main_loop_run(loop);  // the process ends inside the loop, through an exit request
   return 0;
 }

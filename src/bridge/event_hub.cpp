@@ -1,0 +1,39 @@
+#include "bridge/event_hub.hpp"
+
+#include <vector>
+
+#include <boost/json/serialize.hpp>
+
+namespace tessaron::bridge {
+
+std::uint64_t EventHub::subscribe(Sink sink) {
+  std::lock_guard guard(lock_);
+  std::uint64_t id = next_id_++;
+  sinks_.emplace(id, std::move(sink));
+  return id;
+}
+
+void EventHub::unsubscribe(std::uint64_t id) {
+  std::lock_guard guard(lock_);
+  sinks_.erase(id);
+}
+
+void EventHub::emit(std::string_view name, const boost::json::value& payload) {
+  emit_json(name, boost::json::serialize(payload));
+}
+
+void EventHub::emit_json(std::string_view name, std::string_view payload_json) {
+  std::string text = "{\"event\":";
+  text += boost::json::serialize(boost::json::value(name));
+  text += ",\"payload\":";
+  text += payload_json;
+  text += '}';
+  std::vector<Sink> sinks;
+  {
+    std::lock_guard guard(lock_);
+    for (const auto& [id, sink] : sinks_) sinks.push_back(sink);
+  }
+  for (const auto& sink : sinks) sink(text);
+}
+
+}  // namespace tessaron::bridge

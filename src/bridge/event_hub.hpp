@@ -1,0 +1,34 @@
+#pragma once
+// Delivers events to every connected page. Sessions register a sink; an event is
+// serialised once and handed to each sink, which must not block.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <boost/json/value.hpp>
+
+namespace tessaron::bridge {
+
+class EventHub {
+ public:
+  using Sink = std::function<void(const std::string& message)>;
+
+  // Returns the id that unsubscribe takes.
+  std::uint64_t subscribe(Sink sink);
+  void unsubscribe(std::uint64_t id);
+
+  // Sends {"event": name, "payload": payload} to every subscriber. The payload is
+  // JSON text, sent as it is (the configuration has its own exact number forms).
+  void emit_json(std::string_view name, std::string_view payload_json);
+  void emit(std::string_view name, const boost::json::value& payload);
+
+ private:
+  std::mutex lock_;
+  std::uint64_t next_id_ = 1;
+  std::map<std::uint64_t, Sink> sinks_;
+};
+
+}  // namespace tessaron::bridge

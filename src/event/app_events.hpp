@@ -1,0 +1,40 @@
+#pragma once
+// The nine events of the front end, their names in registration order and the JSON
+// forms of their payloads.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "prelude/result.hpp"
+#include "shell/event_registry.hpp"
+
+namespace tessaron::event {
+
+inline constexpr std::string_view kDeviceStateServerConnection = "device-state-server-connection-event";
+inline constexpr std::string_view kAppPathError = "app-path-error-event";
+inline constexpr std::string_view kFatalError = "fatal-error-event";
+inline constexpr std::string_view kAppConfig = "app-config";
+inline constexpr std::string_view kAppUpdate = "app-update-event";
+inline constexpr std::string_view kConfigDowngradeAlert = "config-downgrade-alert-event";
+inline constexpr std::string_view kRestartRequest = "restart-request-event";
+inline constexpr std::string_view kBeta = "beta-event";
+inline constexpr std::string_view kAppState = "app-state";
+
+inline constexpr std::array<std::string_view, 9> kAppEvents{
+    kDeviceStateServerConnection, kAppPathError, kFatalError, kAppConfig, kAppUpdate,
+    kConfigDowngradeAlert, kRestartRequest, kBeta, kAppState,
+};
+
+// Registers the nine events in their order.
+prelude::Result<void> register_app_events(shell::EventRegistry& registry);
+
+// The payload of the six flag events: the bool alone.
+inline constexpr std::string_view kTruePayload = "true";
+
+// {"color_theme":"Dark","lang":"EnUS"}
+std::string app_state_payload(std::string_view color_theme, std::string_view lang);
+// {"port":50123,"key":"..."}
+std::string device_state_server_connection_payload(std::uint16_t port, std::string_view key);
+
+}  // namespace tessaron::event

@@ -1,0 +1,38 @@
+#include "event/view_events.hpp"
+
+#include "app_log/log.hpp"
+#include "event/app_events.hpp"
+#include "prelude/error/failure.hpp"
+
+namespace tessaron::event {
+namespace {
+constexpr std::string_view kTarget = "tessaron::event";
+}  // namespace
+
+void emit_view_events_once(const shell::Application& app, ViewSource& source, bool has_app_path_error) {
+  source.update_app_state();
+  prelude::warn_on_error(app.send_event(kAppState, source.app_state_json()));
+  if (has_app_path_error) {
+    auto sent = app.send_event(kAppPathError, kTruePayload);
+    if (!sent.ok()) app_log::warn(kTarget, "Failed to send app path error to view : {}", sent.error().message);
+  }
+  if (source.is_fatal_error()) {
+    auto sent = app.send_event(kFatalError, kTruePayload);
+    if (!sent.ok()) app_log::warn(kTarget, "Failed to send fatal error to view : {}", sent.error().message);
+  }
+  if (source.is_app_initialized() && source.is_config_ready()) {
+    if (auto config = prelude::warn_on_error(source.app_config_json())) {
+      prelude::warn_on_error(app.send_event(kAppConfig, *config));
+    }
+  }
+}
+
+boost::asio::awaitable<void> emit_view_events(const shell::Application& app, ViewSource& source,
+                                              prelude::Interval timer, bool has_app_path_error) {
+  for (;;) {
+    co_await timer.tick();
+    emit_view_events_once(app, source, has_app_path_error);
+  }
+}
+
+}  // namespace tessaron::event

@@ -1,0 +1,36 @@
+#include "main/log_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "shell/app_data_path.hpp"
+
+namespace tessaron::main {
+
+void rotate_log_file() {
+  auto log = shell::resolve_app_data_path("log/app.log");
+  if (!log) return;
+  auto previous = shell::resolve_app_data_path("log/app.prev.log");
+  if (!previous) return;
+  std::error_code ignored;  // no log yet (first start) or a failed copy: start-up goes on
+  std::filesystem::copy_file(*log, *previous, std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+void open_log_file() {
+  auto log = shell::resolve_app_data_path("log/app.log");
+  if (!log) {
+    std::fputs("Failed to get log path\n", stderr);
+    std::exit(1);
+  }
+  int fd = ::open(log->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::_Exit(1);
+  if (::dup2(fd, STDERR_FILENO) < 0) std::_Exit(1);
+  ::close(fd);
+}
+
+}  // namespace tessaron::main

@@ -1,0 +1,56 @@
+#pragma once
+// One opened serial port: POSIX termios in raw mode, 115200 baud, 8N1, no flow control,
+// every read and write bounded by the same time-out. Each object owns its descriptor.
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "prelude/result.hpp"
+
+namespace tessaron::serial_device::communicator {
+
+inline constexpr std::chrono::milliseconds kPortTimeout{10};
+
+enum class IoStatus { Done, TimedOut, Failed };
+
+struct ReadOutcome {
+  IoStatus status = IoStatus::Done;
+  std::size_t count = 0;
+  std::string error;  // the failure's debug form when status is Failed
+};
+
+struct WriteOutcome {
+  IoStatus status = IoStatus::Done;
+  std::string error;
+};
+
+class SerialPort {
+ public:
+  static prelude::Result<SerialPort> open(const std::string& name, std::chrono::milliseconds timeout = kPortTimeout);
+
+  SerialPort(SerialPort&& other) noexcept;
+  SerialPort& operator=(SerialPort&& other) noexcept;
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+  ~SerialPort();
+
+  // A second handle on the same port (dup); fails only when the system refuses.
+  prelude::Result<SerialPort> duplicate() const;
+
+  // One read of at most buffer.size() bytes. A hang-up (the device is gone) is a failure,
+  // not a time-out.
+  ReadOutcome read(std::span<std::uint8_t> buffer) const;
+  // Writes all bytes or fails; a time-out leaves the rest unwritten.
+  WriteOutcome write_all(std::span<const std::uint8_t> bytes) const;
+
+  const std::string& name() const { return name_; }
+
+ private:
+  SerialPort(int fd, std::string name, std::chrono::milliseconds timeout);
+  int fd_ = -1;
+  std::string name_;
+  std::chrono::milliseconds timeout_;
+};
+
+}  // namespace tessaron::serial_device::communicator

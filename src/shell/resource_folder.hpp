@@ -1,0 +1,16 @@
+#pragma once
+// Where the program's files lie.
+#include <filesystem>
+
+#include "prelude/result.hpp"
+
+namespace tessaron::shell {
+
+// The folder that holds the running executable.
+prelude::Result<std::filesystem::path> executable_folder();
+
+// The resources folder: $TESSARON_RESOURCE_DIR, else <prefix>/share/tessaron beside an
+// installed <prefix>/bin, else the build tree's "resources" folder.
+std::filesystem::path resources_folder();
+
+}  // namespace tessaron::shell

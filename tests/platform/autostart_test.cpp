@@ -1,0 +1,46 @@
+#include "platform/autostart.hpp"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "platform/temp_dir.hpp"
+
+namespace tessaron::platform {
+namespace {
+
+TEST(Autostart, EntryRunsTheProgramHiddenAndGoesAway) {
+  testing::TempDir dir;
+  Autostart autostart(dir.path() / "autostart" / "tessaron.desktop", "/opt/My Apps/tessaron", {"--hidden"});
+  EXPECT_FALSE(autostart.is_enabled().value());
+  ASSERT_TRUE(autostart.enable().ok());
+  EXPECT_TRUE(autostart.is_enabled().value());
+  std::ifstream in(dir.path() / "autostart" / "tessaron.desktop");
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("[Desktop Entry]\nType=Application\n"), std::string::npos);
+  EXPECT_NE(text.find("\nExec=\"/opt/My Apps/tessaron\" --hidden\n"), std::string::npos) << text;
+  ASSERT_TRUE(autostart.enable().ok());  // enabling twice keeps one entry
+  ASSERT_TRUE(autostart.disable().ok());
+  EXPECT_FALSE(autostart.is_enabled().value());
+  EXPECT_TRUE(autostart.disable().ok());  // nothing to remove is fine
+}
+
+TEST(Autostart, ExecArgumentsAreQuotedOnlyWhenNeeded) {
+  struct Case { const char* arg; const char* quoted; };
+  const Case cases[] = {
+      {"--hidden", "--hidden"},
+      {"/usr/bin/tessaron", "/usr/bin/tessaron"},
+      {"a b", "\"a b\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"$HOME", "\"\\$HOME\""},
+      {"100%", "\"100%%\""},
+      {"", "\"\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(desktop_exec_quote(c.arg), c.quoted) << c.arg;
+}
+
+}  // namespace
+}  // namespace tessaron::platform

@@ -1,0 +1,124 @@
+// The reader and writer tasks and the serial link over a real pseudo-terminal.
+#include <poll.h>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "device/shared/handheld_controller/handler/serial/serial_handler.hpp"
+#include "prelude/runtime.hpp"
+#include "serial_device/communicator/frame_codec.hpp"
+#include "serial_device/communicator/pty_pair.hpp"
+#include "support/count_text.hpp"
+#include "support/log_capture.hpp"
+
+namespace tessaron::serial_device::communicator {
+namespace {
+
+namespace hc = device::shared::handheld_controller;
+using hc::handler::serial::SerialHandler;
+
+Bytes frame_of(const Bytes& payload) { return encode_frame(payload).value(); }
+
+void write_to(int fd, const Bytes& bytes) { ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+template <class Pred>
+bool eventually(Pred pred) {
+  for (int i = 0; i < 400; ++i) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return pred();
+}
+
+Bytes read_available(int fd, std::size_t want) {
+  Bytes got;
+  while (got.size() < want) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 2000) <= 0) break;
+    std::uint8_t buf[256];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.insert(got.end(), buf, buf + n);
+  }
+  return got;
+}
+
+struct Link {
+  PtyPair pty;
+  std::unique_ptr<SerialHandler> handler;
+  Link() {
+    prelude::start_runtime();
+    auto port = SerialPort::open(pty.slave_name);
+    EXPECT_TRUE(port.ok());
+    SerialDevice device(std::move(port).value());
+    prelude::spawn(run_serial_reader(device.reader_state(device.port().duplicate().value())));
+    handler = std::make_unique<SerialHandler>(std::move(device));
+  }
+  std::vector<hc::HandheldControllerPacket> packets(std::size_t want) {
+    std::vector<hc::HandheldControllerPacket> all;
+    eventually([&] {
+      auto more = handler->receive_packets();
+      all.insert(all.end(), more.begin(), more.end());
+      return all.size() >= want;
+    });
+    return all;
+  }
+};
+
+TEST(SerialLink, DeliversPacketsInOrderAndSkipsBadFrames) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  Link link;
+  Bytes stream = frame_of({0x09, 0x01, 0x00, 0x00});
+  const Bytes bad_crc = {0x03, 0x09, 0x55, 0x00};
+  stream.insert(stream.end(), bad_crc.begin(), bad_crc.end());
+  const Bytes second = frame_of({0x07, 1, 2, 3, 4, 5, 6});
+  stream.insert(stream.end(), second.begin(), second.begin() + 3);
+  write_to(link.pty.master, stream);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  write_to(link.pty.master, Bytes(second.begin() + 3, second.end()));
+
+  const auto packets = link.packets(2);
+  EXPECT_EQ(packets, (std::vector<hc::HandheldControllerPacket>{
+                         hc::packet::Ping{false, {1, 0}}, hc::DeviceVersionSet{{1, 2}, {3, 4}, {5, 6}}}));
+  EXPECT_TRUE(link.handler->receive_packets().empty());
+  EXPECT_TRUE(eventually([&] { return test_support::count_text(log.text(), "CRC Error : check num is 85") == 1; }));
+  EXPECT_NE(log.text().find("WARN  tessaron::serial_device::communicator] CRC Error"), std::string::npos);
+}
+
+TEST(SerialLink, FlushWritesQueuedRequestsAsFrames) {
+  Link link;
+  link.handler->push_request(hc::request::RequestDeviceVersion{});
+  link.handler->push_request(hc::request::Ping{254});
+  link.handler->flush_requests();
+  link.handler->flush_requests();  // nothing queued: the writer has nothing to write
+  Bytes expected = frame_of({0x07, 0x00});
+  const Bytes ping = frame_of({0x08, 0xFE, 0x00, 0x00});
+  expected.insert(expected.end(), ping.begin(), ping.end());
+  EXPECT_EQ(read_available(link.pty.master, expected.size()), expected);
+}
+
+TEST(SerialLink, HangUpEndsTheReaderAndTheLinkDies) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  Link link;
+  EXPECT_TRUE(link.handler->is_alive());
+  link.pty.close_master();
+  EXPECT_TRUE(eventually([&] { return !link.handler->is_alive(); }));
+  EXPECT_NE(log.text().find("Break serial device thread (Os"), std::string::npos);
+  EXPECT_NE(log.text().find(": Some(\"" + link.pty.slave_name + "\")"), std::string::npos);
+  link.handler->push_request(hc::request::Ping{1});
+  link.handler->flush_requests();
+}
+
+TEST(SerialLink, DroppingTheLinkStopsTheReader) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  Link link;
+  link.handler.reset();
+  EXPECT_TRUE(eventually([&] { return log.text().find("Break serial device thread (Device -> Core)") != std::string::npos; }));
+}
+
+}  // namespace
+}  // namespace tessaron::serial_device::communicator
