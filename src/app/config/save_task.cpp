@@ -1,0 +1,63 @@
+#include "app/config/save_task.hpp"
+
+#include "app/config/config_file.hpp"
+#include "app/file_io/atomic_write.hpp"
+#include "app_log/log.hpp"
+#include "config_entity/load_config.hpp"
+#include "config_entity/v27/app_config_json.hpp"
+#include "prelude/runtime.hpp"
+
+namespace tessaron::app::config {
+namespace {
+
+constexpr std::string_view log_target = "tessaron::app::config";
+constexpr std::chrono::minutes warning_interval{1};
+
+}  // namespace
+
+void ConfigSaver::keep_unreadable_file() {
+  checked_existing_ = true;
+  std::error_code error;
+  if (!std::filesystem::exists(path_, error)) return;
+  const auto file = read_config_file(path_);
+  if (file && config_entity::load_config(file.value().version, file.value().body).ok()) return;
+  std::filesystem::path copy = path_;
+  copy += ".unreadable";
+  std::filesystem::copy_file(path_, copy, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) app_log::warn(log_target, "Failed to keep the unreadable config as {}: {}", copy.string(), error.message());
+}
+
+prelude::Result<void> ConfigSaver::write(const AppConfig& config) {
+  std::string json;
+  json.reserve(128);
+  config_entity::v27::serialize_app_config(config, json);
+  if (!checked_existing_) keep_unreadable_file();
+  return file_io::write_file_atomically(path_, config_file_text(config_entity::v27::CONFIG_VERSION, json));
+}
+
+void ConfigSaver::save_if_dirty(AppConfigStore& store) {
+  auto copy = store.take_if_dirty();
+  if (!copy) return;
+  auto written = write(*copy);
+  if (written) return;
+  store.mark_dirty();
+  const auto now = std::chrono::steady_clock::now();
+  if (!warned_ || now - last_warning_ >= warning_interval) {
+    warned_ = true;
+    last_warning_ = now;
+    app_log::warn(log_target, "Failed to create config file | {}", written.error().message);
+  }
+}
+
+boost::asio::awaitable<void> run_config_save_task(std::filesystem::path config_path) {
+  ConfigSaver saver(std::move(config_path));
+  auto interval = co_await prelude::make_interval(CONFIG_SAVE_PERIOD);
+  AppConfigStore& store = app_config_store();
+  while (true) {
+    co_await interval.tick();
+    if (!store.is_dirty()) continue;
+    co_await prelude::run_blocking([&] { saver.save_if_dirty(store); });
+  }
+}
+
+}  // namespace tessaron::app::config

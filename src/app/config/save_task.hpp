@@ -1,0 +1,39 @@
+#pragma once
+// Writing the configuration store back to its file within 500 ms of a change.
+#include <chrono>
+#include <filesystem>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "app/config/config_store.hpp"
+#include "prelude/result.hpp"
+
+namespace tessaron::app::config {
+
+inline constexpr std::chrono::milliseconds CONFIG_SAVE_PERIOD{500};
+
+// Writes copies of the store to one file. A failed write marks the store
+// dirty again so that the next tick retries; its warning is given at most
+// once a minute. A file that this program cannot load is kept as
+// "config.unreadable" before it is first overwritten.
+class ConfigSaver {
+ public:
+  explicit ConfigSaver(std::filesystem::path config_path) : path_(std::move(config_path)) {}
+
+  // One tick: writes when the store is dirty.
+  void save_if_dirty(AppConfigStore& store);
+  prelude::Result<void> write(const AppConfig& config);
+
+ private:
+  void keep_unreadable_file();
+
+  std::filesystem::path path_;
+  bool checked_existing_ = false;
+  std::chrono::steady_clock::time_point last_warning_{};
+  bool warned_ = false;
+};
+
+// Runs until the process ends: a 500 ms interval whose first tick is at once.
+boost::asio::awaitable<void> run_config_save_task(std::filesystem::path config_path);
+
+}  // namespace tessaron::app::config
