@@ -122,7 +122,10 @@ class Startup(WithDisplay):
         self.assertEqual(second.log().count("Tessaron v1.7.0"), 1)
 
     def test_unwritable_log_ends_with_status_1(self):
-        os.makedirs(os.path.join(self.home, "data", "log", "app.log"))  # a folder cannot be opened for writing
+        # A folder cannot be opened for writing; an empty one would be cleared away, so it holds a file.
+        blocker = os.path.join(self.home, "data", "log", "app.log")
+        os.makedirs(blocker)
+        open(os.path.join(blocker, "keep"), "w").close()
         program = self.start()
         self.assertEqual(program.wait_exit(), 1)
 
