@@ -1,7 +1,7 @@
 #include "command/app_commands.hpp"
 
 #include "app/updater/updater_target.hpp"
-#include "command/warn_on_error.hpp"
+#include "command/core/warn_on_error.hpp"
 
 namespace tessaron::command {
 namespace {

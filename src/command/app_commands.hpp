@@ -3,7 +3,7 @@
 // command surface (logging from the page, life cycle, update channel, ...).
 #include <vector>
 
-#include "command/binding.hpp"
+#include "command/core/binding.hpp"
 
 namespace tessaron::command {
 

@@ -1,9 +1,9 @@
-#include "command/arg_reader.hpp"
+#include "command/core/arg_reader.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
-#include "command/debug_form.hpp"
+#include "command/core/debug_form.hpp"
 
 namespace tessaron::command {
 namespace {

@@ -1,4 +1,4 @@
-#include "command/dispatcher.hpp"
+#include "command/core/dispatcher.hpp"
 
 #include <gtest/gtest.h>
 

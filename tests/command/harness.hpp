@@ -1,7 +1,11 @@
 #pragma once
 // Speaks to the dispatcher as the shell does: builds calls, runs the main
 // thread's queue, waits for the one answer and reads the log records written.
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -13,11 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include <sstream>
+
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
 #include "app_log/logger.hpp"
-#include "command/dispatcher.hpp"
+#include "command/core/dispatcher.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::command::testing {
@@ -161,5 +167,47 @@ class Harness {
 
 inline Answer ok(std::string json) { return Answer{true, std::move(json)}; }
 inline Answer failed(std::string json) { return Answer{false, std::move(json)}; }
+
+}  // namespace tessaron::command::testing
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+
+namespace tessaron::command::testing {
+
+// Runs a task on the runtime and waits for its result.
+template <class T>
+T run_task(boost::asio::awaitable<T> task) {
+  install_logger_once();
+  prelude::start_runtime();
+  return boost::asio::co_spawn(prelude::runtime(), std::move(task), boost::asio::use_future).get();
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessaron-test-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void write_file(const std::filesystem::path& path, std::string_view text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace tessaron::command::testing

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "command/command_call.hpp"
-#include "command/enum_traits.hpp"
+#include "command/core/command_call.hpp"
+#include "command/core/enum_traits.hpp"
 
 namespace tessaron::app::updater {
 

@@ -1,4 +1,4 @@
-#include "command/debug_form.hpp"
+#include "command/core/debug_form.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -16,10 +16,10 @@
 #include <boost/json/object.hpp>
 
 #include "app_log/log.hpp"
-#include "command/answer_json.hpp"
-#include "command/arg_reader.hpp"
-#include "command/command_call.hpp"
-#include "command/debug_form.hpp"
+#include "command/core/answer_json.hpp"
+#include "command/core/arg_reader.hpp"
+#include "command/core/command_call.hpp"
+#include "command/core/debug_form.hpp"
 #include "ts_bindings/command_table.hpp"
 
 namespace tessaron::command {

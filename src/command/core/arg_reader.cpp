@@ -1,4 +1,4 @@
-#include "command/arg_reader.hpp"
+#include "command/core/arg_reader.hpp"
 
 #include <cmath>
 #include <limits>

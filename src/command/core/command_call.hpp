@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,6 +60,11 @@ struct Answer {
   std::string json;
   bool operator==(const Answer&) const = default;
 };
+
+// Readable form in test failures.
+inline void PrintTo(const Answer& answer, std::ostream* out) {
+  *out << (answer.ok ? "ok " : "failed ") << answer.json;
+}
 
 using Responder = std::function<void(Answer)>;
 

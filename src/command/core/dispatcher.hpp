@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "command/binding.hpp"
-#include "command/command_call.hpp"
+#include "command/core/binding.hpp"
+#include "command/core/command_call.hpp"
 
 namespace tessaron::command {
 

@@ -1,4 +1,4 @@
-#include "command/binding.hpp"
+#include "command/core/binding.hpp"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "command/enum_traits.hpp"
+#include "command/core/enum_traits.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::command {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/enum_traits.hpp"
+#include "command/core/enum_traits.hpp"
 
 namespace tessaron::command {
 
