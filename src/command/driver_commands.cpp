@@ -1,6 +1,6 @@
 #include "command/driver_commands.hpp"
 
-#include "command/app_context_port.hpp"
+#include "command/core/app_context_port.hpp"
 #include "openvr_driver/vrpathreg.hpp"
 
 namespace tessaron::command {

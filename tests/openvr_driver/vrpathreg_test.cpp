@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "command/app_context_port.hpp"
+#include "command/core/app_context_port.hpp"
 #include "command/driver_commands.hpp"
 #include "command/harness.hpp"
 #include "openvr_driver/openvr_paths.hpp"
@@ -27,6 +27,7 @@ class FakeContext : public command::AppContextPort {
   void set_initialized() override {}
   void set_config_ready() override {}
   void set_webview_activated() override {}
+  bool is_config_downgrade_pending() const override { return false; }
   fs::path resources;
 };
 

@@ -22,7 +22,7 @@ namespace json = boost::json;
 // The shell's handle on the running application, taken from the calling
 // window. Bodies use it to reach the page, to end the process and to reach
 // the key-value store of application flags.
-class AppHandle {
+class AppHandle : public std::enable_shared_from_this<AppHandle> {
  public:
   virtual ~AppHandle() = default;
   // Sends an event with its JSON payload to every window of the page.

@@ -16,6 +16,8 @@ class AppContextPort {
   virtual void set_initialized() = 0;
   virtual void set_config_ready() = 0;
   virtual void set_webview_activated() = 0;
+  // The configuration file comes from a newer version and has no copy for this one.
+  virtual bool is_config_downgrade_pending() const = 0;
 };
 
 void install_app_context(AppContextPort& context);

@@ -1,4 +1,4 @@
-#include "command/app_context_port.hpp"
+#include "command/core/app_context_port.hpp"
 
 #include <atomic>
 #include <cstdio>
