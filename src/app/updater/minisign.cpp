@@ -61,7 +61,8 @@ std::optional<std::string> decode_base64(std::string_view text) {
 }
 
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text) {
-  auto lines = lines_of(file_text(text));
+  std::string file = file_text(text);
+  auto lines = lines_of(file);
   if (lines.empty()) return make_error("the public key is empty");
   auto raw = decode_base64(lines.back());
   if (!raw || raw->size() != 42 || raw->compare(0, 2, "Ed") != 0) return make_error("the public key is not a minisign key");
@@ -73,7 +74,8 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text) {
 
 Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_text, std::string_view message) {
   if (sodium_init() < 0) return make_error("the signature library cannot start");
-  auto lines = lines_of(file_text(signature_text));
+  std::string file = file_text(signature_text);
+  auto lines = lines_of(file);
   // untrusted comment, signature, trusted comment, global signature
   if (lines.size() != 4 || !lines[0].starts_with("untrusted comment:") || !lines[2].starts_with("trusted comment: ")) {
     return make_error("the signature is not a minisign signature");

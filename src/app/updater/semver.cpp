@@ -73,7 +73,7 @@ std::strong_ordering compare(const SemVer& a, const SemVer& b) {
   if (auto c = a.minor <=> b.minor; c != 0) return c;
   if (auto c = a.patch <=> b.patch; c != 0) return c;
   if (a.pre_release.empty() || b.pre_release.empty()) {
-    return b.pre_release.empty() <=> a.pre_release.empty();
+    return a.pre_release.empty() <=> b.pre_release.empty();
   }
   auto pa = split(a.pre_release, '.'), pb = split(b.pre_release, '.');
   for (std::size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
