@@ -180,7 +180,11 @@ template <class T>
 T run_task(boost::asio::awaitable<T> task) {
   install_logger_once();
   prelude::start_runtime();
-  return boost::asio::co_spawn(prelude::runtime(), std::move(task), boost::asio::use_future).get();
+  // Wrapped in an optional: the future needs a default-constructible value.
+  auto wrapped = [](boost::asio::awaitable<T> t) -> boost::asio::awaitable<std::optional<T>> {
+    co_return std::optional<T>(co_await std::move(t));
+  };
+  return std::move(*boost::asio::co_spawn(prelude::runtime(), wrapped(std::move(task)), boost::asio::use_future).get());
 }
 
 // A folder of its own under the system's temporary folder, removed at the end.
