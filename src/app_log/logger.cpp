@@ -9,12 +9,16 @@
 #include <ctime>
 #include <mutex>
 
+#include "app_log/filter.hpp"
+
 namespace tessaron::app_log {
 namespace {
 
 std::atomic<Level> g_max_level{Level::Off};
 std::atomic<bool> g_installed{false};
-std::mutex g_stream_lock;
+// Guards the sink: one record is written whole before the next one starts.
+std::mutex g_sink_lock;
+int g_sink_fd = STDERR_FILENO;
 
 constexpr std::string_view level_name(Level level) {
   switch (level) {
@@ -43,7 +47,7 @@ Level max_level() noexcept { return g_max_level.load(std::memory_order_relaxed);
 
 std::string format_record(std::chrono::system_clock::time_point when, Level level,
                           std::string_view target, std::string_view message) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   char stamp[32];
@@ -67,11 +71,11 @@ std::string format_record(std::chrono::system_clock::time_point when, Level leve
 }
 
 void write(Level level, std::string_view target, std::string_view message) noexcept {
-  if (!enabled(level)) return;
+  if (!enabled(level) || level > directive_level(kDirectives, target)) return;
   try {
     std::string line = format_record(std::chrono::system_clock::now(), level, target, message);
-    std::lock_guard lock(g_stream_lock);
-    write_all(STDERR_FILENO, line);
+    std::lock_guard lock(g_sink_lock);
+    write_all(g_sink_fd, line);
   } catch (...) {
     // Out of memory while formatting: the record is lost, the caller goes on.
   }
@@ -82,7 +86,14 @@ void init_logger() {
     std::fputs("init_logger called twice\n", stderr);
     std::abort();
   }
-  g_max_level.store(Level::Info);
+  g_max_level.store(most_verbose_level(kDirectives));
+}
+
+int set_log_fd_for_tests(int fd) noexcept {
+  std::lock_guard lock(g_sink_lock);
+  int previous = g_sink_fd;
+  g_sink_fd = fd;
+  return previous;
 }
 
 }  // namespace tessaron::app_log

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include <boost/asio/executor_work_guard.hpp>
 
@@ -12,28 +11,30 @@
 namespace tessaron::prelude {
 namespace {
 constexpr std::string_view kTarget = "tessaron::prelude::runtime";
+constexpr unsigned kMinWorkers = 4;
 }
 
+// Both live until the process ends and are never destroyed: worker threads and parked
+// tasks still use them while the process exits.
 asio::io_context& runtime() {
-  static asio::io_context context;
-  return context;
+  static auto* context = new asio::io_context();
+  return *context;
 }
 
 asio::thread_pool& blocking_pool() {
-  static asio::thread_pool pool(std::max(4u, std::thread::hardware_concurrency()));
-  return pool;
+  static auto* pool = new asio::thread_pool(std::max(kMinWorkers, std::thread::hardware_concurrency()));
+  return *pool;
 }
 
 void start_runtime(unsigned worker_count) {
   static std::once_flag once;
   std::call_once(once, [worker_count] {
     // The runtime lives for the process: the work guard and threads are never released.
-    static auto guard = asio::make_work_guard(runtime());
-    auto* workers = new std::vector<std::thread>();
-    for (unsigned i = 0; i < std::max(4u, worker_count); ++i) {
-      workers->emplace_back([] { runtime().run(); });
+    static auto* guard = new auto(asio::make_work_guard(runtime()));
+    (void)guard;
+    for (unsigned i = 0; i < std::max(kMinWorkers, worker_count); ++i) {
+      std::thread([] { runtime().run(); }).detach();
     }
-    for (auto& t : *workers) t.detach();
   });
 }
 

@@ -1,0 +1,91 @@
+#include "prelude/error/failure.hpp"
+
+#include <unistd.h>
+
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include "app/context/context.hpp"
+#include "app_log/log.hpp"
+
+namespace tessaron::prelude {
+namespace {
+
+namespace asio = boost::asio;
+
+// Set by the build: the project's source folder followed by '/'.
+constexpr std::string_view kSourcePrefix = TESSARON_SOURCE_PREFIX;
+
+void enter_fatal_state() noexcept {
+  try {
+    app::context::mark_fatal_error();  // creates the context on first use
+  } catch (...) {
+    // Out of memory creating the context: the caller is stopped all the same.
+  }
+}
+
+}  // namespace
+
+std::string format_location(std::string_view file, std::uint_least32_t line, std::uint_least32_t column) {
+  if (file.starts_with(kSourcePrefix)) file.remove_prefix(kSourcePrefix.size());
+  return fmt::format("{}:{}:{}", file, line, column);
+}
+
+std::string format_location(const std::source_location& where) {
+  return format_location(where.file_name(), where.line(), where.column());
+}
+
+namespace detail {
+
+void fail_unwrap(const std::source_location& where, const Error& error) noexcept {
+  try {
+    app_log::error(kErrorTarget, "Failed to unwrap ({}) | Error Message: {}", format_location(where), error.message);
+  } catch (...) {
+  }
+  enter_fatal_state();
+}
+
+void fail_unwrap_optional(const std::source_location& where) noexcept {
+  try {
+    app_log::error(kErrorTarget, "Failed to unwrap optional value ({})", format_location(where));
+  } catch (...) {
+  }
+  enter_fatal_state();
+}
+
+void fail_expect(std::string_view message, const std::source_location& where, const Error& error) noexcept {
+  try {
+    app_log::error(kErrorTarget, "{} ({}) | Error Message: {}", message, format_location(where), error.message);
+  } catch (...) {
+  }
+  enter_fatal_state();
+}
+
+void warn_failure(const std::source_location& where, const Error& error) noexcept {
+  try {
+    app_log::warn(kErrorTarget, "{} | {}", format_location(where), error.message);
+  } catch (...) {
+  }
+}
+
+asio::awaitable<void> suspend_task_forever() {
+  // Nothing may wake a failed task, not even a cancellation of the task it belongs to.
+  co_await asio::this_coro::reset_cancellation_state(asio::disable_cancellation());
+  co_await asio::this_coro::throw_if_cancelled(false);
+  // The timer lives in this frame and the frame in the timer's pending wait: both stay
+  // until the process ends, and no thread is held.
+  asio::steady_timer never(co_await asio::this_coro::executor, asio::steady_timer::time_point::max());
+  for (;;) {
+    boost::system::error_code ignored;
+    co_await never.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+  }
+}
+
+void park_thread_forever() noexcept {
+  for (;;) ::pause();  // a signal handler's return is followed by another wait
+}
+
+}  // namespace detail
+}  // namespace tessaron::prelude

@@ -1,0 +1,192 @@
+#include "app/context/desktop/linux_desktop_settings.hpp"
+
+#include <gio/gio.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace tessaron::app::context {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path make_temp_dir() {
+  std::string pattern = (fs::temp_directory_path() / "tessaron-desktop-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+pid_t spawn_process(std::vector<std::string> args, posix_spawn_file_actions_t* actions = nullptr) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+// The portal's answers, chosen per case.
+enum class PortalAnswer { DoubleWrapped, SingleWrapped, WrongType, Error };
+std::atomic<PortalAnswer> g_answer{PortalAnswer::DoubleWrapped};
+std::atomic<std::uint32_t> g_scheme{1};
+
+void handle_portal_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+                        GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
+  const gchar* ns = nullptr;
+  const gchar* key = nullptr;
+  g_variant_get(parameters, "(&s&s)", &ns, &key);
+  if (std::string_view(method) != "Read" || std::string_view(ns) != "org.freedesktop.appearance" ||
+      std::string_view(key) != "color-scheme" || g_answer == PortalAnswer::Error) {
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.portal.Error.NotFound", "not found");
+    return;
+  }
+  GVariant* value = g_answer == PortalAnswer::WrongType ? g_variant_new_string("dark") : g_variant_new_uint32(g_scheme);
+  if (g_answer == PortalAnswer::DoubleWrapped) value = g_variant_new_variant(value);
+  g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
+}
+
+// A private session bus with a fake portal on it, served by its own thread.
+class FakePortalBus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
+    daemon_ = spawn_process({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    ASSERT_GT(daemon_, 0);
+    std::string address;
+    char c;
+    while (::read(pipe_fds[0], &c, 1) == 1 && c != '\n') address += c;
+    ::close(pipe_fds[0]);
+    ASSERT_FALSE(address.empty());
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+
+    context_ = g_main_context_new();
+    loop_ = g_main_loop_new(context_, FALSE);
+    g_main_context_push_thread_default(context_);
+    service_ = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    ASSERT_NE(service_, nullptr);
+    // The portal's object; its method calls run on the loop's thread.
+    static const char* kXml =
+        "<node><interface name='org.freedesktop.portal.Settings'>"
+        "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+        "<arg type='v' direction='out'/></method></interface></node>";
+    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kXml, nullptr);
+    static const GDBusInterfaceVTable vtable{handle_portal_call, nullptr, nullptr, {}};
+    guint id = g_dbus_connection_register_object(service_, "/org/freedesktop/portal/desktop",
+                                                 info->interfaces[0], &vtable, nullptr, nullptr, nullptr);
+    g_main_context_pop_thread_default(context_);
+    g_dbus_node_info_unref(info);
+    ASSERT_NE(id, 0u);
+    runner_ = std::thread([this] {
+      g_main_context_push_thread_default(context_);
+      g_main_loop_run(loop_);
+      g_main_context_pop_thread_default(context_);
+    });
+  }
+
+  // Takes the portal's name: from now on calls reach the fake portal.
+  void publish_portal() {
+    GVariant* reply = g_dbus_connection_call_sync(
+        service_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", "org.freedesktop.portal.Desktop", 0u), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    ASSERT_NE(reply, nullptr);
+    g_variant_unref(reply);
+  }
+
+  void TearDown() override {
+    g_main_loop_quit(loop_);
+    if (runner_.joinable()) runner_.join();
+    if (service_) g_object_unref(service_);
+    g_main_loop_unref(loop_);
+    g_main_context_unref(context_);
+    if (daemon_ > 0) {
+      ::kill(daemon_, SIGTERM);
+      ::waitpid(daemon_, nullptr, 0);
+    }
+  }
+
+  pid_t daemon_ = -1;
+  GMainContext* context_ = nullptr;
+  GMainLoop* loop_ = nullptr;
+  GDBusConnection* service_ = nullptr;
+  std::thread runner_;
+};
+
+TEST_F(FakePortalBus, PortalColorSchemeAnswersAndFailures) {
+  LinuxDesktopSettings desktop;
+  EXPECT_EQ(desktop.portal_color_scheme(), std::nullopt) << "no portal on the bus";
+  publish_portal();
+  struct Case { PortalAnswer answer; std::uint32_t scheme; std::optional<std::uint32_t> expected; };
+  const Case cases[] = {
+      {PortalAnswer::DoubleWrapped, 1, 1u},
+      {PortalAnswer::DoubleWrapped, 2, 2u},
+      {PortalAnswer::SingleWrapped, 1, 1u},
+      {PortalAnswer::SingleWrapped, 0, 0u},
+      {PortalAnswer::WrongType, 1, std::nullopt},
+      {PortalAnswer::Error, 1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    g_answer = c.answer;
+    g_scheme = c.scheme;
+    EXPECT_EQ(desktop.portal_color_scheme(), c.expected) << static_cast<int>(c.answer) << " " << c.scheme;
+  }
+}
+
+// GSettings keeps its schema source for the process: each case runs in a child process.
+TEST(GSettingsColorScheme, SchemaWithKeyWithoutKeyOrMissing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // GLib may have started threads already
+  struct Case { std::string schema_keys; std::optional<std::string> expected; };
+  const Case cases[] = {
+      {"<key name='color-scheme' type='s'><default>'prefer-dark'</default></key>", "prefer-dark"},
+      {"<key name='gtk-theme' type='s'><default>'Adwaita'</default></key>", std::nullopt},  // an older schema
+      {"", std::nullopt},  // no schema at all
+  };
+  for (const auto& c : cases) {
+    fs::path dir = make_temp_dir();
+    if (!c.schema_keys.empty()) {
+      std::ofstream(dir / "org.gnome.desktop.interface.gschema.xml")
+          << "<schemalist><schema id='org.gnome.desktop.interface' path='/org/gnome/desktop/interface/'>"
+          << c.schema_keys << "</schema></schemalist>";
+      pid_t compiler = spawn_process({"glib-compile-schemas", dir.string()});
+      int status = 0;
+      ASSERT_EQ(::waitpid(compiler, &status, 0), compiler);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EXIT(
+        {
+          ::setenv("GSETTINGS_SCHEMA_DIR", dir.c_str(), 1);
+          ::setenv("XDG_DATA_DIRS", dir.c_str(), 1);  // hide the installed schemas
+          ::setenv("GSETTINGS_BACKEND", "memory", 1);
+          LinuxDesktopSettings desktop;
+          std::exit(desktop.gsettings_color_scheme() == c.expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.schema_keys;
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace
+}  // namespace tessaron::app::context

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include "prelude/runtime.hpp"
+
+namespace tessaron::prelude::test {
+
+// A clock that moves only when the test says so.
+struct FakeClock {
+  using duration = std::chrono::milliseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<FakeClock>;
+  static constexpr bool is_steady = true;
+
+  static time_point now() noexcept { return time_point(duration(now_ms.load())); }
+  static void advance(duration d) { now_ms += d.count(); }
+  static inline std::atomic<rep> now_ms{1'000'000};
+};
+
+}  // namespace tessaron::prelude::test
+
+// The reactor sleeps in real time: let it look at the fake clock again every millisecond.
+template <>
+struct boost::asio::wait_traits<tessaron::prelude::test::FakeClock> {
+  using Clock = tessaron::prelude::test::FakeClock;
+  static Clock::duration to_wait_duration(const Clock::duration& d) {
+    return std::min(d, Clock::duration(1));
+  }
+  static Clock::duration to_wait_duration(const Clock::time_point& t) {
+    return to_wait_duration(t - Clock::now());
+  }
+};
+
+namespace tessaron::prelude::test {
+namespace {
+
+namespace asio = boost::asio;
+using std::chrono::milliseconds;
+
+class IntervalTicks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_ = FakeClock::now();
+    asio::co_spawn(io_, [this]() -> asio::awaitable<void> {
+      BasicInterval<FakeClock> interval(co_await asio::this_coro::executor, milliseconds(10));
+      for (;;) {
+        co_await interval.tick();
+        ticks_.push_back(FakeClock::now() - start_);
+      }
+    }, asio::detached);
+  }
+
+  // Runs the ticker until it has ticked `count` times in all; false when it stays idle
+  // for a long time first (a bound on a hang, not a speed check).
+  bool run_until_ticks(size_t count) {
+    while (ticks_.size() < count) {
+      if (io_.run_one_for(std::chrono::seconds(10)) == 0) return false;
+    }
+    return true;
+  }
+
+  // Lets the ticker run for a short real while: a tick that is not due must not come.
+  void run_briefly() { io_.run_for(std::chrono::milliseconds(20)); }
+
+  asio::io_context io_;
+  FakeClock::time_point start_;
+  std::vector<FakeClock::duration> ticks_;
+};
+
+TEST_F(IntervalTicks, FirstTickIsImmediateThenOnePerPeriod) {
+  ASSERT_TRUE(run_until_ticks(1));
+  EXPECT_EQ(ticks_, (std::vector<FakeClock::duration>{milliseconds(0)}));
+
+  FakeClock::advance(milliseconds(9));
+  run_briefly();
+  EXPECT_EQ(ticks_.size(), 1u) << "the second tick waits for its deadline";
+
+  FakeClock::advance(milliseconds(1));
+  ASSERT_TRUE(run_until_ticks(2));
+  EXPECT_EQ(ticks_[1], milliseconds(10));
+}
+
+TEST_F(IntervalTicks, LateTicksBurstWithoutSkippingAndKeepTheGrid) {
+  ASSERT_TRUE(run_until_ticks(1));
+  FakeClock::advance(milliseconds(35));  // a stall: the deadlines 10, 20 and 30 have passed
+  ASSERT_TRUE(run_until_ticks(4));
+  run_briefly();
+  EXPECT_EQ(ticks_, (std::vector<FakeClock::duration>{milliseconds(0), milliseconds(35), milliseconds(35),
+                                                       milliseconds(35)}));
+
+  // The next deadline is 40, on the grid, not 35 + 10.
+  FakeClock::advance(milliseconds(5));
+  ASSERT_TRUE(run_until_ticks(5));
+  EXPECT_EQ(ticks_[4], milliseconds(40));
+  FakeClock::advance(milliseconds(9));
+  run_briefly();
+  EXPECT_EQ(ticks_.size(), 5u);
+  FakeClock::advance(milliseconds(1));
+  ASSERT_TRUE(run_until_ticks(6));
+  EXPECT_EQ(ticks_[5], milliseconds(50));
+}
+
+}  // namespace
+}  // namespace tessaron::prelude::test
