@@ -1,7 +1,7 @@
 #include "command/app_commands.hpp"
 
 #include "app/updater/updater_target.hpp"
-#include "command/core/warn_on_error.hpp"
+#include "prelude/error/failure.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -31,7 +31,7 @@ bool is_debug_build() { return false; }
 AppUpdaterTarget get_updater_target(AppHandle& handle) { return app::updater::load_updater_target(handle); }
 
 void set_updater_target(AppHandle& handle, AppUpdaterTarget target) {
-  warn_on_error(app::updater::store_updater_target(handle, target));
+  prelude::warn_on_error(app::updater::store_updater_target(handle, target));
 }
 
 bool is_beta(AppHandle& handle) { return app::updater::is_beta_version(handle.package_version()); }

@@ -11,7 +11,7 @@
 
 #include "app_log/log.hpp"
 #include "command/core/debug_form.hpp"
-#include "command/core/warn_on_error.hpp"
+#include "prelude/error/failure.hpp"
 #include "openvr_driver/openvr_paths.hpp"
 #include "openvr_driver/steam_library.hpp"
 #include "process/child_process.hpp"
@@ -121,9 +121,9 @@ asio::awaitable<void> remove_openvr_drivers() {
   for (std::string_view name : kRemovedNames) {
     std::vector<std::string> args{"removedriverswithname", std::string(name)};
     auto removed = co_await run_vrpathreg(std::move(args));
-    if (!removed) command::warn_on_error(removed.error());
+    if (!removed) prelude::warn_on_error(prelude::Result<void>(removed.error()));
   }
-  command::warn_on_error(co_await log_vrpathreg_state());
+  prelude::warn_on_error(co_await log_vrpathreg_state());
 }
 
 asio::awaitable<Result<void>> install_openvr_driver(fs::path resource_dir) {
@@ -135,7 +135,7 @@ asio::awaitable<Result<void>> install_openvr_driver(fs::path resource_dir) {
     app_log::warn(kTarget, "Failed to install driver: {}", added.error().message);
     co_return added.error();
   }
-  command::warn_on_error(co_await log_vrpathreg_state());
+  prelude::warn_on_error(co_await log_vrpathreg_state());
   co_return Result<void>{};
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/updater/update_check.hpp"
 #include "command/core/app_context_port.hpp"
-#include "command/core/warn_on_error.hpp"
+#include "prelude/error/failure.hpp"
 
 namespace tessaron::app::updater {
 
@@ -21,10 +21,10 @@ boost::asio::awaitable<void> on_webview_activated(std::shared_ptr<command::AppHa
   }
   context.set_webview_activated();
   if (context.is_config_downgrade_pending()) {
-    command::warn_on_error(handle->emit("config-downgrade-alert-event", boost::json::value(true)));
+    prelude::warn_on_error(handle->emit("config-downgrade-alert-event", boost::json::value(true)));
   }
   auto summary = co_await check_for_app_update(*handle, load_updater_settings(context.resource_dir()));
-  if (summary && summary.value()) command::warn_on_error(handle->emit("app-update-event", boost::json::value(true)));
+  if (summary && summary.value()) prelude::warn_on_error(handle->emit("app-update-event", boost::json::value(true)));
 }
 
 }  // namespace tessaron::app::updater
