@@ -1,5 +1,6 @@
 #pragma once
-// Bindings of the commands that register the companion VR driver with SteamVR.
+// Bindings of the driver commands: the companion VR driver's registration with
+// SteamVR and the USB driver's udev rule.
 #include <vector>
 
 #include "command/core/binding.hpp"
@@ -7,5 +8,6 @@
 namespace tessaron::command {
 
 std::vector<Binding> openvr_driver_command_bindings();
+std::vector<Binding> usb_driver_command_bindings();
 
 }  // namespace tessaron::command

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -114,6 +115,20 @@ prelude::Result<void> start_detached(const std::filesystem::path& program, const
   posix_spawnattr_destroy(&attr);
   if (error != 0) return system_error(error);
   return {};
+}
+
+std::optional<std::filesystem::path> find_on_path(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/bin:/bin";
+  while (!folders.empty()) {
+    auto colon = folders.find(':');
+    std::string_view folder = folders.substr(0, colon);
+    folders = colon == std::string_view::npos ? std::string_view{} : folders.substr(colon + 1);
+    if (folder.empty()) continue;  // an empty entry would mean the working folder: not searched
+    std::filesystem::path candidate = std::filesystem::path(folder) / name;
+    if (::access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate)) return candidate;
+  }
+  return std::nullopt;
 }
 
 std::string utf8_lossy(std::string_view bytes) {

@@ -2,6 +2,8 @@
 // Child processes started with an argv array (never through a shell), their
 // standard output and standard error captured through pipes.
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ boost::asio::awaitable<prelude::Result<ProcessOutput>> run_process(std::filesyst
 
 // Starts program with args and does not wait for it; its output goes nowhere.
 prelude::Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& args);
+
+// The first executable file of that name in the folders of PATH.
+std::optional<std::filesystem::path> find_on_path(std::string_view name);
 
 // Bytes as UTF-8 text, every invalid sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);

@@ -3,6 +3,7 @@
 // thread's queue, waits for the one answer and reads the log records written.
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,11 @@
 #include <sstream>
 
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 
 #include "app_log/logger.hpp"
+#include "command/core/app_context_port.hpp"
 #include "command/core/dispatcher.hpp"
 #include "prelude/runtime.hpp"
 
@@ -163,6 +166,27 @@ class Harness {
   FakeMainThread main_thread;
   std::shared_ptr<FakeAppHandle> handle = std::make_shared<FakeAppHandle>();
   Dispatcher dispatcher;
+};
+
+// The application context as start-up leaves it, with fields a test sets.
+class FakeContext : public AppContextPort {
+ public:
+  std::filesystem::path resource_dir() const override { return resources; }
+  std::filesystem::path log_path() const override { return log; }
+  std::optional<std::filesystem::path> config_path() const override { return config; }
+  bool is_initialized() const override { return initialized; }
+  void set_initialized() override { initialized = true; }
+  void set_config_ready() override { config_ready = true; }
+  void set_webview_activated() override { activated = true; }
+  bool is_config_downgrade_pending() const override { return downgrade_pending; }
+
+  std::filesystem::path resources;
+  std::filesystem::path log;
+  std::optional<std::filesystem::path> config = std::filesystem::path("/nowhere/config");
+  std::atomic<bool> initialized = true;
+  std::atomic<bool> config_ready = false;
+  std::atomic<bool> activated = false;
+  bool downgrade_pending = false;
 };
 
 inline Answer ok(std::string json) { return Answer{true, std::move(json)}; }

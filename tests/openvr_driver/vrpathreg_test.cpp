@@ -13,23 +13,11 @@ namespace tessaron::openvr_driver {
 namespace {
 
 namespace fs = std::filesystem;
+using command::testing::FakeContext;
 using command::testing::Harness;
 using command::testing::run_task;
 using command::testing::TempDir;
 using command::testing::write_file;
-
-class FakeContext : public command::AppContextPort {
- public:
-  fs::path resource_dir() const override { return resources; }
-  fs::path log_path() const override { return {}; }
-  std::optional<fs::path> config_path() const override { return std::nullopt; }
-  bool is_initialized() const override { return true; }
-  void set_initialized() override {}
-  void set_config_ready() override {}
-  void set_webview_activated() override {}
-  bool is_config_downgrade_pending() const override { return false; }
-  fs::path resources;
-};
 
 // A stand-in for SteamVR's tool: records each run's arguments, keeps the
 // registered folders in a file and fails the verbs named by "fail_<verb>" files.

@@ -21,26 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using command::testing::failed;
+using command::testing::FakeContext;
 using command::testing::Harness;
 using command::testing::ok;
 using command::testing::read_file;
 using command::testing::TempDir;
 using command::testing::write_file;
-
-class FakeContext : public command::AppContextPort {
- public:
-  fs::path resource_dir() const override { return resources; }
-  fs::path log_path() const override { return {}; }
-  std::optional<fs::path> config_path() const override { return fs::path("/nowhere/config"); }
-  bool is_initialized() const override { return true; }
-  void set_initialized() override {}
-  void set_config_ready() override {}
-  void set_webview_activated() override { activated = true; }
-  bool is_config_downgrade_pending() const override { return downgrade_pending; }
-  fs::path resources;
-  bool downgrade_pending = false;
-  std::atomic<bool> activated = false;
-};
 
 // A Python HTTPS server serving the folder root, ended at the end of the test.
 class UpdateServer {
