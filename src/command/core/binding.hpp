@@ -240,17 +240,21 @@ asio::awaitable<void> run_async_wrapper(const CommandSpec& spec, asio::awaitable
   }
 }
 
+// The command's row, when the body fits it: call kind, parameters and result.
+template <class R, class... A>
+const CommandSpec& checked_spec(std::string_view name, ts_bindings::CallKind call) {
+  const CommandSpec& spec = spec_of(name);
+  if (spec.call != call || !params_match<A...>(spec) || !result_matches<R>(spec)) binding_mismatch(name);
+  return spec;
+}
+
 }  // namespace detail
 
 // A synchronous command: R body(A...). A body that does not fit its row is a
 // program fault and ends the process when the binding is made.
 template <class R, class... A>
 Binding bind_sync(std::string_view name, R (*body)(A...)) {
-  const CommandSpec& spec = detail::spec_of(name);
-  if (spec.call != ts_bindings::CallKind::Sync || !detail::params_match<A...>(spec) ||
-      !detail::result_matches<R>(spec)) {
-    detail::binding_mismatch(name);
-  }
+  const CommandSpec& spec = detail::checked_spec<R, A...>(name, ts_bindings::CallKind::Sync);
   Binding binding;
   binding.spec = &spec;
   binding.run_sync = [&spec, body](CommandCall call) { detail::run_sync_wrapper(spec, body, std::move(call)); };
@@ -260,11 +264,7 @@ Binding bind_sync(std::string_view name, R (*body)(A...)) {
 // An asynchronous command: asio::awaitable<R> body(A...), run as a task.
 template <class R, class... A>
 Binding bind_async(std::string_view name, asio::awaitable<R> (*body)(A...)) {
-  const CommandSpec& spec = detail::spec_of(name);
-  if (spec.call != ts_bindings::CallKind::Async || !detail::params_match<A...>(spec) ||
-      !detail::result_matches<R>(spec)) {
-    detail::binding_mismatch(name);
-  }
+  const CommandSpec& spec = detail::checked_spec<R, A...>(name, ts_bindings::CallKind::Async);
   Binding binding;
   binding.spec = &spec;
   binding.run_async = [&spec, body](CommandCall call) {
