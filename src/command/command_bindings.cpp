@@ -1,6 +1,7 @@
 #include "command/command_bindings.hpp"
 
 #include "command/app_commands.hpp"
+#include "command/config_commands.hpp"
 #include "command/driver_commands.hpp"
 #include "command/update_commands.hpp"
 
@@ -8,7 +9,7 @@ namespace tessaron::command {
 
 std::vector<Binding> bound_commands() {
   std::vector<Binding> all;
-  for (auto group : {app_command_bindings(), openvr_driver_command_bindings(), usb_driver_command_bindings(),
+  for (auto group : {config_command_bindings(), app_command_bindings(), openvr_driver_command_bindings(), usb_driver_command_bindings(),
                      update_command_bindings()}) {
     for (auto& binding : group) all.push_back(std::move(binding));
   }
