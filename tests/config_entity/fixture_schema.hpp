@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "config_entity/v27/shared_enums.hpp"
 #include "config_entity/vocabulary.hpp"
 
 namespace tessaron::config_entity::fixture {
@@ -16,31 +17,9 @@ TESSARON_ENUM(Size, S, M, L)
 enum class Phase : std::uint8_t { Basic, VR };
 TESSARON_ENUM(Phase, Basic, VR)
 
-struct SetId {
-  struct Main {
-    bool operator==(const Main&) const = default;
-  };
-  struct Name {
-    std::string value;
-    bool operator==(const Name&) const = default;
-  };
-  std::variant<Main, Name> value;
-  bool operator==(const SetId&) const = default;
-};
-TESSARON_TAGGED_ENUM(SetId, "Main", "Name");
-
-struct Preference {
-  struct Auto {
-    bool operator==(const Auto&) const = default;
-  };
-  struct Exact {
-    SetId value;
-    bool operator==(const Exact&) const = default;
-  };
-  std::variant<Auto, Exact> value;
-  bool operator==(const Preference&) const = default;
-};
-TESSARON_TAGGED_ENUM(Preference, "Auto", "Exact");
+// The tagged enumerations of the schema itself serve as samples.
+using SetId = v27::ControllerBindingSetId;
+using Preference = v27::ControllerBindingSetPreference;
 
 struct Flag {
   bool is_enabled = false;
