@@ -142,3 +142,26 @@ TEST_F(AppCommandsTest, LinksAndTheLogFolderGoToTheOpenerAsOneArgument) {
 
 }  // namespace
 }  // namespace tessaron::command
+
+#include "app/context/vr_trackers.hpp"
+
+namespace tessaron::command {
+namespace {
+
+TEST_F(AppCommandsTest, VrTrackersPublishedAfterTheCallAreReturned) {
+  const auto& list = app::context::vr_trackers();
+  list->write()->updated_at = std::chrono::steady_clock::now();  // published before the call: not taken
+  auto [taken, slot] = harness.send("get_vr_trackers", boost::json::parse("{}"));
+  ASSERT_TRUE(taken);
+  for (int i = 0; i < 400 && !list->read()->requested; ++i) ::usleep(5'000);
+  EXPECT_TRUE(list->read()->requested);
+  {
+    auto published = list->write();
+    published->trackers = {{"LHR-1", "Vive Tracker 3.0"}};
+    published->updated_at = std::chrono::steady_clock::now();
+  }
+  EXPECT_EQ(slot->wait(), ok(R"([{"id":"LHR-1","model_number":"Vive Tracker 3.0"}])"));
+}
+
+}  // namespace
+}  // namespace tessaron::command

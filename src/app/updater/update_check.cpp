@@ -79,8 +79,11 @@ std::string debug_form(const AppVersionSummary& s) {
                      command::debug_form(s.release_note_ja), command::debug_form(s.date));
 }
 
-json::value to_json_value(const CheckForUpdatesResult& result) {
-  if (!result.available) return json::value("Latest");
+void tag_invoke(json::value_from_tag, json::value& out, const CheckForUpdatesResult& result) {
+  if (!result.available) {
+    out = "Latest";
+    return;
+  }
   const AppVersionSummary& s = *result.available;
   json::object summary;
   summary["version"] = s.version;
@@ -89,7 +92,7 @@ json::value to_json_value(const CheckForUpdatesResult& result) {
   summary["date"] = s.date ? json::value(*s.date) : json::value(nullptr);
   json::object available;
   available["Available"] = std::move(summary);
-  return available;
+  out = std::move(available);
 }
 
 std::vector<std::string> updater_endpoints(AppUpdaterTarget target, const std::string& host,

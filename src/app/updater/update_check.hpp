@@ -7,6 +7,7 @@
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/value.hpp>
+#include <boost/json/value_from.hpp>
 
 #include "app/updater/update_settings.hpp"
 #include "app/updater/updater_target.hpp"
@@ -47,7 +48,7 @@ struct CheckForUpdatesResult {
 };
 
 std::string debug_form(const AppVersionSummary& summary);
-boost::json::value to_json_value(const CheckForUpdatesResult& result);
+void tag_invoke(boost::json::value_from_tag, boost::json::value& out, const CheckForUpdatesResult& result);
 
 // The manifest addresses of a channel, in the order they are asked.
 std::vector<std::string> updater_endpoints(AppUpdaterTarget target, const std::string& host,

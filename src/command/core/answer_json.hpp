@@ -5,6 +5,7 @@
 
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
+#include <boost/json/value_from.hpp>
 
 #include "command/core/enum_traits.hpp"
 #include "prelude/result.hpp"
@@ -18,7 +19,7 @@ struct BoundaryRecord;
 template <class T>
 concept BoundaryRecordType = requires { BoundaryRecord<T>::table_name; };
 
-// Records provide `json::value to_json_value(const T&)` next to their type.
+// Records convert with boost::json::value_from (a tag_invoke next to their type).
 template <class T>
 struct AnswerJson;
 
@@ -37,7 +38,7 @@ struct AnswerJson<E> {
 template <BoundaryRecordType T>
 struct AnswerJson<T> {
   static prelude::Result<std::string> text(const T& value) {
-    return boost::json::serialize(to_json_value(value));
+    return boost::json::serialize(boost::json::value_from(value));
   }
 };
 
@@ -45,7 +46,7 @@ template <BoundaryRecordType T>
 struct AnswerJson<std::vector<T>> {
   static prelude::Result<std::string> text(const std::vector<T>& values) {
     boost::json::array array;
-    for (const auto& value : values) array.push_back(to_json_value(value));
+    for (const auto& value : values) array.push_back(boost::json::value_from(value));
     return boost::json::serialize(array);
   }
 };
