@@ -1,0 +1,36 @@
+import { describe, expect, it } from "vitest";
+import { en } from "./en";
+import { ja } from "./ja";
+
+function flatten(value: object, prefix = ""): Map<string, unknown> {
+  const out = new Map<string, unknown>();
+  for (const [k, v] of Object.entries(value)) {
+    const key = prefix + k;
+    if (v !== null && typeof v === "object") for (const [kk, vv] of flatten(v, key + ".")) out.set(kk, vv);
+    else out.set(key, v);
+  }
+  return out;
+}
+
+describe("text dictionaries", () => {
+  const english = flatten(en);
+  const japanese = flatten(ja);
+
+  it("have the same keys", () => {
+    expect([...japanese.keys()].sort()).toEqual([...english.keys()].sort());
+  });
+
+  it("have no empty texts", () => {
+    for (const [name, texts] of [["en", english], ["ja", japanese]] as const)
+      for (const [key, text] of texts) expect(typeof text === "string" && text.trim() !== "", `${name} ${key}`).toBe(true);
+  });
+
+  it("keep the quoted texts", () => {
+    expect(en.appSettingsView.interface).toBe(" User Interface");
+    expect(en.restart.restart).toBe("Quit");
+    expect(en.tutorial.finish).toBe("Exit");
+    expect(en.calibrationView.verlane.straightCalibration).toBe("Straight Calibraiton");
+    expect(ja.deviceSettings.leftGlove).toBe("Left");
+    expect(ja.home.connectYourDongle).toBe("ドングルを接続してください");
+  });
+});

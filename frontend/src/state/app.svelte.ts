@@ -1,0 +1,47 @@
+// The root's shared, reactive state: theme, language, configuration, dialogs and overlays.
+import type { AppConfig, AppState } from "../bridge/types";
+import { dictionaries, type Dictionary } from "../i18n";
+import { initialLanguage, initialTheme, type LanguageCode, type ThemeName } from "../i18n/language";
+import { defaultConfig } from "./defaultConfig";
+
+export type ModalKind = "AppUpdate" | "Initialize" | "ConfigDowngrade" | "Beta" | "Restart";
+export type ToastKind = "Information" | "Warning" | "Error";
+
+export interface Toast {
+  id: string;
+  kind: ToastKind;
+  title: string;
+  body: string;
+  link: string;
+}
+
+const prefersDark = typeof matchMedia === "function" && matchMedia("(prefers-color-scheme: dark)").matches;
+
+export const app = $state({
+  theme: initialTheme(prefersDark) as ThemeName,
+  lang: initialLanguage(typeof navigator === "object" ? navigator.language : "") as LanguageCode,
+  /** Nothing shows until the core's first "app-state". */
+  visible: false,
+  appState: { color_theme: "Dark", lang: "EnUS" } as AppState,
+  config: defaultConfig() as AppConfig,
+  fatalError: false,
+  pathError: false,
+  isDebugBuild: false,
+  isBeta: false,
+  modals: [] as ModalKind[],
+  toasts: [] as Toast[],
+  tooltip: { active: false, x: 0, y: 0, text: "" },
+});
+
+/** The current dictionary; read it in markup so a language switch updates every text. */
+export function tx(): Dictionary {
+  return dictionaries[app.lang];
+}
+
+export function pushModal(kind: ModalKind): void {
+  app.modals.push(kind);
+}
+
+export function closeModal(): void {
+  app.modals.pop();
+}

@@ -1,0 +1,63 @@
+import { describe, expect, it } from "vitest";
+import { DeviceStateClient } from "./deviceState";
+
+class FakeSocket {
+  sent: string[] = [];
+  onopen: (() => void) | null = null;
+  onmessage: ((m: { data: unknown }) => void) | null = null;
+  closed = false;
+  constructor(readonly url: string) {}
+  send(text: string) {
+    this.sent.push(text);
+  }
+  close() {
+    this.closed = true;
+  }
+}
+
+function setup() {
+  const sockets: FakeSocket[] = [];
+  const client = new DeviceStateClient((url) => {
+    const s = new FakeSocket(url);
+    sockets.push(s);
+    return s as unknown as WebSocket;
+  }, "127.0.0.1");
+  return { client, sockets };
+}
+
+describe("device-state client", () => {
+  it("starts empty, sends the key as its only message and takes each message whole", () => {
+    const { client, sockets } = setup();
+    expect(client.current).toEqual({ device_info: [], selected_device: null, selected_device_state: null });
+    client.connect(5000, "k1");
+    const [socket] = sockets;
+    expect(socket.url).toBe("ws://127.0.0.1:5000");
+    socket.onopen!();
+    expect(socket.sent).toEqual(["k1"]);
+
+    const state = { device_info: [{ id: "A1", summary: { Orbisk: {} } }], selected_device: null, selected_device_state: null };
+    socket.onmessage!({ data: JSON.stringify(state) });
+    expect(client.current).toEqual(state);
+    socket.onmessage!({ data: "{broken" });
+    expect(client.current).toEqual(state);
+    expect(socket.sent).toEqual(["k1"]);
+  });
+
+  it("ignores a repeated announcement, also with another port", () => {
+    const { client, sockets } = setup();
+    client.connect(5000, "k1");
+    client.connect(6000, "k2");
+    expect(sockets).toHaveLength(1);
+    sockets[0].close();
+    client.connect(6000, "k2");
+    expect(sockets).toHaveLength(1);
+  });
+
+  it("disconnect closes the socket and stops taking messages", () => {
+    const { client, sockets } = setup();
+    client.connect(5000, "k");
+    client.disconnect();
+    expect(sockets[0].closed).toBe(true);
+    expect(sockets[0].onmessage).toBeNull();
+  });
+});
