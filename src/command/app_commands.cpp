@@ -7,6 +7,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "app/config/data_path.hpp"
 #include "app/updater/updater_target.hpp"
 #include "command/core/app_context_port.hpp"
 #include "process/child_process.hpp"
@@ -47,7 +48,6 @@ bool is_beta(AppHandle& handle) { return app::updater::is_beta_version(handle.pa
 
 constexpr std::string_view kFirstLaunchMarker = "a";
 constexpr std::string_view kInitializedVersion = "d";
-constexpr std::string_view kAppIdentifier = "com.quillmark.tessaron";
 
 // Marks initialisation done, then records the running version under "d".
 void record_app_version(AppHandle& handle) {
@@ -117,16 +117,12 @@ asio::awaitable<void> open_log_folder() {
 
 // Built from the environment only: the application context may be unusable now.
 asio::awaitable<void> open_log_folder_in_fatal_mode() {
-  std::filesystem::path data;
-  if (const char* dir = std::getenv("TESSARON_DATA_DIR"); dir && *dir) {
-    data = dir;
-  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    data = std::filesystem::path(xdg) / kAppIdentifier;
-  } else {
-    const char* home = std::getenv("HOME");
-    data = std::filesystem::path(home ? home : "") / ".local/share" / kAppIdentifier;
+  auto data = app::config::app_data_dir();
+  if (!data) {
+    prelude::warn_on_error(prelude::Result<void>(prelude::make_error("no application data folder")));
+    co_return;
   }
-  prelude::warn_on_error(co_await open_with_default_opener(process::utf8_lossy((data / "log").string())));
+  prelude::warn_on_error(co_await open_with_default_opener(process::utf8_lossy((*data / "log").string())));
 }
 
 }  // namespace
