@@ -32,6 +32,7 @@ boost::asio::awaitable<void> initialize_app(const shell::Application& app, const
   if (!hooks.is_config_downgrade_pending()) hooks.set_config_ready();
   hooks.load_config();
   hooks.spawn_config_save_task();
+  hooks.spawn_openvr_path_report();
   hooks.update_app_state();
 
   auto folder = co_await prelude::unwrap_or_fatal(shell::executable_folder());

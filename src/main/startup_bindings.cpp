@@ -11,6 +11,8 @@
 #include "config_entity/v27/app_config_json.hpp"
 #include "event/app_events.hpp"
 #include "main/load_app_config.hpp"
+#include "openvr_driver/vrpathreg.hpp"
+#include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
 #include "shell/generated_context.hpp"
 #include "window/window_effects.hpp"
@@ -98,6 +100,11 @@ StartupBindings make_startup_bindings() {
   b.hooks.set_config_ready = [] { app_context()->write()->is_config_ready = true; };
   b.hooks.load_config = [] { load_app_config(config_path(), app_config_store()); };
   b.hooks.spawn_config_save_task = [] { prelude::spawn(app::config::run_config_save_task(config_path())); };
+  b.hooks.spawn_openvr_path_report = [] {
+    prelude::spawn([]() -> boost::asio::awaitable<void> {
+      prelude::warn_on_error(co_await openvr_driver::log_vrpathreg_state());
+    });
+  };
   b.hooks.update_app_state = [source] { source->update_app_state(); };
   b.hooks.main_window_config = [] { return app_context()->read()->main_window_config; };
   b.hooks.set_main_window_open = [] { app_context()->write()->is_main_window_open = true; };
