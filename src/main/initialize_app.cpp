@@ -5,7 +5,7 @@
 #include "app_log/log.hpp"
 #include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
-#include "shell/app_data_path.hpp"
+#include "app/config/data_path.hpp"
 #include "shell/resource_folder.hpp"
 
 namespace tessaron::main {
@@ -25,13 +25,14 @@ boost::asio::awaitable<void> initialize_app(const shell::Application& app, const
   StartupPaths paths;
   paths.main_window = app.context().windows.front();
   paths.resource_dir = shell::resources_folder();
-  paths.config_path = co_await prelude::unwrap_optional_or_fatal(shell::resolve_app_data_path("config"));
-  paths.log_path = co_await prelude::unwrap_optional_or_fatal(shell::resolve_app_data_path("log/app.log"));
+  paths.config_path = co_await prelude::unwrap_optional_or_fatal(app::config::resolve_app_data_path("config"));
+  paths.log_path = co_await prelude::unwrap_optional_or_fatal(app::config::resolve_app_data_path("log/app.log"));
   hooks.store_paths(paths);
 
   if (!hooks.is_config_downgrade_pending()) hooks.set_config_ready();
   hooks.load_config();
   hooks.spawn_config_save_task();
+  hooks.spawn_openvr_path_report();
   hooks.update_app_state();
 
   auto folder = co_await prelude::unwrap_or_fatal(shell::executable_folder());

@@ -8,21 +8,21 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/app_data_path.hpp"
+#include "app/config/data_path.hpp"
 
 namespace tessaron::main {
 
 void rotate_log_file() {
-  auto log = shell::resolve_app_data_path("log/app.log");
+  auto log = app::config::resolve_app_data_path("log/app.log");
   if (!log) return;
-  auto previous = shell::resolve_app_data_path("log/app.prev.log");
+  auto previous = app::config::resolve_app_data_path("log/app.prev.log");
   if (!previous) return;
   std::error_code ignored;  // no log yet (first start) or a failed copy: start-up goes on
   std::filesystem::copy_file(*log, *previous, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 void open_log_file() {
-  auto log = shell::resolve_app_data_path("log/app.log");
+  auto log = app::config::resolve_app_data_path("log/app.log");
   if (!log) {
     std::fputs("Failed to get log path\n", stderr);
     std::exit(1);

@@ -19,6 +19,7 @@
 #include "bridge/key_ring.hpp"
 #include "bridge/server.hpp"
 #include "event/app_events.hpp"
+#include "main/command_wiring.hpp"
 #include "main/initialize_app.hpp"
 #include "main/main_window.hpp"
 #include "main/setup_app.hpp"
@@ -77,9 +78,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const bool start_hidden = main::is_hidden_start(args);
 
-  // The program's own commands plug in here: the command set's handler.
-  bridge::InvokeHandler handle_invoke;
-
   static shell::EventRegistry events;
   if (auto registered = event::register_app_events(events); !registered.ok()) fail(registered.error().message);
 
@@ -114,7 +112,9 @@ int main(int argc, char** argv) {
   static const platform::Autostart autostart(platform::Autostart::default_entry(), "/proc/self/exe", {"--hidden"});
   shell::register_facilities(facilities, windows.get(), autostart);
 
-  static bridge::Server server(prelude::runtime(), assets::embedded_store(), keys, hub, facilities, handle_invoke);
+  static shell::Application app(context, hub, lifecycle, windows.get(), args);
+  static bridge::Server server(prelude::runtime(), assets::embedded_store(), keys, hub, facilities,
+                               main::make_command_handler(app));
   auto port = server.start();
   if (!port.ok()) fail("running the application failed: " + port.error().message);
   if (windows) windows->set_base_url(server.url());
@@ -122,7 +122,6 @@ int main(int argc, char** argv) {
     fail(written.error().message);
   }
 
-  static shell::Application app(context, hub, lifecycle, windows.get(), args);
   static main::StartupBindings bindings = main::make_startup_bindings();
   instance->listen(prelude::runtime(), [](std::vector<std::string>, std::string) {
     main::on_second_instance(app, bindings.hooks);

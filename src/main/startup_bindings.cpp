@@ -1,20 +1,46 @@
 #include "main/startup_bindings.hpp"
 
+#include "app/config/config_file.hpp"
+#include "app/config/config_store.hpp"
+#include "app/config/save_task.hpp"
 #include "app/context/appearance.hpp"
 #include "app/context/context.hpp"
 #include "app/context/desktop/linux_desktop_settings.hpp"
+#include "app/kv_store/tiny_store.hpp"
 #include "app_log/log.hpp"
+#include "config_entity/v27/app_config_json.hpp"
 #include "event/app_events.hpp"
+#include "main/load_app_config.hpp"
+#include "openvr_driver/vrpathreg.hpp"
+#include "prelude/error/failure.hpp"
+#include "prelude/runtime.hpp"
+#include "shell/generated_context.hpp"
 #include "window/window_effects.hpp"
 
 namespace tessaron::main {
 namespace {
 
+using app::config::app_config_store;
 using app::context::app_context;
+namespace v27 = config_entity::v27;
 
-// The user's preferences; System until the configuration store is part of the build.
-constexpr app::context::ColorThemePrefs kColorThemePrefs = app::context::ColorThemePrefs::System;
-constexpr app::context::LangPrefs kLangPrefs = app::context::LangPrefs::System;
+// The stored preferences and the context's share one numbering.
+static_assert(static_cast<int>(v27::ColorThemePrefs::Dark) == static_cast<int>(app::context::ColorThemePrefs::Dark));
+static_assert(static_cast<int>(v27::LangPrefs::JaJP) == static_cast<int>(app::context::LangPrefs::JaJP));
+
+struct Prefs {
+  app::context::ColorThemePrefs color_theme;
+  app::context::LangPrefs lang;
+};
+
+Prefs stored_prefs() {
+  return app_config_store().read([](const v27::AppConfig& config) {
+    return Prefs{static_cast<app::context::ColorThemePrefs>(config.interface_prefs.color_theme),
+                 static_cast<app::context::LangPrefs>(config.interface_prefs.lang)};
+  });
+}
+
+std::filesystem::path config_path() { return app_context()->read()->config_path.value_or(std::filesystem::path()); }
 
 app::context::DesktopSettings& desktop() {
   static app::context::LinuxDesktopSettings settings;
@@ -24,8 +50,9 @@ app::context::DesktopSettings& desktop() {
 class ContextViewSource final : public event::ViewSource {
  public:
   void update_app_state() override {
-    app::context::AppState resolved{app::context::resolve_color_theme(kColorThemePrefs, desktop()),
-                                    app::context::resolve_lang(kLangPrefs, desktop())};
+    const Prefs prefs = stored_prefs();  // before the context's lock: the two are never held together
+    app::context::AppState resolved{app::context::resolve_color_theme(prefs.color_theme, desktop()),
+                                    app::context::resolve_lang(prefs.lang, desktop())};
     app::context::update_app_state(*app_context(), resolved, window::apply_window_effects);
   }
   std::string app_state_json() override {
@@ -42,7 +69,11 @@ class ContextViewSource final : public event::ViewSource {
   bool is_app_initialized() override { return app::context::is_app_initialized(); }
   bool is_config_ready() override { return app::context::is_config_ready(); }
   prelude::Result<std::string> app_config_json() override {
-    return prelude::make_error("the configuration store is not part of this build");
+    // The copy is taken under the store's lock; writing it out happens after.
+    const v27::AppConfig copy = app_config_store().read(v27::clone_app_config);
+    std::string json;
+    v27::serialize_app_config(copy, json);
+    return json;
   }
 };
 
@@ -52,12 +83,12 @@ StartupBindings make_startup_bindings() {
   auto view_source = std::make_unique<ContextViewSource>();
   event::ViewSource* source = view_source.get();
   StartupBindings b;
-  // No key-value store in this build: no first-launch marker is ever found.
   b.hooks.is_first_launch = [] {
+    if (app::kv_store::tiny_store_get(app::kv_store::TinyStoreKey::FirstLaunchMarker)) return false;
     app_log::info("tessaron", "First Launch");
     return true;
   };
-  b.hooks.record_app_version = [] { app_context()->write()->is_initialized = true; };
+  b.hooks.record_app_version = [] { app::kv_store::record_app_version(shell::kVersion); };
   b.hooks.store_paths = [](const StartupPaths& paths) {
     auto context = app_context()->write();
     context->main_window_config = paths.main_window;
@@ -65,14 +96,19 @@ StartupBindings make_startup_bindings() {
     context->config_path = paths.config_path;
     context->log_path = paths.log_path;
   };
-  b.hooks.is_config_downgrade_pending = [] { return false; };
+  b.hooks.is_config_downgrade_pending = [] { return app::config::is_config_downgrade_pending(config_path()); };
   b.hooks.set_config_ready = [] { app_context()->write()->is_config_ready = true; };
-  b.hooks.load_config = [] {};
-  b.hooks.spawn_config_save_task = [] {};
+  b.hooks.load_config = [] { load_app_config(config_path(), app_config_store()); };
+  b.hooks.spawn_config_save_task = [] { prelude::spawn(app::config::run_config_save_task(config_path())); };
+  b.hooks.spawn_openvr_path_report = [] {
+    prelude::spawn([]() -> boost::asio::awaitable<void> {
+      prelude::warn_on_error(co_await openvr_driver::log_vrpathreg_state());
+    });
+  };
   b.hooks.update_app_state = [source] { source->update_app_state(); };
   b.hooks.main_window_config = [] { return app_context()->read()->main_window_config; };
   b.hooks.set_main_window_open = [] { app_context()->write()->is_main_window_open = true; };
-  b.hooks.color_theme = [] { return app::context::resolve_color_theme(kColorThemePrefs, desktop()); };
+  b.hooks.color_theme = [] { return app::context::resolve_color_theme(stored_prefs().color_theme, desktop()); };
   b.view_source = std::move(view_source);
   b.record_main_window_open = [](bool open) {
     auto context = app_context()->write();

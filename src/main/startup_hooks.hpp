@@ -33,6 +33,8 @@ struct StartupHooks {
   std::function<void()> load_config;
   // Spawns the save task with the configuration path.
   std::function<void()> spawn_config_save_task;
+  // Spawns the one-time report of SteamVR's registered paths.
+  std::function<void()> spawn_openvr_path_report;
   // Re-resolves theme and language into the application context.
   std::function<void()> update_app_state;
   // The window settings main_window is re-created from.

@@ -12,8 +12,6 @@ namespace tessaron::shell {
 
 inline constexpr std::string_view kProductName = "Tessaron";
 inline constexpr std::string_view kVersion = "1.7.0";
-// Names the application data folder; it never changes between versions.
-inline constexpr std::string_view kIdentifier = "com.quillmark.tessaron";
 
 inline constexpr int kIconSize = 32;
 using IconPixels = std::array<std::uint8_t, kIconSize * kIconSize * 4>;  // RGBA, rows top to bottom

@@ -60,8 +60,9 @@ class Window(WithDisplay):
         self.assertGreaterEqual(self.display.size(window), (1000, 700))
         program.wait_log("Main window state changed: true")
         os.makedirs(ARTIFACTS, exist_ok=True)
-        # The fixture page paints green once it holds the injected bridge key.
-        wait_for("the page with its bridge key", lambda: self._green(window))
+        # The page reports itself active over the bridge, which it can only do with the key
+        # injected into its window.
+        program.wait_log('notify_webview_activated (handle: "[REDACTED]")')
         self.display.screenshot(os.path.join(ARTIFACTS, "main-window.png"))
 
         status, answer = invoke(bridge, "plugin:window|close")  # the page's own close button
@@ -73,15 +74,6 @@ class Window(WithDisplay):
         self.assertEqual(program.launch_again("--hidden"), 0)  # with or without --hidden
         self.wait_window("IsViewable")
         program.wait_log("Main window created")
-
-    def _green(self, window):
-        out = self.display.x("import", "-window", window, "-crop", "20x20+500+500", "-format",
-                             "%[fx:mean.r] %[fx:mean.g]", "info:")
-        try:
-            red, green = (float(v) for v in out.split())
-            return green > red + 0.1
-        except ValueError:
-            return False
 
 
 class HiddenStart(WithDisplay):
@@ -122,7 +114,10 @@ class Startup(WithDisplay):
         self.assertEqual(second.log().count("Tessaron v1.7.0"), 1)
 
     def test_unwritable_log_ends_with_status_1(self):
-        os.makedirs(os.path.join(self.home, "data", "log", "app.log"))  # a folder cannot be opened for writing
+        # A folder cannot be opened for writing; an empty one would be cleared away, so it holds a file.
+        blocker = os.path.join(self.home, "data", "log", "app.log")
+        os.makedirs(blocker)
+        open(os.path.join(blocker, "keep"), "w").close()
         program = self.start()
         self.assertEqual(program.wait_exit(), 1)
 

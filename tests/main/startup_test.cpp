@@ -48,6 +48,7 @@ class Startup : public ::testing::Test {
     hooks.set_config_ready = [this] { log("set_config_ready"); };
     hooks.load_config = [this] { log("load_config"); };
     hooks.spawn_config_save_task = [this] { log("spawn_config_save_task"); };
+    hooks.spawn_openvr_path_report = [this] { log("spawn_openvr_path_report"); };
     hooks.update_app_state = [this] { log("update_app_state"); };
     hooks.main_window_config = [this] { return context.windows.front(); };
     hooks.set_main_window_open = [this] { log("set_main_window_open"); };
@@ -78,7 +79,8 @@ TEST_F(Startup, InitialisationRunsItsStepsInOrder) {
   run_initialize();
   EXPECT_EQ(steps, (std::vector<std::string>{"is_first_launch", "record_app_version", "store_paths",
                                              "is_config_downgrade_pending", "set_config_ready", "load_config",
-                                             "spawn_config_save_task", "update_app_state"}));
+                                             "spawn_config_save_task", "spawn_openvr_path_report",
+                                             "update_app_state"}));
   EXPECT_EQ(paths.main_window, context.windows.front());
   EXPECT_EQ(paths.config_path.filename(), "config");
   EXPECT_EQ(paths.log_path.filename(), "app.log");
@@ -91,7 +93,8 @@ TEST_F(Startup, FirstLaunchAndPendingDowngradeSkipTheirMarks) {
   downgrade = true;
   run_initialize();
   EXPECT_EQ(steps, (std::vector<std::string>{"is_first_launch", "store_paths", "is_config_downgrade_pending",
-                                             "load_config", "spawn_config_save_task", "update_app_state"}));
+                                             "load_config", "spawn_config_save_task", "spawn_openvr_path_report",
+                                             "update_app_state"}));
 }
 
 TEST_F(Startup, TrayItemsAreMatchedExactly) {

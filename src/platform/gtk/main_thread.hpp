@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 #include <type_traits>
 
@@ -14,29 +15,26 @@ namespace tessaron::platform::gtk {
 void mark_main_thread();
 bool is_main_thread();
 
+// Queues work on the GTK main loop and returns at once. Always queued: a direct
+// g_main_context_invoke would run the work on the calling thread whenever the main
+// loop does not hold the context yet (before it starts running).
+void post_to_main(std::function<void()> work);
+
 template <class F>
 std::invoke_result_t<F&> on_main(F f) {
   using R = std::invoke_result_t<F&>;
   if (is_main_thread()) return f();
-  struct Task {
-    F f;
-    std::promise<R> result;
-  };
-  auto* task = new Task{std::move(f), {}};
-  std::future<R> future = task->result.get_future();
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        auto* t = static_cast<Task*>(data);
-        if constexpr (std::is_void_v<R>) {
-          t->f();
-          t->result.set_value();
-        } else {
-          t->result.set_value(t->f());
-        }
-        return G_SOURCE_REMOVE;
-      },
-      task, [](gpointer data) { delete static_cast<Task*>(data); });
+  auto result = std::make_shared<std::promise<R>>();
+  std::future<R> future = result->get_future();
+  auto work = std::make_shared<F>(std::move(f));  // std::function needs a copyable callable
+  post_to_main([work, result] {
+    if constexpr (std::is_void_v<R>) {
+      (*work)();
+      result->set_value();
+    } else {
+      result->set_value((*work)());
+    }
+  });
   return future.get();
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// Downloading, verifying and starting an offered update's installer.
+#include <boost/asio/awaitable.hpp>
+
+#include "app/updater/update_check.hpp"
+
+namespace tessaron::app::updater {
+
+// Downloads the package into memory, verifies its minisign signature with the
+// configured key, writes it as an executable into a fresh folder only the user
+// can read, starts it with argv and asks the application to exit with 0.
+asio::awaitable<std::optional<UpdaterError>> download_and_install(command::AppHandle& handle, OfferedUpdate update,
+                                                                  UpdaterSettings settings);
+
+// The installer's file name: the address's last path segment, restricted to
+// letters, digits, '.', '_' and '-'.
+std::string installer_file_name(std::string_view url);
+
+}  // namespace tessaron::app::updater

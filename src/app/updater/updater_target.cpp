@@ -1,0 +1,26 @@
+#include "app/updater/updater_target.hpp"
+
+namespace tessaron::app::updater {
+namespace {
+constexpr std::string_view kUpdaterTargetKey = "c";
+}
+
+AppUpdaterTarget load_updater_target(command::AppHandle& handle) {
+  auto stored = handle.tiny_store_get(kUpdaterTargetKey);
+  if (!stored || !stored->is_string()) return AppUpdaterTarget::All;
+  return command::variant_by_name<AppUpdaterTarget>(stored->get_string()).value_or(AppUpdaterTarget::All);
+}
+
+prelude::Result<void> store_updater_target(command::AppHandle& handle, AppUpdaterTarget target) {
+  return handle.tiny_store_set(kUpdaterTargetKey, boost::json::value(command::variant_name(target)));
+}
+
+bool is_beta_version(std::string_view version) {
+  auto dash = version.find('-');
+  if (dash == std::string_view::npos) return false;
+  std::string_view pre = version.substr(dash + 1);
+  pre = pre.substr(0, pre.find('+'));
+  return pre.find("beta") != std::string_view::npos;
+}
+
+}  // namespace tessaron::app::updater

@@ -1,0 +1,93 @@
+#include "command/config_commands.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include "app/config/config_store.hpp"
+#include "prelude/error/failure.hpp"
+
+template <>
+struct tessaron::command::EnumTraits<tessaron::config_entity::v27::ColorThemePrefs> {
+  static constexpr std::string_view table_name = "ColorThemePrefs";
+  static constexpr std::array<std::string_view, 3> names = {"System", "Light", "Dark"};
+};
+
+template <>
+struct tessaron::command::EnumTraits<tessaron::config_entity::v27::LangPrefs> {
+  static constexpr std::string_view table_name = "LangPrefs";
+  static constexpr std::array<std::string_view, 3> names = {"System", "EnUS", "JaJP"};
+};
+
+namespace tessaron::command {
+namespace {
+
+using config_entity::v27::AppConfig;
+using config_entity::v27::ColorThemePrefs;
+using config_entity::v27::LangPrefs;
+
+// Every setter changes its field under the store's lock, which marks the store dirty;
+// the save task writes the file. Values are stored as given, without checks.
+template <class F>
+void change_config(F&& assign) {
+  app::config::app_config_store().change(std::forward<F>(assign));
+}
+
+template <auto Field, class T>
+asio::awaitable<void> set_field(T value) {
+  change_config([&](AppConfig& config) { config.*Field = std::move(value); });
+  co_return;
+}
+
+// The port's 32 bits are kept as they are: -1 is stored as 4294967295.
+template <auto Field>
+asio::awaitable<void> set_port(std::int32_t port) {
+  change_config([&](AppConfig& config) { config.*Field = static_cast<std::uint32_t>(port); });
+  co_return;
+}
+
+asio::awaitable<void> set_is_vrc_osc_enabled(AppHandle& handle, bool is_enabled) {
+  change_config([&](AppConfig& config) { config.is_vrc_osc_enabled = is_enabled; });
+  // The switch takes effect at the next start; the page offers the restart.
+  prelude::warn_on_error(handle.emit("restart-request-event", json::value(true)));
+  co_return;
+}
+
+asio::awaitable<void> set_vrm_name(std::string name) {
+  change_config([&](AppConfig& config) { config.vrm_state.name = std::move(name); });
+  co_return;
+}
+
+asio::awaitable<void> set_vrm_bone_positions(std::vector<float> positions) {
+  change_config([&](AppConfig& config) { config.vrm_state.bone_positions = std::move(positions); });
+  co_return;
+}
+
+asio::awaitable<void> set_color_theme(ColorThemePrefs theme) {
+  change_config([&](AppConfig& config) { config.interface_prefs.color_theme = theme; });
+  co_return;
+}
+
+asio::awaitable<void> set_lang(LangPrefs lang) {
+  change_config([&](AppConfig& config) { config.interface_prefs.lang = lang; });
+  co_return;
+}
+
+}  // namespace
+
+std::vector<Binding> config_command_bindings() {
+  return {
+      bind_async("config_set_motionbuilder_port", &set_port<&AppConfig::motionbuilder_port>),
+      bind_async("config_set_motionbuilder_ip", &set_field<&AppConfig::motionbuilder_ip, std::string>),
+      bind_async("config_set_is_motionbuilder_enabled", &set_field<&AppConfig::is_motionbuilder_enabled, bool>),
+      bind_async("config_set_vmc_port", &set_port<&AppConfig::vmc_port>),
+      bind_async("config_set_vmc_ip", &set_field<&AppConfig::vmc_ip, std::string>),
+      bind_async("config_set_is_vmc_enabled", &set_field<&AppConfig::is_vmc_enabled, bool>),
+      bind_async("config_set_is_vrc_osc_enabled", &set_is_vrc_osc_enabled),
+      bind_async("config_set_vrm_name", &set_vrm_name),
+      bind_async("config_set_vrm_bone_positions", &set_vrm_bone_positions),
+      bind_async("config_set_color_theme", &set_color_theme),
+      bind_async("config_set_lang", &set_lang),
+  };
+}
+
+}  // namespace tessaron::command

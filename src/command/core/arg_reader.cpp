@@ -1,0 +1,96 @@
+#include "command/core/arg_reader.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <boost/json/serialize.hpp>
+
+namespace tessaron::command {
+
+std::string describe_json_value(const json::value& value) {
+  switch (value.kind()) {
+    case json::kind::null: return "null";
+    case json::kind::bool_: return fmt::format("boolean `{}`", value.get_bool());
+    case json::kind::int64: return fmt::format("integer `{}`", value.get_int64());
+    case json::kind::uint64: return fmt::format("integer `{}`", value.get_uint64());
+    case json::kind::double_: return fmt::format("floating point `{}`", value.get_double());
+    case json::kind::string: return fmt::format("string {}", json::serialize(value));
+    case json::kind::array: return "sequence";
+    case json::kind::object: return "map";
+  }
+  return "value";
+}
+
+prelude::Error invalid_type(const json::value& got, std::string_view expected) {
+  return prelude::make_error("invalid type: {}, expected {}", describe_json_value(got), expected);
+}
+
+namespace {
+
+// An integer of the JSON text (no decimal point, no exponent) within [min, max].
+template <class Int>
+prelude::Result<Int> read_integer(const json::value& v, std::string_view type_name) {
+  constexpr auto min = static_cast<std::int64_t>(std::numeric_limits<Int>::min());
+  constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<Int>::max());
+  if (v.is_int64()) {
+    std::int64_t n = v.get_int64();
+    if (n >= min && (n < 0 || static_cast<std::uint64_t>(n) <= max)) return static_cast<Int>(n);
+  } else if (v.is_uint64()) {
+    if (v.get_uint64() <= max) return static_cast<Int>(v.get_uint64());
+  } else {
+    return invalid_type(v, type_name);
+  }
+  return prelude::make_error("invalid value: {}, expected {}", describe_json_value(v), type_name);
+}
+
+}  // namespace
+
+prelude::Result<bool> read_bool(const json::value& v) {
+  if (!v.is_bool()) return invalid_type(v, "a boolean");
+  return v.get_bool();
+}
+
+prelude::Result<std::uint8_t> read_u8(const json::value& v) { return read_integer<std::uint8_t>(v, "u8"); }
+prelude::Result<std::uint32_t> read_u32(const json::value& v) { return read_integer<std::uint32_t>(v, "u32"); }
+prelude::Result<std::int32_t> read_i32(const json::value& v) { return read_integer<std::int32_t>(v, "i32"); }
+
+prelude::Result<float> read_f32(const json::value& v) {
+  switch (v.kind()) {
+    case json::kind::int64: return static_cast<float>(v.get_int64());
+    case json::kind::uint64: return static_cast<float>(v.get_uint64());
+    case json::kind::double_: return static_cast<float>(v.get_double());
+    default: return invalid_type(v, "f32");
+  }
+}
+
+prelude::Result<std::string> read_string(const json::value& v) {
+  if (!v.is_string()) return invalid_type(v, "a string");
+  return std::string(v.get_string());
+}
+
+prelude::Result<std::size_t> read_unit_variant(const json::value& v, std::string_view type_name,
+                                               std::span<const std::string_view> names) {
+  std::string_view name;
+  if (v.is_string()) {
+    name = v.get_string();
+  } else if (v.is_object() && v.get_object().size() == 1) {
+    const auto& entry = *v.get_object().begin();
+    name = entry.key();
+    if (!entry.value().is_null()) {
+      return prelude::make_error("invalid type: {}, expected unit variant {}::{}",
+                                 describe_json_value(entry.value()), type_name, name);
+    }
+  } else {
+    return invalid_type(v, fmt::format("enum {}", type_name));
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return i;
+  }
+  std::string expected;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    expected += fmt::format("{}`{}`", i == 0 ? "" : ", ", names[i]);
+  }
+  return prelude::make_error("unknown variant `{}`, expected one of {}", name, expected);
+}
+
+}  // namespace tessaron::command

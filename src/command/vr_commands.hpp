@@ -1,0 +1,11 @@
+#pragma once
+// Bindings of the VR status commands that this program can answer so far.
+#include <vector>
+
+#include "command/core/binding.hpp"
+
+namespace tessaron::command {
+
+std::vector<Binding> vr_command_bindings();
+
+}  // namespace tessaron::command

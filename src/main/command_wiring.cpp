@@ -1,0 +1,100 @@
+#include "main/command_wiring.hpp"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include "app/config/config_file.hpp"
+#include "app/context/context.hpp"
+#include "app/kv_store/tiny_store.hpp"
+#include "command/command_bindings.hpp"
+#include "command/core/app_context_port.hpp"
+#include "command/core/dispatcher.hpp"
+#include "platform/gtk/main_thread.hpp"
+
+namespace tessaron::main {
+namespace {
+
+namespace json = boost::json;
+using app::context::app_context;
+
+class ShellAppHandle final : public command::AppHandle {
+ public:
+  explicit ShellAppHandle(shell::Application& app) : app_(app) {}
+
+  prelude::Result<void> emit(std::string_view event, const json::value& payload) override {
+    return app_.send_event(event, json::serialize(payload));
+  }
+  void restart() override { app_.lifecycle().request_restart(app_.argv()); }
+  void exit(int code) override { app_.lifecycle().request_exit(code); }
+  std::string package_version() const override { return std::string(shell::kVersion); }
+  std::optional<json::value> tiny_store_get(std::string_view key) override {
+    return app::kv_store::open_tiny_store()->get(key);
+  }
+  prelude::Result<void> tiny_store_set(std::string_view key, json::value value) override {
+    auto store = app::kv_store::open_tiny_store();
+    store->set(key, std::move(value));
+    return store->save();
+  }
+
+ private:
+  shell::Application& app_;
+};
+
+// Hands work to the GTK main loop without waiting: the caller is a bridge task.
+class GtkMainThread final : public command::MainThreadExecutor {
+ public:
+  void post(std::function<void()> work) override {
+    platform::gtk::post_to_main(std::move(work));
+  }
+};
+
+class ContextPort final : public command::AppContextPort {
+ public:
+  std::filesystem::path resource_dir() const override { return app_context()->read()->resource_dir; }
+  std::filesystem::path log_path() const override { return app_context()->read()->log_path; }
+  std::optional<std::filesystem::path> config_path() const override { return app_context()->read()->config_path; }
+  bool is_initialized() const override { return app::context::is_app_initialized(); }
+  void set_initialized() override { app_context()->write()->is_initialized = true; }
+  void set_config_ready() override { app_context()->write()->is_config_ready = true; }
+  // Nothing in this program waits for the page's activation beyond the pass itself.
+  void set_webview_activated() override {}
+  bool is_config_downgrade_pending() const override {
+    auto path = config_path();
+    return path && app::config::is_config_downgrade_pending(*path);
+  }
+};
+
+}  // namespace
+
+bridge::InvokeHandler make_command_handler(shell::Application& app) {
+  static ContextPort context;
+  command::install_app_context(context);
+  static GtkMainThread main_thread;
+  static command::Dispatcher dispatcher(main_thread, command::bound_commands());
+  auto handle = std::make_shared<ShellAppHandle>(app);
+
+  return [handle](bridge::Invocation& invocation, bridge::Responder& responder) {
+    auto answer_to = std::make_shared<bridge::Responder>(std::move(responder));
+    command::CommandCall call{invocation.command, std::move(invocation.args), invocation.window_label, handle,
+                              [answer_to](command::Answer answer) {
+                                boost::system::error_code error;
+                                json::value value = json::parse(answer.json, error);
+                                if (error) {
+                                  answer_to->reject(json::value("the command's answer is not JSON"));
+                                } else if (answer.ok) { answer_to->resolve(std::move(value));
+                                } else {
+                                  answer_to->reject(std::move(value));
+                                }
+                              }};
+    if (dispatcher.handle_invoke(call)) return true;
+    // Not a command: the responder goes back to the server, which answers not found.
+    responder = std::move(*answer_to);
+    return false;
+  };
+}
+
+}  // namespace tessaron::main

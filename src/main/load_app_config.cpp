@@ -1,0 +1,43 @@
+#include "main/load_app_config.hpp"
+
+#include <cstdint>
+
+#include "app/config/config_file.hpp"
+#include "app_log/log.hpp"
+#include "config_entity/history/pre_migration_copy.hpp"
+#include "config_entity/load_config.hpp"
+#include "prelude/error/failure.hpp"
+
+namespace tessaron::main {
+namespace {
+
+constexpr std::uint32_t kCurrentVersion = 27;
+constexpr const char* kTarget = "tessaron::app::config";
+
+prelude::Result<app::config::ConfigFile> read_usable_file(const std::filesystem::path& config_path) {
+  auto file = app::config::read_config_file(config_path);
+  if (!file.ok() || file.value().version <= kCurrentVersion) return file;
+  return app::config::read_config_file(config_path, kCurrentVersion);
+}
+
+}  // namespace
+
+void load_app_config(const std::filesystem::path& config_path, app::config::AppConfigStore& store) {
+  auto file = prelude::warn_on_error(read_usable_file(config_path));
+  if (!file) return;
+  const auto& [version, body] = *file;
+  if (version < kCurrentVersion) {
+    if (auto copied = config_entity::history::write_pre_migration_copy(config_path, version, body); !copied.ok()) {
+      app_log::warn(kTarget, "{}", copied.error().message);
+    }
+  }
+  auto loaded = config_entity::load_config(version, body);
+  if (!loaded.ok()) {
+    app_log::warn(kTarget, "Failed to get config: {}", loaded.error().message);
+    store.replace(config_entity::v27::default_app_config());
+    return;
+  }
+  store.replace(std::move(loaded).value());
+}
+
+}  // namespace tessaron::main

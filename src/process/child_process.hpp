@@ -1,0 +1,37 @@
+#pragma once
+// Child processes started with an argv array (never through a shell), their
+// standard output and standard error captured through pipes.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "prelude/result.hpp"
+
+namespace tessaron::process {
+
+struct ProcessOutput {
+  int exit_code = -1;  // the exit status; 128 + signal number when killed by a signal
+  std::string stdout_bytes;
+  std::string stderr_bytes;
+};
+
+// Starts program with args (program itself is argv[0]), reads both pipes to
+// their end on the calling task's executor and waits for the exit. Fails with
+// the system's message when the program cannot be started or waited for.
+boost::asio::awaitable<prelude::Result<ProcessOutput>> run_process(std::filesystem::path program,
+                                                                   std::vector<std::string> args);
+
+// Starts program with args and does not wait for it; its output goes nowhere.
+prelude::Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& args);
+
+// The first executable file of that name in the folders of PATH.
+std::optional<std::filesystem::path> find_on_path(std::string_view name);
+
+// Bytes as UTF-8 text, every invalid sequence replaced by U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+
+}  // namespace tessaron::process

@@ -1,0 +1,161 @@
+#include "ts_bindings/boundary_types.hpp"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace tessaron::ts_bindings {
+namespace {
+
+using Form = NamedType::Form;
+
+// Named types this module defines: struct members as "name: type", enum
+// variants as "Name" or "Name(type)", in declaration order.
+struct BoundaryType {
+  std::string_view table_name;
+  Form form;
+  std::string_view members;
+};
+
+constexpr auto kBoundaryTypes = std::to_array<BoundaryType>({
+    {"VrTracker", Form::Struct, "id: String, model_number: String"},
+    {"AppVersionSummary", Form::Struct,
+     "version: String, release_note_en: String, release_note_ja: String, date: optional String"},
+    {"CheckForUpdatesResult", Form::Enum, "Latest, Available(AppVersionSummary)"},
+    {"AppUpdaterTarget", Form::Enum, "Patch, All, Beta"},
+    {"SerialDeviceKind", Form::Enum,
+     "FennickDongle, FennickLeft, FennickRight, VerlaneDongle, VerlaneLeft, VerlaneRight, Fennick2Dongle, "
+     "Fennick2Left, Fennick2Right, OrbiskCamera, OrbiskDongle, OrbiskTracker"},
+    {"FirmwareInstallerTarget", Form::Struct, "kind: SerialDeviceKind, id: optional String"},
+    {"FirmwareUpdaterMode", Form::Enum, "Idle, Waiting, Connecting, Installing, Finishing, Success, Error"},
+    {"FirmwareInstallerState", Form::Struct,
+     "target: optional FirmwareInstallerTarget, mode: FirmwareUpdaterMode, progress: u8"},
+    {"fennick::CalibrationPhase", Form::Enum, "Bend, Straight, Idle"},
+    {"fennick::JoystickCalibrationPhase", Form::Enum, "Center, Range, Front, Idle"},
+    {"verlane::CalibrationPhase", Form::Enum, "Straight, Bend, Idle"},
+    {"fennick2::CalibrationPhase", Form::Enum, "Straight, Bend, Open, Neko, CmcMax, MinAndMax, Ended, Idle"},
+    {"fennick2::JoystickCalibrationPhase", Form::Enum, "Center, Range, Front, Idle"},
+    {"TriggerCalibrationInstruction", Form::Enum, "Min, Max"},
+    {"WristCalibrationPhase", Form::Enum, "Uncalibrated, WaitingForCalibrating, Calibrating, Calibrated"},
+    {"Finger", Form::Enum, "Thumb, Index, Middle, Ring"},
+    {"VRChatConfigurableJoint", Form::Enum, "Thumb2, Ring1, Ring2, Little1, Little2"},
+});
+
+constexpr auto kConfigurationTypes = std::to_array<std::string_view>({
+    "AppConfig", "ColorThemePrefs", "LangPrefs", "DeviceColor", "GloveSize", "TutorialPhase",
+    "ControllerBindingSetId", "ControllerBindingSet", "Quorix2InputMethod", "fennick2::ControllerAction",
+    "fennick::ControllerAction", "ExternalService", "BuiltinControllerInputMethod", "QuorixInputMethod",
+});
+
+std::string_view bare_name(std::string_view table_name) {
+  auto pos = table_name.rfind("::");
+  return pos == std::string_view::npos ? table_name : table_name.substr(pos + 2);
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+template <class F>
+void for_each_item(std::string_view list, F f) {
+  while (!list.empty()) {
+    auto comma = list.find(',');
+    f(trim(list.substr(0, comma)));
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+  }
+}
+
+TypeIdentity identity_of(std::string_view table_name) {
+  std::string qualified = is_configuration_type(table_name) ? "tessaron::config_entity::v27::" : "tessaron::";
+  qualified += table_name;
+  return TypeIdentity{bare_name(table_name), identity_value(qualified)};
+}
+
+const BoundaryType* find_boundary_type(std::string_view table_name) {
+  for (const auto& type : kBoundaryTypes) {
+    if (type.table_name == table_name) return &type;
+  }
+  return nullptr;
+}
+
+NamedType build_definition(TypeRegistry& registry, const BoundaryType& type, const TypeIdentity& identity) {
+  NamedType named;
+  named.name = identity.name;
+  named.identity = identity;
+  named.location = "src/ts_bindings/boundary_types.cpp";
+  named.form = type.form;
+  for_each_item(type.members, [&](std::string_view item) {
+    if (type.form == Form::Struct) {
+      auto colon = item.find(':');
+      named.fields.push_back({trim(item.substr(0, colon)), describe(registry, parse_type(item.substr(colon + 1)))});
+    } else {
+      auto open = item.find('(');
+      VariantDescription variant{item.substr(0, open), {}};
+      if (open != std::string_view::npos) {
+        variant.fields.push_back(describe(registry, parse_type(item.substr(open + 1, item.size() - open - 2))));
+      }
+      named.variants.push_back(std::move(variant));
+    }
+  });
+  return named;
+}
+
+// ControllerBindingSet is generic; used without arguments it takes its defaults.
+TypeDescription binding_set_reference(TypeRegistry& registry) {
+  auto reference = TypeDescription::reference(identity_of("ControllerBindingSet"));
+  reference.generic_args = {{"InputMethod", describe_named(registry, "Quorix2InputMethod")},
+                            {"ControllerAction", describe_named(registry, "fennick2::ControllerAction")}};
+  return reference;
+}
+
+}  // namespace
+
+bool is_configuration_type(std::string_view table_name) {
+  for (auto name : kConfigurationTypes) {
+    if (name == table_name) return true;
+  }
+  return false;
+}
+
+std::string_view table_name_of(const TypeIdentity& identity) {
+  for (const auto& type : kBoundaryTypes) {
+    if (identity_of(type.table_name) == identity) return type.table_name;
+  }
+  for (auto name : kConfigurationTypes) {
+    if (identity_of(name) == identity) return name;
+  }
+  return identity.name;
+}
+
+TypeDescription describe_named(TypeRegistry& registry, std::string_view table_name) {
+  if (table_name == "ControllerBindingSet") return binding_set_reference(registry);
+  TypeIdentity identity = identity_of(table_name);
+  if (is_configuration_type(table_name)) return TypeDescription::reference(identity);
+  const BoundaryType* type = find_boundary_type(table_name);
+  if (type == nullptr) throw std::invalid_argument("unknown boundary type");
+  if (!registry.contains(identity)) {
+    registry.put_placeholder(identity);
+    registry.put(build_definition(registry, *type, identity));
+  }
+  return TypeDescription::reference(identity);
+}
+
+TypeDescription describe(TypeRegistry& registry, const TypeExpr& type) {
+  using K = TypeExpr::Kind;
+  switch (type.kind) {
+    case K::Bool: return TypeDescription::primitive_of(PrimitiveKind::Bool);
+    case K::U8: return TypeDescription::primitive_of(PrimitiveKind::U8);
+    case K::U32: return TypeDescription::primitive_of(PrimitiveKind::U32);
+    case K::I32: return TypeDescription::primitive_of(PrimitiveKind::I32);
+    case K::F32: return TypeDescription::primitive_of(PrimitiveKind::F32);
+    case K::String: return TypeDescription::primitive_of(PrimitiveKind::String);
+    case K::Optional: return TypeDescription::nullable(describe(registry, type.inner[0]));
+    case K::List: return TypeDescription::list(describe(registry, type.inner[0]));
+    case K::Named: return describe_named(registry, type.name);
+  }
+  throw std::invalid_argument("unknown type kind");
+}
+
+}  // namespace tessaron::ts_bindings
