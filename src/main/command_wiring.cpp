@@ -9,7 +9,7 @@
 
 #include "app/config/config_file.hpp"
 #include "app/context/context.hpp"
-#include "app/kv_store/tiny_store.hpp"
+#include "app/tiny_store/tiny_store.hpp"
 #include "command/command_bindings.hpp"
 #include "command/core/app_context_port.hpp"
 #include "command/core/dispatcher.hpp"
@@ -32,10 +32,10 @@ class ShellAppHandle final : public command::AppHandle {
   void exit(int code) override { app_.lifecycle().request_exit(code); }
   std::string package_version() const override { return std::string(shell::kVersion); }
   std::optional<json::value> tiny_store_get(std::string_view key) override {
-    return app::kv_store::open_tiny_store()->get(key);
+    return app::tiny_store::open_tiny_store()->get(key);
   }
   prelude::Result<void> tiny_store_set(std::string_view key, json::value value) override {
-    auto store = app::kv_store::open_tiny_store();
+    auto store = app::tiny_store::open_tiny_store();
     store->set(key, std::move(value));
     return store->save();
   }

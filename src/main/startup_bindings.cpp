@@ -6,7 +6,7 @@
 #include "app/context/appearance.hpp"
 #include "app/context/context.hpp"
 #include "app/context/desktop/linux_desktop_settings.hpp"
-#include "app/kv_store/tiny_store.hpp"
+#include "app/tiny_store/tiny_store.hpp"
 #include "app_log/log.hpp"
 #include "config_entity/v27/app_config_json.hpp"
 #include "event/app_events.hpp"
@@ -84,11 +84,11 @@ StartupBindings make_startup_bindings() {
   event::ViewSource* source = view_source.get();
   StartupBindings b;
   b.hooks.is_first_launch = [] {
-    if (app::kv_store::tiny_store_get(app::kv_store::TinyStoreKey::FirstLaunchMarker)) return false;
+    if (app::tiny_store::tiny_store_get(app::tiny_store::TinyStoreKey::FirstLaunchMarker)) return false;
     app_log::info("tessaron", "First Launch");
     return true;
   };
-  b.hooks.record_app_version = [] { app::kv_store::record_app_version(shell::kVersion); };
+  b.hooks.record_app_version = [] { app::tiny_store::record_app_version(shell::kVersion); };
   b.hooks.store_paths = [](const StartupPaths& paths) {
     auto context = app_context()->write();
     context->main_window_config = paths.main_window;

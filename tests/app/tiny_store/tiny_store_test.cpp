@@ -4,10 +4,10 @@
 
 #include "app/config/temp_dir.hpp"
 #include "app/context/context.hpp"
-#include "app/kv_store/key_value_store.hpp"
-#include "app/kv_store/tiny_store.hpp"
+#include "app/tiny_store/key_value_store.hpp"
+#include "app/tiny_store/tiny_store.hpp"
 
-namespace tessaron::app::kv_store {
+namespace tessaron::app::tiny_store {
 namespace {
 
 namespace json = boost::json;
@@ -54,4 +54,4 @@ TEST(TinyStore, FlagsLiveUnderTheirOneLetterKeysInData) {
 }
 
 }  // namespace
-}  // namespace tessaron::app::kv_store
+}  // namespace tessaron::app::tiny_store

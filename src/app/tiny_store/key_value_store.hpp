@@ -15,7 +15,7 @@
 
 #include "prelude/result.hpp"
 
-namespace tessaron::app::kv_store {
+namespace tessaron::app::tiny_store {
 
 class KeyValueStore {
  public:
@@ -39,4 +39,4 @@ class KeyValueStore {
 // The text of a JSON value with two-space indentation, as the file holds it.
 std::string to_indented_json(const boost::json::value& value);
 
-}  // namespace tessaron::app::kv_store
+}  // namespace tessaron::app::tiny_store

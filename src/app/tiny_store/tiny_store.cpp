@@ -1,4 +1,4 @@
-#include "app/kv_store/tiny_store.hpp"
+#include "app/tiny_store/tiny_store.hpp"
 
 #include <array>
 
@@ -6,7 +6,7 @@
 #include "app/context/context.hpp"
 #include "prelude/error/failure.hpp"
 
-namespace tessaron::app::kv_store {
+namespace tessaron::app::tiny_store {
 
 std::string_view tiny_store_key_name(TinyStoreKey key) {
   static constexpr std::array<std::string_view, 4> names{"a", "c", "d", "e"};
@@ -35,4 +35,4 @@ void record_app_version(std::string_view version) {
   tiny_store_set(TinyStoreKey::InitializedVersion, boost::json::string(version));
 }
 
-}  // namespace tessaron::app::kv_store
+}  // namespace tessaron::app::tiny_store

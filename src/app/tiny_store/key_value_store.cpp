@@ -1,4 +1,4 @@
-#include "app/kv_store/key_value_store.hpp"
+#include "app/tiny_store/key_value_store.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -9,7 +9,7 @@
 
 #include "app/file_io/atomic_write.hpp"
 
-namespace tessaron::app::kv_store {
+namespace tessaron::app::tiny_store {
 namespace {
 
 namespace json = boost::json;
@@ -95,4 +95,4 @@ prelude::Result<void> KeyValueStore::save() const {
   return file_io::write_file_atomically(path_, text);
 }
 
-}  // namespace tessaron::app::kv_store
+}  // namespace tessaron::app::tiny_store

@@ -6,9 +6,9 @@
 
 #include <boost/json/value.hpp>
 
-#include "app/kv_store/key_value_store.hpp"
+#include "app/tiny_store/key_value_store.hpp"
 
-namespace tessaron::app::kv_store {
+namespace tessaron::app::tiny_store {
 
 enum class TinyStoreKey { FirstLaunchMarker, UpdaterTarget, InitializedVersion, UsbDriverVersion };
 
@@ -28,4 +28,4 @@ void tiny_store_set(TinyStoreKey key, boost::json::value value);
 // text under InitializedVersion.
 void record_app_version(std::string_view version);
 
-}  // namespace tessaron::app::kv_store
+}  // namespace tessaron::app::tiny_store
