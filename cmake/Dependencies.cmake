@@ -38,6 +38,7 @@ tessaron_require_pkg(AVAHI avahi-client libavahi-client-dev)
 tessaron_require_pkg(CURL libcurl libcurl4-openssl-dev)
 tessaron_require_pkg(SODIUM libsodium libsodium-dev)
 tessaron_require_pkg(BROTLI "libbrotlienc;libbrotlidec" libbrotli-dev)
+tessaron_require_pkg(LIBZIP libzip libzip-dev)
 
 # Libraries that come as npm packages, unpacked by scripts/setup; loaded at run time
 # with dlopen, so only their headers are needed to build.

@@ -9,15 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_file.hpp"
+
 namespace tessaron::assets {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::read_file;
 
 TEST(EmbeddedStore, EveryBuiltFileComesBackByteForByte) {
   const fs::path root = TESSARON_EMBEDDED_ASSET_DIR;

@@ -6,6 +6,8 @@
 
 #include "command/command_bindings.hpp"
 #include "harness.hpp"
+#include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -30,15 +32,15 @@ struct AppCommandsTest : ::testing::Test {
   void fake(const std::string& name) {
     fs::path tool = dir.path() / "bin" / name;
     fs::path state = dir.path() / name;
-    testing::write_file(tool, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + state.string() + ".args'; done\n"
+    test_support::write_file(tool, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + state.string() + ".args'; done\n"
                               "echo out; echo err >&2\n"
                               "[ -f '" + state.string() + ".exit' ] && exit $(/bin/cat '" + state.string() + ".exit')\nexit 0\n");
     ::chmod(tool.c_str(), 0755);
   }
-  std::string args_of(const std::string& name) { return testing::read_file(dir.path() / (name + ".args")); }
-  void exit_with(const std::string& name, int code) { testing::write_file(dir.path() / (name + ".exit"), std::to_string(code)); }
+  std::string args_of(const std::string& name) { return test_support::read_file(dir.path() / (name + ".args")); }
+  void exit_with(const std::string& name, int code) { test_support::write_file(dir.path() / (name + ".exit"), std::to_string(code)); }
 
-  testing::TempDir dir;
+  test_support::TempDir dir;
   testing::FakeContext context;
   testing::Harness harness{bound_commands()};
 };

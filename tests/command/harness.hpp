@@ -1,12 +1,9 @@
 #pragma once
 // Speaks to the dispatcher as the shell does: builds calls, runs the main
 // thread's queue, waits for the one answer and reads the log records written.
-#include <stdlib.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,8 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sstream>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -209,33 +204,6 @@ T run_task(boost::asio::awaitable<T> task) {
     co_return std::optional<T>(co_await std::move(t));
   };
   return std::move(*boost::asio::co_spawn(prelude::runtime(), wrapped(std::move(task)), boost::asio::use_future).get());
-}
-
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessaron-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline void write_file(const std::filesystem::path& path, std::string_view text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace tessaron::command::testing

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "config_entity/history/fixture_file.hpp"
 #include "config_entity/v27/app_config_json.hpp"
 #include "main/load_app_config.hpp"
+#include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 namespace tessaron::main {
 namespace {
 
 namespace v27 = config_entity::v27;
+using config_entity::testing::history_fixture;
+using test_support::read_file;
 
 std::string body_with_port(std::uint32_t port) {
   v27::AppConfig config = v27::default_app_config();
@@ -23,28 +24,9 @@ std::string body_with_port(std::uint32_t port) {
   return body;
 }
 
-std::filesystem::path history_fixture(const std::string& name) {
-  const char* source = std::getenv("TESSARON_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "tests/config_entity/fixtures/history" / name;
-}
-
-std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class LoadAppConfig : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "load-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+  void write(const std::string& name, const std::string& text) { test_support::write_file(dir_ / name, text); }
   std::filesystem::path config() const { return dir_ / "config"; }
 
   std::uint32_t port_after_load(std::uint32_t port_before) {
@@ -55,7 +37,8 @@ class LoadAppConfig : public testing::Test {
     return store_.read([](const v27::AppConfig& c) { return c.vmc_port; });
   }
 
-  std::filesystem::path dir_;
+  test_support::TempDir temp_;
+  const std::filesystem::path& dir_ = temp_.path();
   app::config::AppConfigStore store_{v27::default_app_config()};
 };
 
@@ -79,22 +62,22 @@ TEST_F(LoadAppConfig, OutcomesByFileVersion) {
     for (const auto& [name, text] : c.files) write(name, text);
     EXPECT_EQ(port_after_load(1), c.port) << c.what;
     EXPECT_FALSE(store_.is_dirty()) << c.what;
-    for (const auto& [name, text] : c.files) EXPECT_EQ(read_text(dir_ / name), text) << c.what << ": " << name;
+    for (const auto& [name, text] : c.files) EXPECT_EQ(read_file(dir_ / name), text) << c.what << ": " << name;
   }
 }
 
 TEST_F(LoadAppConfig, OlderFileIsCopiedThenMigrated) {
-  const std::string original = read_text(history_fixture("v23.config"));
+  const std::string original = read_file(history_fixture("v23.config"));
   write("config", original);
   load_app_config(config(), store_);
 
-  auto expected = v27::parse_app_config_v27(read_text(history_fixture("v23.expected.json")));
+  auto expected = v27::parse_app_config_v27(read_file(history_fixture("v23.expected.json")));
   ASSERT_TRUE(expected.ok()) << expected.error().message;
   EXPECT_TRUE(store_.read([&](const v27::AppConfig& c) { return c == expected.value(); }));
   std::string joined = original.substr(original.find('\n') + 1);
   std::erase(joined, '\n');
-  EXPECT_EQ(read_text(dir_ / "config23"), "23\n" + joined);
-  EXPECT_EQ(read_text(config()), original);  // untouched until the first save
+  EXPECT_EQ(read_file(dir_ / "config23"), "23\n" + joined);
+  EXPECT_EQ(read_file(config()), original);  // untouched until the first save
   EXPECT_FALSE(store_.is_dirty());
 }
 

@@ -8,6 +8,8 @@
 #include "command/driver_commands.hpp"
 #include "command/harness.hpp"
 #include "openvr_driver/openvr_paths.hpp"
+#include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 namespace tessaron::openvr_driver {
 namespace {
@@ -16,8 +18,8 @@ namespace fs = std::filesystem;
 using command::testing::FakeContext;
 using command::testing::Harness;
 using command::testing::run_task;
-using command::testing::TempDir;
-using command::testing::write_file;
+using test_support::TempDir;
+using test_support::write_file;
 
 // A stand-in for SteamVR's tool: records each run's arguments, keeps the
 // registered folders in a file and fails the verbs named by "fail_<verb>" files.
@@ -66,7 +68,7 @@ struct VrpathregTest : ::testing::Test {
   }
   std::vector<std::string> runs() {
     std::vector<std::string> lines;
-    std::istringstream in(command::testing::read_file(state() / "runs"));
+    std::istringstream in(test_support::read_file(state() / "runs"));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tessaron::platform {
 namespace {
 
 TEST(Autostart, EntryRunsTheProgramHiddenAndGoesAway) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   Autostart autostart(dir.path() / "autostart" / "tessaron.desktop", "/opt/My Apps/tessaron", {"--hidden"});
   EXPECT_FALSE(autostart.is_enabled().value());
   ASSERT_TRUE(autostart.enable().ok());

@@ -6,13 +6,13 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <gtest/gtest.h>
 
-#include "platform/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tessaron::platform {
 namespace {
 
 TEST(SingleInstance, SecondCopyHandsOverAndRestartFreesTheLock) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   boost::asio::io_context context;
   auto guard = boost::asio::make_work_guard(context);
   std::thread worker([&] { context.run(); });

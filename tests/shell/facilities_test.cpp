@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake_window_service.hpp"
-#include "platform/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tessaron::shell {
 namespace {
@@ -27,7 +27,7 @@ Answer call(const bridge::FacilityRegistry& registry, std::string label, std::st
 
 class Facilities : public ::testing::Test {
  protected:
-  testing::TempDir dir;
+  test_support::TempDir dir;
   platform::Autostart autostart{dir.path() / "autostart" / "tessaron.desktop", "/usr/bin/tessaron", {"--hidden"}};
   testing::FakeWindowService windows;
   bridge::FacilityRegistry registry;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tessaron::shell {
 namespace {
@@ -40,7 +40,7 @@ TEST(Lifecycle, WithoutHooksEveryRequestExits) {
 }
 
 TEST(Lifecycle, RestartGivesUpTheLockThenStartsTheProgramAnewThenExits) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   const auto marker = dir.path() / "started";
   std::vector<std::string> order;
   std::optional<int> exited;

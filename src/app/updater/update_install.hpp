@@ -6,9 +6,11 @@
 
 namespace tessaron::app::updater {
 
-// Downloads the package into memory, verifies its minisign signature with the
-// configured key, writes it as an executable into a fresh folder only the user
-// can read, starts it with argv and asks the application to exit with 0.
+// Downloads the package into memory and verifies its minisign signature with
+// the configured key. In a fresh folder only the user can enter it then writes
+// the package as an executable, or, for a package whose name ends in ".zip",
+// unpacks it and takes the entry named like the package without ".zip"; it
+// starts that installer with argv and asks the application to exit with 0.
 asio::awaitable<std::optional<UpdaterError>> download_and_install(command::AppHandle& handle, OfferedUpdate update,
                                                                   UpdaterSettings settings);
 

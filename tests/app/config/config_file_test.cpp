@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config/temp_dir.hpp"
+#include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 namespace tessaron::app::config {
 namespace {
 
-using test::TempDir;
-using test::write_text;
+using test_support::TempDir;
+using test_support::write_file;
 
 TEST(ConfigFile, TextSplitsIntoVersionAndBody) {
   const std::pair<std::string_view, ConfigFile> good[] = {
@@ -39,11 +40,11 @@ TEST(ConfigFile, ReadingTheFileAndItsVersionedCopy) {
   TempDir dir;
   const auto path = dir / "config";
   EXPECT_EQ(read_config_file(path).error().message.rfind("Failed to read config file: ", 0), 0u);
-  write_text(path, "27\n{}");
-  write_text(dir / "config27", "27\n[]");
+  write_file(path, "27\n{}");
+  write_file(dir / "config27", "27\n[]");
   EXPECT_EQ(read_config_file(path).value(), (ConfigFile{27, "{}"}));
   EXPECT_EQ(read_config_file(path, 27).value(), (ConfigFile{27, "[]"}));
-  write_text(path, "27\n\"\xff\"");
+  write_file(path, "27\n\"\xff\"");
   EXPECT_EQ(read_config_file(path).error().message, "Failed to read config file: stream did not contain valid UTF-8");
 }
 
@@ -53,13 +54,13 @@ TEST(ConfigFile, DowngradeIsPendingOnlyForANewerFileWithoutAReadableCopy) {
   TempDir dir;
   const auto path = dir / "config";
   EXPECT_FALSE(is_config_downgrade_pending(path));
-  write_text(path, "28\n{}");
+  write_file(path, "28\n{}");
   EXPECT_TRUE(is_config_downgrade_pending(path));
-  write_text(dir / "config27", "27\n{}");
+  write_file(dir / "config27", "27\n{}");
   EXPECT_FALSE(is_config_downgrade_pending(path));
   std::filesystem::remove(dir / "config27");
   for (std::string_view text : {"27\n{}", "26\n{}", "x\n{}"}) {
-    write_text(path, text);
+    write_file(path, text);
     EXPECT_FALSE(is_config_downgrade_pending(path)) << text;
   }
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tessaron::app::config {
 namespace {
@@ -21,7 +21,7 @@ TEST(DataPath, FolderComesFromTheEnvironment) {
 }
 
 TEST(DataPath, PathsAreMadeReadyForUse) {
-  test::TempDir dir;
+  test_support::TempDir dir;
   ::setenv("TESSARON_DATA_DIR", dir.path().c_str(), 1);
   EXPECT_EQ(resolve_app_data_path("log/app.log"), dir / "log/app.log");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "log"));

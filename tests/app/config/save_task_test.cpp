@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "app/config/config_file.hpp"
-#include "app/config/temp_dir.hpp"
 #include "config_entity/v27/app_config_json.hpp"
+#include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 namespace tessaron::app::config {
 namespace {
 
 using config_entity::v27::default_app_config;
-using test::read_text;
-using test::TempDir;
-using test::write_text;
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
 
 std::string file_text_of(const AppConfig& config) {
   std::string body;
@@ -45,14 +46,14 @@ TEST(ConfigSaver, WritesVersionLineAndBodyOncePerDirtyTick) {
   store.change([](AppConfig& c) { c.is_vmc_enabled = true; });
   saver.save_if_dirty(store);
   const AppConfig expected = store.read([](const AppConfig& c) { return c; });
-  EXPECT_EQ(read_text(dir / "config"), file_text_of(expected));
+  EXPECT_EQ(read_file(dir / "config"), file_text_of(expected));
   EXPECT_FALSE(std::filesystem::exists(dir / "config.unreadable"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(ConfigSaver, AFailedWriteLeavesTheStoreDirtyForTheNextTick) {
   TempDir dir;
-  write_text(dir / "folder", "a file where the folder should be");
+  write_file(dir / "folder", "a file where the folder should be");
   AppConfigStore store(default_app_config());
   ConfigSaver saver(dir / "folder" / "config");
   store.mark_dirty();
@@ -67,21 +68,21 @@ TEST(ConfigSaver, AFailedWriteLeavesTheStoreDirtyForTheNextTick) {
 
 TEST(ConfigSaver, AFileThatCannotBeLoadedIsKeptBeforeItIsOverwritten) {
   TempDir dir;
-  write_text(dir / "config", "27\n{\"broken\":");
+  write_file(dir / "config", "27\n{\"broken\":");
   ConfigSaver saver(dir / "config");
   ASSERT_TRUE(saver.write(default_app_config()).ok());
-  EXPECT_EQ(read_text(dir / "config.unreadable"), "27\n{\"broken\":");
-  EXPECT_EQ(read_text(dir / "config"), file_text_of(default_app_config()));
+  EXPECT_EQ(read_file(dir / "config.unreadable"), "27\n{\"broken\":");
+  EXPECT_EQ(read_file(dir / "config"), file_text_of(default_app_config()));
 
   // Only the file found at the first write is kept; later writes replace ours.
-  write_text(dir / "config", "garbage");
+  write_file(dir / "config", "garbage");
   ASSERT_TRUE(saver.write(default_app_config()).ok());
-  EXPECT_EQ(read_text(dir / "config.unreadable"), "27\n{\"broken\":");
+  EXPECT_EQ(read_file(dir / "config.unreadable"), "27\n{\"broken\":");
 }
 
 TEST(ConfigSaver, ALoadableFileIsNotCopied) {
   TempDir dir;
-  write_text(dir / "config", file_text_of(default_app_config()));
+  write_file(dir / "config", file_text_of(default_app_config()));
   ConfigSaver saver(dir / "config");
   ASSERT_TRUE(saver.write(default_app_config()).ok());
   EXPECT_FALSE(std::filesystem::exists(dir / "config.unreadable"));

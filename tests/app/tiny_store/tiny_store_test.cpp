@@ -2,29 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config/temp_dir.hpp"
 #include "app/context/context.hpp"
 #include "app/tiny_store/key_value_store.hpp"
 #include "app/tiny_store/tiny_store.hpp"
+#include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 namespace tessaron::app::tiny_store {
 namespace {
 
 namespace json = boost::json;
-using test::read_text;
-using test::TempDir;
-using test::write_text;
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
 
 TEST(KeyValueStore, SavesAnIndentedObjectAndKeepsForeignKeys) {
   TempDir dir;
-  write_text(dir / "data", R"({"z":[1,{"x":null}],"e":240719})");
+  write_file(dir / "data", R"({"z":[1,{"x":null}],"e":240719})");
   auto store = KeyValueStore::open(dir / "data");
   EXPECT_EQ(store->get("e"), json::value(240719));
   EXPECT_EQ(store->get("a"), std::nullopt);
   store->set("a", "");
   store->set("e", 240720);
   ASSERT_TRUE(store->save().ok());
-  EXPECT_EQ(read_text(dir / "data"),
+  EXPECT_EQ(read_file(dir / "data"),
             "{\n  \"z\": [\n    1,\n    {\n      \"x\": null\n    }\n  ],\n  \"e\": 240720,\n  \"a\": \"\"\n}");
   EXPECT_EQ(KeyValueStore::open(dir / "data"), store);
 }
@@ -35,7 +36,7 @@ TEST(KeyValueStore, EmptyContainersAndMissingFiles) {
   EXPECT_EQ(to_indented_json(json::object{{"a", json::array{}}}), "{\n  \"a\": []\n}");
   KeyValueStore store(dir / "data");
   EXPECT_FALSE(store.reload().ok());
-  write_text(dir / "data", "[1]");
+  write_file(dir / "data", "[1]");
   EXPECT_FALSE(store.reload().ok());
 }
 
@@ -48,7 +49,7 @@ TEST(TinyStore, FlagsLiveUnderTheirOneLetterKeysInData) {
   record_app_version("1.2.3");
   EXPECT_TRUE(context::app_context()->read()->is_initialized);
   EXPECT_EQ(tiny_store_get(TinyStoreKey::UpdaterTarget), json::value("Beta"));
-  EXPECT_EQ(read_text(dir / "data"), "{\n  \"a\": \"\",\n  \"c\": \"Beta\",\n  \"d\": \"1.2.3\"\n}");
+  EXPECT_EQ(read_file(dir / "data"), "{\n  \"a\": \"\",\n  \"c\": \"Beta\",\n  \"d\": \"1.2.3\"\n}");
   EXPECT_EQ(tiny_store_key_name(TinyStoreKey::UsbDriverVersion), "e");
   ::unsetenv("TESSARON_DATA_DIR");
 }

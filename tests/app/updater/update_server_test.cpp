@@ -12,7 +12,10 @@
 #include "command/harness.hpp"
 #include "command/update_commands.hpp"
 #include "minisign_signer.hpp"
+#include "zip_maker.hpp"
 #include "process/child_process.hpp"
+#include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 extern char** environ;
 
@@ -24,9 +27,9 @@ using command::testing::failed;
 using command::testing::FakeContext;
 using command::testing::Harness;
 using command::testing::ok;
-using command::testing::read_file;
-using command::testing::TempDir;
-using command::testing::write_file;
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
 
 // A Python HTTPS server serving the folder root, ended at the end of the test.
 class UpdateServer {
@@ -88,13 +91,21 @@ struct UpdateServerTest : ::testing::Test {
   void answer_status(std::string_view name, int status) { write_file(bin() / (std::string(name) + ".status"), std::to_string(status)); }
   std::string requests() { return read_file(site() / "requests.log"); }
 
-  // A manifest offering version with a package that touches the marker when run.
-  std::string offer(std::string_view version, bool tamper = false) {
-    std::string package = "#!/bin/sh\ntouch '" + marker().string() + "'\n";
-    serve("tessaron-installer.run", tamper ? package + "# changed\n" : package);
+  // A script that writes its own path into the marker when run.
+  std::string installer_script() const { return "#!/bin/sh\nprintf '%s' \"$0\" > '" + marker().string() + "'\n"; }
+
+  // A manifest offering version with the package served under file_name, signed
+  // as it is or, when the package is tampered with after signing, as it was.
+  std::string offer_package(std::string_view version, std::string_view file_name, const std::string& package,
+                            bool tamper = false) {
+    serve(file_name, tamper ? package + "# changed\n" : package);
     return R"({"version":")" + std::string(version) + R"(","notes":"Intro\n__en_US__\nFixed A\n__ja_JP__\nA を修正",)"
            R"("pub_date":"2025-03-23T09:05:00+09:00","platforms":{"linux-x86_64":{"url":"https://)" +
-           server->host() + R"(/bin/Tessaron/tessaron-installer.run","signature":")" + signer.sign(package) + R"("}}})";
+           server->host() + "/bin/Tessaron/" + std::string(file_name) + R"(","signature":")" + signer.sign(package) +
+           R"("}}})";
+  }
+  std::string offer(std::string_view version, bool tamper = false) {
+    return offer_package(version, "tessaron-installer.run", installer_script(), tamper);
   }
   fs::path marker() const { return dir.path() / "installer-ran"; }
 
@@ -188,6 +199,55 @@ TEST_F(UpdateServerTest, InstallerRunsOnlyWhenItsSignatureHolds) {
   serve("latest.json", offer("1.7.0"));
   EXPECT_EQ(harness.invoke("run_updater"), failed("null"));
   EXPECT_EQ(harness.handle->exit_codes.size(), 1u);
+}
+
+TEST_F(UpdateServerTest, ZipPackagesStartOnlyTheirInstallerAfterASafeUnpack) {
+  using testing::ZipEntry;
+  const std::string escape_name = "tessaron-escape-" + dir.path().filename().string() + ".sh";
+  const ZipEntry installer{"tessaron-installer.run", installer_script(), S_IFREG | 0755};
+  const ZipEntry companion{"lib/companion.sh", "#!/bin/sh\ntouch '" + (dir.path() / "companion-ran").string() + "'\n",
+                           S_IFREG | 0755};
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    bool tamper;
+    std::string log_has;  // empty: the installer runs
+  };
+  const Case cases[] = {
+      {"changed after signing", {installer}, true,
+       "Failed to download and install updates: Minisign(\"the signature does not match the package\")"},
+      {"an entry escaping the folder", {installer, {"../" + escape_name, "#!/bin/sh\n", S_IFREG | 0755}}, false,
+       R"(Failed to download and install updates: Installer("the package entry \"../)" + escape_name +
+           R"(\" would land outside the folder"))"},
+      {"a link", {{"tessaron-installer.run", "/bin/sh", S_IFLNK | 0777}}, false,
+       R"(Installer("the package entry \"tessaron-installer.run\" is a link or a special file"))"},
+      {"no installer of the package's name", {companion}, false,
+       R"(Installer("the package holds no installer \"tessaron-installer.run\""))"},
+      {"the installer with a companion", {installer, companion}, false, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove(marker());
+    serve("latest.json", offer_package("1.8.0", "tessaron-installer.run.zip", testing::make_zip(c.entries), c.tamper));
+    harness.handle->exit_codes.clear();
+    auto traced = harness.invoke_traced("run_updater");
+    if (!c.log_has.empty()) {
+      EXPECT_EQ(traced.answer, failed("null")) << c.what;
+      EXPECT_NE(traced.log.find(c.log_has), std::string::npos) << c.what << "\n" << traced.log;
+      EXPECT_TRUE(harness.handle->exit_codes.empty()) << c.what;
+      EXPECT_FALSE(fs::exists(marker())) << c.what;
+      continue;
+    }
+    EXPECT_EQ(traced.answer, ok("null")) << c.what;
+    EXPECT_EQ(harness.handle->exit_codes, std::vector<int>{0});
+    for (int i = 0; i < 200 && read_file(marker()).empty(); ++i) ::usleep(50'000);
+    fs::path started = read_file(marker());
+    ASSERT_EQ(started.filename(), "tessaron-installer.run") << c.what;
+    EXPECT_EQ(fs::status(started.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(read_file(started.parent_path() / "lib/companion.sh"), c.entries[1].content);  // unpacked, never run
+    EXPECT_FALSE(fs::exists(dir.path() / "companion-ran"));
+    fs::remove_all(started.parent_path());
+  }
+  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / escape_name));
 }
 
 TEST_F(UpdateServerTest, WebviewActivationSendsDowngradeThenUpdateEvents) {

@@ -11,7 +11,7 @@ namespace {
 
 using testing::history_fixture;
 using testing::read_config_file;
-using testing::read_text;
+using test_support::read_file;
 
 class Migration : public ::testing::TestWithParam<int> {};
 
@@ -20,7 +20,7 @@ TEST_P(Migration, ReachesTheExpectedCurrentBody) {
   const auto file = read_config_file(history_fixture(name + ".config"));
   ASSERT_EQ(file.version, static_cast<std::uint32_t>(GetParam()));
 
-  auto expected = v27::parse_app_config_v27(read_text(history_fixture(name + ".expected.json")));
+  auto expected = v27::parse_app_config_v27(read_file(history_fixture(name + ".expected.json")));
   ASSERT_TRUE(expected) << expected.error().message;
   auto migrated = load_config(file.version, file.body);
   ASSERT_TRUE(migrated) << migrated.error().message;

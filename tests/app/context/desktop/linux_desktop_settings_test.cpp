@@ -15,18 +15,14 @@
 #include <string>
 #include <thread>
 
+#include "support/temp_dir.hpp"
+
 extern char** environ;
 
 namespace tessaron::app::context {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path make_temp_dir() {
-  std::string pattern = (fs::temp_directory_path() / "tessaron-desktop-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  return pattern;
-}
 
 pid_t spawn_process(std::vector<std::string> args, posix_spawn_file_actions_t* actions = nullptr) {
   std::vector<char*> argv;
@@ -164,7 +160,8 @@ TEST(GSettingsColorScheme, SchemaWithKeyWithoutKeyOrMissing) {
       {"", std::nullopt},  // no schema at all
   };
   for (const auto& c : cases) {
-    fs::path dir = make_temp_dir();
+    test_support::TempDir temp;
+    const fs::path& dir = temp.path();
     if (!c.schema_keys.empty()) {
       std::ofstream(dir / "org.gnome.desktop.interface.gschema.xml")
           << "<schemalist><schema id='org.gnome.desktop.interface' path='/org/gnome/desktop/interface/'>"
@@ -184,7 +181,6 @@ TEST(GSettingsColorScheme, SchemaWithKeyWithoutKeyOrMissing) {
         },
         ::testing::ExitedWithCode(0), "")
         << c.schema_keys;
-    fs::remove_all(dir);
   }
 }
 
