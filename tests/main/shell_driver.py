@@ -84,12 +84,14 @@ class Display:
 
 
 class Program:
-    def __init__(self, binary, home, display=None, args=()):
+    def __init__(self, binary, home, display=None, args=(), env=None):
+        """env: further variables (PATH with fake tools, a resources folder ...)."""
         self.binary = binary
         self.home = home
         self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         self.env.update(TESSARON_DATA_DIR=os.path.join(home, "data"), XDG_RUNTIME_DIR=os.path.join(home, "run"),
                         XDG_CONFIG_HOME=os.path.join(home, "config"), HOME=home)
+        self.env.update(env or {})
         if display is not None:
             self.env["DISPLAY"] = display.name
         self.process = subprocess.Popen([binary, *args], env=self.env, stdout=subprocess.DEVNULL,
@@ -151,8 +153,10 @@ def http(port, method, path, body=None, headers=None, host=None):
 
 
 def invoke(bridge, cmd, args=None, key=None, headers=None):
+    """args: a JSON value, or JSON text sent as it is (for numbers Python does not write, such as 1e400)."""
+    args_text = args if isinstance(args, str) else json.dumps(args or {})
     status, _, body = http(bridge["port"], "POST", "/__bridge/invoke",
-                           json.dumps({"cmd": cmd, "args": args or {}}).encode(),
+                           f'{{"cmd": {json.dumps(cmd)}, "args": {args_text}}}'.encode(),
                            {"X-Tessaron-Key": key or bridge["key"], "Content-Type": "application/json",
                             **(headers or {})})
     return status, (json.loads(body) if status == 200 else body)

@@ -1,5 +1,6 @@
 #include "command/core/arg_reader.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,11 +55,15 @@ prelude::Result<std::uint8_t> read_u8(const json::value& v) { return read_intege
 prelude::Result<std::uint32_t> read_u32(const json::value& v) { return read_integer<std::uint32_t>(v, "u32"); }
 prelude::Result<std::int32_t> read_i32(const json::value& v) { return read_integer<std::int32_t>(v, "i32"); }
 
+// A number beyond the single-precision range (the JSON text 1e400 arrives as an
+// infinity) keeps its sign and becomes the largest finite float, as the
+// configuration reader does, so that what is stored is what the file reads back.
 prelude::Result<float> read_f32(const json::value& v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
   switch (v.kind()) {
     case json::kind::int64: return static_cast<float>(v.get_int64());
     case json::kind::uint64: return static_cast<float>(v.get_uint64());
-    case json::kind::double_: return static_cast<float>(v.get_double());
+    case json::kind::double_: return static_cast<float>(std::clamp(v.get_double(), -kMax, kMax));
     default: return invalid_type(v, "f32");
   }
 }

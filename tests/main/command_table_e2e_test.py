@@ -1,0 +1,419 @@
+"""The command table against the running program. Each row invokes one command
+over the real bridge (the address and key of bridge.json) and checks the answer,
+the entry line in the real log "log/app.log" (or that there is none), further
+log records, and what the call changed: the saved configuration, the key-value
+file "data", the outside tools it ran, the events it sent. The rows run in order
+on one program, so a row sees what the rows before it did.
+
+The program runs without a display; the default opener and pkexec are fakes on
+PATH and SteamVR's vrpathreg a fake in a Steam library of the test's own
+(fake_tool.py). TESSARON_BINARY names the program."""
+import json
+import os
+import stat
+import sys
+import unittest
+from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.dirname(__file__))
+from shell_driver import EventSocket, Program, invoke, remove_home, wait_for  # noqa: E402
+
+BINARY = os.environ["TESSARON_BINARY"]
+FAKE_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_tool.py")
+HANDLE = '"[REDACTED]"'
+EFFECT_TIMEOUT = 3.0  # the save task writes within 500 ms
+FLOAT_MAX = 3.4028235e38  # as the shortest single-precision digits write it
+
+
+def ok(value=None):
+    return {"ok": True, "value": value}
+
+
+def fails(error=None):
+    return {"ok": False, "error": error}
+
+
+def invalid(cmd, key, detail):
+    return fails(f"invalid args `{key}` for command `{cmd}`: {detail}")
+
+
+def missing(cmd, key):
+    return invalid(cmd, key, f"command {cmd} missing required key {key}")
+
+
+def read_json(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (FileNotFoundError, json.JSONDecodeError):
+        return None
+
+
+class World:
+    """The program's folders, fakes and log, and what the current row started from."""
+
+    def __init__(self):
+        self.home = Program.prepare_home()
+        self.data = os.path.join(self.home, "data")
+        self.resources = os.path.join(self.home, "resources")
+        self.state = os.path.join(self.home, "state")
+        self.bin = os.path.join(self.home, "bin")
+        self.library = os.path.join(self.home, "library")
+        for folder in (self.data, self.state, self.bin, os.path.join(self.resources, "openvr", "quillmark")):
+            os.makedirs(folder)
+        self.helper = os.path.join(self.resources, "usb_driver", "install-udev-rule")
+        self._script(self.helper, "#!/bin/sh\nexit 0\n")
+        for name in ("xdg-open", "pkexec"):
+            self._fake(os.path.join(self.bin, name), name)
+        self._fake(os.path.join(self.library, "steamapps", "common", "SteamVR", "bin", "vrpathreg.sh"), "vrpathreg")
+        vdf = os.path.join(self.home, "share", "Steam", "steamapps", "libraryfolders.vdf")
+        os.makedirs(os.path.dirname(vdf))
+        with open(vdf, "w") as f:
+            f.write('"libraryfolders"\n{\n  "0"\n  {\n    "path"  "%s"\n    "apps"\n    {\n      "250820"  "1"\n'
+                    '    }\n  }\n}\n' % self.library)
+        self.driver_folder = os.path.join(self.resources, "openvr", "quillmark")
+        self.log_offset = 0
+        self.calls_before = {}
+
+    def _script(self, path, text):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+        os.chmod(path, stat.S_IRWXU)
+
+    def _fake(self, path, name):
+        self._script(path, f'#!/bin/sh\nexec /usr/bin/python3 "{FAKE_TOOL}" {name} "{self.state}" "$@"\n')
+
+    def env(self):
+        return {"PATH": self.bin + ":" + os.environ.get("PATH", "/usr/bin:/bin"), "TESSARON_RESOURCE_DIR": self.resources,
+                "XDG_DATA_HOME": os.path.join(self.home, "share")}
+
+    def calls(self, tool):
+        try:
+            with open(os.path.join(self.state, tool + ".calls")) as f:
+                return [json.loads(line) for line in f]
+        except FileNotFoundError:
+            return []
+
+    def set_exit(self, tool, status):
+        path = os.path.join(self.state, tool + ".exit")
+        if status is None:
+            if os.path.exists(path):
+                os.remove(path)
+        else:
+            with open(path, "w") as f:
+                f.write(str(status))
+
+    def log_since_row(self, program):
+        with open(program.log_path(), "rb") as f:
+            f.seek(self.log_offset)
+            return f.read().decode("utf-8", "replace")
+
+    def start_row(self, program):
+        self.log_offset = os.path.getsize(program.log_path())
+        self.calls_before = {tool: len(self.calls(tool)) for tool in ("xdg-open", "pkexec", "vrpathreg")}
+
+
+# What a row changes, checked after its answer. before() runs ahead of the call.
+class Effect:
+    def before(self, world, bridge):
+        pass
+
+    def check(self, test, world):
+        raise NotImplementedError
+
+
+@dataclass
+class Saved(Effect):
+    """The configuration file, once saved, holds value under the key path."""
+    path: tuple
+    value: object
+
+    def check(self, test, world):
+        def field_value():
+            text = None
+            try:
+                with open(os.path.join(world.data, "config")) as f:
+                    text = f.read()
+            except FileNotFoundError:
+                return None
+            if not text.startswith("27\n"):
+                return None
+            node = json.loads(text[3:])
+            for key in self.path:
+                node = node[key]
+            return (node,) if node == self.value else None
+        wait_for(f"config {'.'.join(self.path)} == {self.value!r}", field_value, timeout=EFFECT_TIMEOUT)
+
+
+@dataclass
+class Stored(Effect):
+    """The key-value file "data" holds value under key (ABSENT: no such key)."""
+    key: str
+    value: object
+
+    def check(self, test, world):
+        def holds():
+            data = read_json(os.path.join(world.data, "data")) or {}
+            return data.get(self.key, ABSENT) == self.value
+        wait_for(f"data {self.key} == {self.value!r}", holds, timeout=EFFECT_TIMEOUT)
+
+
+ABSENT = object()
+
+
+@dataclass
+class Ran(Effect):
+    """The call ran the tool exactly once, with these arguments."""
+    tool: str
+    args: list
+
+    def check(self, test, world):
+        test.assertEqual(world.calls(self.tool)[world.calls_before[self.tool]:], [self.args])
+
+
+@dataclass
+class DidNotRun(Effect):
+    tool: str
+
+    def check(self, test, world):
+        test.assertEqual(world.calls(self.tool)[world.calls_before[self.tool]:], [])
+
+
+@dataclass
+class ToolFails(Effect):
+    """The tool exits with status during this row only, and the call ran it."""
+    tool: str
+    status: int
+
+    def before(self, world, bridge):
+        world.set_exit(self.tool, self.status)
+
+    def check(self, test, world):
+        world.set_exit(self.tool, None)
+        test.assertGreater(len(world.calls(self.tool)), world.calls_before[self.tool])
+
+
+@dataclass
+class Sends(Effect):
+    """The page receives the event with this payload."""
+    event: str
+    payload: object
+    socket: object = field(default=None, repr=False)
+
+    def before(self, world, bridge):
+        self.socket = EventSocket(bridge["port"], bridge["key"])
+
+    def check(self, test, world):
+        try:
+            def arrived():
+                message = json.loads(self.socket.next())
+                return message if message["event"] == self.event else None
+            test.assertEqual(wait_for(self.event, arrived, step=0)["payload"], self.payload)
+        finally:
+            self.socket.close()
+
+
+@dataclass
+class Row:
+    cmd: str
+    args: object
+    answer: dict
+    entry: str = None    # the entry line after "INFO  tessaron::command] "; None: the call writes none
+    logs: tuple = ()     # further records, as "LEVEL target] text"
+    lacks: tuple = ()    # texts the call must not write
+    effects: tuple = ()
+
+
+def positions(values):
+    return {"positions": values}
+
+
+LINK = 'https://example.com/a?b=1&c="d" 100%'
+
+ROWS = [
+    # Configuration setters: the answer, the entry line, the saved field.
+    Row("config_set_motionbuilder_port", {"port": 25796}, ok(), "config_set_motionbuilder_port (port: 25796)",
+        effects=(Saved(("motionbuilder_port",), 25796),)),
+    Row("config_set_motionbuilder_ip", {"ip": "192.168.0.2"}, ok(), 'config_set_motionbuilder_ip (ip: "192.168.0.2")',
+        effects=(Saved(("motionbuilder_ip",), "192.168.0.2"),)),
+    Row("config_set_is_motionbuilder_enabled", {"isEnabled": True}, ok(),
+        "config_set_is_motionbuilder_enabled (is_enabled: true)", effects=(Saved(("is_motionbuilder_enabled",), True),)),
+    Row("config_set_vmc_port", {"port": -1}, ok(), "config_set_vmc_port (port: -1)",
+        effects=(Saved(("vmc_port",), 4294967295),)),
+    Row("config_set_vmc_ip", {"ip": 'a"b\\c\n'}, ok(), r'config_set_vmc_ip (ip: "a\"b\\c\n")',
+        effects=(Saved(("vmc_ip",), 'a"b\\c\n'),)),
+    Row("config_set_is_vmc_enabled", {"isEnabled": True, "unknown": [1]}, ok(), "config_set_is_vmc_enabled (is_enabled: true)",
+        effects=(Saved(("is_vmc_enabled",), True),)),
+    Row("config_set_is_vrc_osc_enabled", {"isEnabled": False}, ok(),
+        f"config_set_is_vrc_osc_enabled (handle: {HANDLE}, is_enabled: false)",
+        effects=(Sends("restart-request-event", True), Saved(("is_vrc_osc_enabled",), False))),
+    Row("config_set_vrm_name", {"name": "Alicia"}, ok(), 'config_set_vrm_name (name: "Alicia")',
+        effects=(Saved(("vrm_state", "name"), "Alicia"),)),
+    Row("config_set_vrm_bone_positions", positions([1, 0.5, -2.25, 0.00001, 1.5e16]), ok(),
+        "config_set_vrm_bone_positions (positions: [1.0, 0.5, -2.25, 1e-5, 1.5e16])",
+        effects=(Saved(("vrm_state", "bone_positions"), [1.0, 0.5, -2.25, 0.00001, 1.5e16]),)),
+    # Beyond the single-precision range (1e400 parses as an infinity): the largest finite float of that sign.
+    Row("config_set_vrm_bone_positions", '{"positions": [1e39, -1e400]}', ok(),
+        "config_set_vrm_bone_positions (positions: [3.4028235e38, -3.4028235e38])",
+        effects=(Saved(("vrm_state", "bone_positions"), [FLOAT_MAX, -FLOAT_MAX]),)),
+    Row("config_set_color_theme", {"theme": "Dark"}, ok(), "config_set_color_theme (theme: Dark)",
+        effects=(Saved(("interface_prefs", "color_theme"), "Dark"),)),
+    Row("config_set_lang", {"lang": {"JaJP": None}}, ok(), "config_set_lang (lang: JaJP)",
+        effects=(Saved(("interface_prefs", "lang"), "JaJP"),)),
+
+    # Arguments that cannot be read: the reader's text, no entry line, nothing stored.
+    Row("config_set_vmc_port", {}, missing("config_set_vmc_port", "port")),
+    Row("config_set_is_vmc_enabled", {"is_enabled": False}, missing("config_set_is_vmc_enabled", "isEnabled"),
+        effects=(Saved(("is_vmc_enabled",), True),)),
+    Row("notification_close", ["n-1"], missing("notification_close", "id")),
+    Row("config_set_vmc_ip", {"ip": 127}, invalid("config_set_vmc_ip", "ip", "invalid type: integer `127`, expected a string")),
+    Row("open_link", {"link": None}, invalid("open_link", "link", "invalid type: null, expected a string")),
+    Row("config_set_is_motionbuilder_enabled", {"isEnabled": "false"},
+        invalid("config_set_is_motionbuilder_enabled", "isEnabled", 'invalid type: string "false", expected a boolean')),
+    Row("config_set_motionbuilder_port", {"port": 2147483648},
+        invalid("config_set_motionbuilder_port", "port", "invalid value: integer `2147483648`, expected i32"),
+        effects=(Saved(("motionbuilder_port",), 25796),)),
+    Row("config_set_vmc_port", {"port": 1.5},
+        invalid("config_set_vmc_port", "port", "invalid type: floating point `1.5`, expected i32")),
+    Row("config_set_vrm_bone_positions", positions([0.5, "x"]),
+        invalid("config_set_vrm_bone_positions", "positions", 'invalid type: string "x", expected f32'),
+        effects=(Saved(("vrm_state", "bone_positions"), [FLOAT_MAX, -FLOAT_MAX]),)),
+    Row("config_set_vrm_bone_positions", positions(0.5),
+        invalid("config_set_vrm_bone_positions", "positions", "invalid type: floating point `0.5`, expected a sequence")),
+    Row("config_set_color_theme", {"theme": "dark"},
+        invalid("config_set_color_theme", "theme", "unknown variant `dark`, expected one of `System`, `Light`, `Dark`")),
+    Row("config_set_lang", {"lang": {"JaJP": 1}},
+        invalid("config_set_lang", "lang", "invalid type: integer `1`, expected unit variant LangPrefs::JaJP")),
+
+    # Names outside the table are the bridge's: not found, and nothing logged.
+    Row("Is_debug_build", {}, fails("Command Is_debug_build not found"), lacks=("Is_debug_build",)),
+    Row("is_debug_build ", {}, fails("Command is_debug_build  not found"), lacks=("is_debug_build",)),
+
+    # Logging from the page: one record at the command's level, no entry line.
+    Row("log_info", {"body": "line one\nline two"}, ok(),
+        logs=("INFO  tessaron::command] <From WebView> line one\n    line two\n",)),
+    Row("log_warn", {"body": ""}, ok(), logs=("WARN  tessaron::command] <From WebView> \n",)),
+    Row("log_error", {"body": '"quoted" & 100%'}, ok(), logs=('ERROR tessaron::command] <From WebView> "quoted" & 100%\n',)),
+    Row("notification_close", {"id": "n-1"}, ok(), 'notification_close (id: "n-1")'),
+    Row("is_debug_build", {}, ok(False), "is_debug_build ()"),
+
+    # First run: the query reads only key "a"; confirm_beta marks initialisation without it.
+    Row("is_app_initialization_required", {}, ok(True), f"is_app_initialization_required (handle: {HANDLE})",
+        logs=("INFO  tessaron] First Launch\n",)),
+    Row("is_beta", {}, ok(False), f"is_beta (handle: {HANDLE})"),
+    Row("confirm_beta", {}, ok(), f"confirm_beta (handle: {HANDLE})",
+        effects=(Stored("d", "1.7.0"), Stored("a", ABSENT))),
+    Row("is_app_initialization_required", {}, ok(True), f"is_app_initialization_required (handle: {HANDLE})"),
+    Row("initialize_finished", {}, ok(), f"initialize_finished (handle: {HANDLE})", effects=(Stored("a", ""),)),
+    Row("is_app_initialization_required", {}, ok(False), f"is_app_initialization_required (handle: {HANDLE})",
+        lacks=("First Launch",)),
+
+    # The USB driver: a failed helper records nothing; a good one records the version.
+    Row("should_update_usb_driver", {}, ok(True), f"should_update_usb_driver (handle: {HANDLE})"),
+    Row("install_usb_driver", {}, fails(None), f"install_usb_driver (handle: {HANDLE})",
+        logs=("WARN  tessaron::command] Failed to install USB driver: pkexec exited with status 1\n",),
+        effects=(ToolFails("pkexec", 1), Stored("e", ABSENT))),
+    Row("install_usb_driver", {}, ok(), f"install_usb_driver (handle: {HANDLE})",
+        effects=(Ran("pkexec", ["{helper}"]), Stored("e", 240720))),
+    Row("should_update_usb_driver", {}, ok(False), f"should_update_usb_driver (handle: {HANDLE})"),
+
+    # The update channel and the updater, which has no update host here.
+    Row("get_updater_target", {}, ok("All"), f"get_updater_target (handle: {HANDLE})"),
+    Row("set_updater_target", {"target": "Beta"}, ok(), f"set_updater_target (handle: {HANDLE}, target: Beta)",
+        effects=(Stored("c", "Beta"),)),
+    Row("get_updater_target", {}, ok("Beta"), f"get_updater_target (handle: {HANDLE})"),
+    Row("set_updater_target", {"target": "beta"},
+        invalid("set_updater_target", "target", "unknown variant `beta`, expected one of `Patch`, `All`, `Beta`"),
+        effects=(Stored("c", "Beta"),)),
+    Row("check_for_updates", {}, fails(None), f"check_for_updates (handle: {HANDLE})",
+        logs=('WARN  tessaron::app::updater] Failed to get updater: '
+              'Settings("no update host or public key is configured")\n',)),
+    Row("run_updater", {}, fails(None), f"run_updater (handle: {HANDLE})",
+        logs=('WARN  tessaron::app::updater] Failed to get updater: '
+              'Settings("no update host or public key is configured")\n',),
+        lacks=("Failed to download and install updates",)),
+
+    # Links go to the default opener as one argument; other schemes are refused.
+    Row("open_link", {"link": LINK}, ok(), r'open_link (link: "https://example.com/a?b=1&c=\"d\" 100%")',
+        effects=(Ran("xdg-open", [LINK]),)),
+    Row("open_link", {"link": "file:///etc/passwd"}, ok(), 'open_link (link: "file:///etc/passwd")',
+        logs=(" | only http, https and mailto links are opened\n",), effects=(DidNotRun("xdg-open"),)),
+    Row("open_link", {"link": "mailto:someone@example.com"}, ok(), 'open_link (link: "mailto:someone@example.com")',
+        logs=(" | xdg-open exited with status 4: \n",), effects=(ToolFails("xdg-open", 4),)),
+    Row("open_log_folder", {}, ok(), "open_log_folder ()", effects=(Ran("xdg-open", ["{data}/log"]),)),
+    Row("open_log_folder_in_fatal_mode", {}, ok(), "open_log_folder_in_fatal_mode ()",
+        effects=(Ran("xdg-open", ["{data}/log"]),)),
+
+    # The VR driver's registration through the fake vrpathreg; the query writes no entry line.
+    Row("is_openvr_driver_installed", {}, ok(False), effects=(Ran("vrpathreg", ["finddriver", "quillmark"]),)),
+    Row("install_openvr_driver", {}, ok(), "install_openvr_driver ()",
+        logs=("INFO  tessaron::openvr_driver] vr:\n    External Drivers:\n    {driver}\n",)),
+    Row("is_openvr_driver_installed", {}, ok(True)),
+    Row("uninstall_openvr_driver", {}, ok(), "uninstall_openvr_driver ()"),
+    Row("is_openvr_driver_installed", {}, ok(False)),
+    Row("is_openvr_driver_installed", {}, fails(None), effects=(ToolFails("vrpathreg", 3),)),
+    Row("install_openvr_driver", {}, fails(None), "install_openvr_driver ()",
+        logs=('WARN  tessaron::openvr_driver] Failed to install driver: Failed to run vrpathreg '
+              '(["adddriver", "{driver}"])\n',),
+        effects=(ToolFails("vrpathreg", 3),)),
+
+    # No VR driver is connected: the tracker list comes back empty after its wait.
+    Row("get_vr_trackers", {}, ok([]), "get_vr_trackers ()"),
+]
+
+
+class CommandTable(unittest.TestCase):
+    def setUp(self):
+        self.world = World()
+        self.program = Program(BINARY, self.world.home, env=self.world.env())
+        self.bridge, _ = self.program.bridge()
+        self.program.wait_log("INFO  tessaron::openvr_driver] vr:\n")  # start-up's own run of vrpathreg is done
+
+    def tearDown(self):
+        self.program.stop()
+        remove_home(self.world.home)
+
+    def fill(self, text):
+        """Puts the test's folders into a row's expected text."""
+        return (text.replace("{helper}", self.world.helper).replace("{data}", self.world.data)
+                .replace("{driver}", self.world.driver_folder))
+
+    def fill_effect(self, effect):
+        if isinstance(effect, Ran):
+            return Ran(effect.tool, [self.fill(a) for a in effect.args])
+        return effect
+
+    def run_row(self, row):
+        world = self.world
+        effects = [self.fill_effect(e) for e in row.effects]
+        world.start_row(self.program)
+        for effect in effects:
+            effect.before(world, self.bridge)
+        status, answer = invoke(self.bridge, row.cmd, row.args)
+        self.assertEqual((status, answer), (200, row.answer))
+
+        if row.entry is not None:
+            expected = [f"INFO  tessaron::command] {self.fill(row.entry)}\n"]
+        else:
+            expected = []
+        expected += [self.fill(line) for line in row.logs]
+        for line in expected:
+            wait_for(f"log record {line!r}", lambda: line in world.log_since_row(self.program), timeout=EFFECT_TIMEOUT)
+        log = world.log_since_row(self.program)
+        if row.entry is None:
+            self.assertNotIn(f"] {row.cmd} (", log)
+        self.assertEqual(log.count(f"] {row.cmd} ("), len([e for e in expected if f"] {row.cmd} (" in e]))
+        for text in row.lacks:
+            self.assertNotIn(text, log)
+        for effect in effects:
+            effect.check(self, world)
+
+    def test_every_row(self):
+        for number, row in enumerate(ROWS, 1):
+            with self.subTest(row=number, cmd=row.cmd, args=row.args):
+                self.run_row(row)
+
+
+if __name__ == "__main__":
+    unittest.main()
