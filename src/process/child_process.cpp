@@ -53,6 +53,12 @@ asio::awaitable<std::string> read_to_end(asio::posix::stream_descriptor& pipe) {
   }
 }
 
+// A child gets the standard streams only: the program's sockets (not all of them
+// are close-on-exec) would otherwise live on in children that outlive it.
+void close_inherited_descriptors(posix_spawn_file_actions_t& actions) {
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+}
+
 int exit_code_of(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -76,6 +82,7 @@ asio::awaitable<prelude::Result<ProcessOutput>> run_process(std::filesystem::pat
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+  close_inherited_descriptors(actions);
   std::string program_text;
   auto argv = make_argv(program, args, program_text);
   pid_t pid = -1;
@@ -107,12 +114,16 @@ prelude::Result<void> start_detached(const std::filesystem::path& program, const
   auto argv_storage = args;
   std::string program_text;
   auto argv = make_argv(program, argv_storage, program_text);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  close_inherited_descriptors(actions);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
   pid_t pid = -1;
-  int error = ::posix_spawn(&pid, program_text.c_str(), nullptr, &attr, argv.data(), environ);
+  int error = ::posix_spawn(&pid, program_text.c_str(), &actions, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return system_error(error);
   return {};
 }

@@ -1,6 +1,7 @@
 #include "shell/lifecycle.hpp"
 
 #include <spawn.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -48,8 +49,14 @@ void Lifecycle::request_restart(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The new instance keeps only the standard streams: the bridge's sockets would
+  // otherwise hold this instance's port and its pages' connections open.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   pid_t child = 0;
-  int error = ::posix_spawn(&child, executable_.c_str(), nullptr, nullptr, args.data(), environ);
+  int error = ::posix_spawn(&child, executable_.c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (error != 0) app_log::error(kTarget, "restart failed: {}", std::strerror(error));
   request_exit(0);
 }

@@ -10,6 +10,7 @@ PATH and SteamVR's vrpathreg a fake in a Steam library of the test's own
 (fake_tool.py). TESSARON_BINARY names the program."""
 import json
 import os
+import signal
 import stat
 import sys
 import unittest
@@ -17,6 +18,7 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(__file__))
 from shell_driver import EventSocket, Program, invoke, remove_home, wait_for  # noqa: E402
+
 
 BINARY = os.environ["TESSARON_BINARY"]
 FAKE_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_tool.py")
@@ -41,11 +43,18 @@ def missing(cmd, key):
     return invalid(cmd, key, f"command {cmd} missing required key {key}")
 
 
-def read_json(path):
+def read_text(path):
     try:
         with open(path) as f:
-            return json.load(f)
-    except (FileNotFoundError, json.JSONDecodeError):
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def read_json(path):
+    try:
+        return json.loads(read_text(path) or "")
+    except json.JSONDecodeError:
         return None
 
 
@@ -131,13 +140,8 @@ class Saved(Effect):
 
     def check(self, test, world):
         def field_value():
-            text = None
-            try:
-                with open(os.path.join(world.data, "config")) as f:
-                    text = f.read()
-            except FileNotFoundError:
-                return None
-            if not text.startswith("27\n"):
+            text = read_text(os.path.join(world.data, "config"))
+            if text is None or not text.startswith("27\n"):
                 return None
             node = json.loads(text[3:])
             for key in self.path:
@@ -170,6 +174,16 @@ class Ran(Effect):
 
     def check(self, test, world):
         test.assertEqual(world.calls(self.tool)[world.calls_before[self.tool]:], [self.args])
+
+
+@dataclass
+class HandedNoSockets(Effect):
+    """The tool's last run got none of the program's sockets."""
+    tool: str
+
+    def check(self, test, world):
+        with open(os.path.join(world.state, self.tool + ".sockets")) as f:
+            test.assertEqual(f.read(), "0")
 
 
 @dataclass
@@ -315,7 +329,7 @@ ROWS = [
         logs=("WARN  tessaron::command] Failed to install USB driver: pkexec exited with status 1\n",),
         effects=(ToolFails("pkexec", 1), Stored("e", ABSENT))),
     Row("install_usb_driver", {}, ok(), f"install_usb_driver (handle: {HANDLE})",
-        effects=(Ran("pkexec", ["{helper}"]), Stored("e", 240720))),
+        effects=(Ran("pkexec", ["{helper}"]), HandedNoSockets("pkexec"), Stored("e", 240720))),
     Row("should_update_usb_driver", {}, ok(False), f"should_update_usb_driver (handle: {HANDLE})"),
 
     # The update channel and the updater, which has no update host here.
@@ -336,7 +350,7 @@ ROWS = [
 
     # Links go to the default opener as one argument; other schemes are refused.
     Row("open_link", {"link": LINK}, ok(), r'open_link (link: "https://example.com/a?b=1&c=\"d\" 100%")',
-        effects=(Ran("xdg-open", [LINK]),)),
+        effects=(Ran("xdg-open", [LINK]), HandedNoSockets("xdg-open"))),
     Row("open_link", {"link": "file:///etc/passwd"}, ok(), 'open_link (link: "file:///etc/passwd")',
         logs=(" | only http, https and mailto links are opened\n",), effects=(DidNotRun("xdg-open"),)),
     Row("open_link", {"link": "mailto:someone@example.com"}, ok(), 'open_link (link: "mailto:someone@example.com")',
@@ -413,6 +427,94 @@ class CommandTable(unittest.TestCase):
         for number, row in enumerate(ROWS, 1):
             with self.subTest(row=number, cmd=row.cmd, args=row.args):
                 self.run_row(row)
+
+
+def answer_or_none(bridge, cmd):
+    """The answer, or None when the program ended without giving one."""
+    try:
+        return invoke(bridge, cmd)
+    except OSError:  # the connection was closed or reset as the process ended
+        return None
+
+
+def pids_of(binary, data_dir):
+    """The processes of this program that use this data folder."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink(f"/proc/{entry}/exe") != os.path.realpath(binary):
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if f"TESSARON_DATA_DIR={data_dir}".encode() in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def is_running(pid):
+    """Alive, not only left unreaped: the restarted process's parent has ended."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def sockets_of(pid):
+    """The sockets the process holds, by their kernel names."""
+    found = set()
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if target.startswith("socket:"):
+            found.add(target)
+    return found
+
+
+def cmdline(pid):
+    with open(f"/proc/{pid}/cmdline", "rb") as f:
+        return [part.decode() for part in f.read().split(b"\0")[:-1]]
+
+
+class Lifecycle(unittest.TestCase):
+    """restart never answers and starts the program again with its arguments; quit ends it."""
+
+    def setUp(self):
+        self.world = World()
+        self.program = Program(BINARY, self.world.home, args=("--hidden",), env=self.world.env())
+        self.successor = None
+
+    def tearDown(self):
+        self.program.stop()
+        if self.successor is not None and is_running(self.successor):
+            os.kill(self.successor, signal.SIGTERM)
+        remove_home(self.world.home)
+
+    def test_restart_then_quit(self):
+        first, _ = self.program.bridge()
+        predecessor_sockets = sockets_of(self.program.process.pid)
+        self.assertIsNone(answer_or_none(first, "restart"))
+        self.assertEqual(self.program.wait_exit(), 0)
+        entry = f"INFO  tessaron::command] restart (handle: {HANDLE})\n"
+        wait_for("the kept log with the restart", lambda: entry in (read_text(self.program.log_path("app.prev.log")) or ""))
+
+        second = wait_for("the restarted program's bridge", lambda: (
+            lambda bridge: bridge if bridge["key"] != first["key"] else None)(self.program.bridge()[0]))
+        self.successor, = wait_for("the restarted process", lambda: [p for p in pids_of(BINARY, self.world.data)
+                                                                     if is_running(p)])
+        self.assertEqual(cmdline(self.successor)[1:], ["--hidden"])
+        self.assertEqual(sockets_of(self.successor) & predecessor_sockets, set())
+        self.assertEqual(invoke(second, "is_debug_build"), (200, ok(False)))
+
+        answer = answer_or_none(second, "quit")
+        self.assertIn(answer, (None, (200, ok())))  # the answer may not get out before the process ends
+        wait_for("the restarted program to end", lambda: not is_running(self.successor))
+        self.assertIn(f"INFO  tessaron::command] quit (handle: {HANDLE})\n", read_text(self.program.log_path()))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 """A stand-in for an outside tool the commands run (the default opener, pkexec,
 SteamVR's vrpathreg). Called as: fake_tool.py NAME STATE_DIR ARGS...
 
-Appends ARGS as one JSON line to STATE_DIR/NAME.calls and exits with the status
-written in STATE_DIR/NAME.exit (0 without that file). As vrpathreg it also
+Appends ARGS as one JSON line to STATE_DIR/NAME.calls, writes the number of
+sockets it was handed by the program to STATE_DIR/NAME.sockets, and exits with
+the status written in STATE_DIR/NAME.exit (0 without that file). As vrpathreg it also
 keeps the registered driver folders, one a line, in STATE_DIR/vrpathreg.registered."""
 import json
 import os
@@ -30,8 +31,20 @@ def vrpathreg(state, args):
         f.write("".join(folder + "\n" for folder in registered))
 
 
+def inherited_sockets():
+    count = 0
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            count += os.readlink(f"/proc/self/fd/{fd}").startswith("socket:")
+        except OSError:
+            pass  # the listing's own descriptor
+    return count
+
+
 def main():
     name, state, *args = sys.argv[1:]
+    with open(os.path.join(state, name + ".sockets"), "w") as f:
+        f.write(str(inherited_sockets()))
     with open(os.path.join(state, name + ".calls"), "a") as f:
         f.write(json.dumps(args) + "\n")
     try:
