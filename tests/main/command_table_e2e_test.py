@@ -17,7 +17,7 @@ import unittest
 from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(__file__))
-from shell_driver import EventSocket, Program, invoke, remove_home, wait_for  # noqa: E402
+from shell_driver import EventSocket, Program, invoke, read_text, remove_home, wait_for  # noqa: E402
 
 
 BINARY = os.environ["TESSARON_BINARY"]
@@ -41,14 +41,6 @@ def invalid(cmd, key, detail):
 
 def missing(cmd, key):
     return invalid(cmd, key, f"command {cmd} missing required key {key}")
-
-
-def read_text(path):
-    try:
-        with open(path) as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 def read_json(path):
@@ -281,6 +273,7 @@ ROWS = [
     Row("config_set_is_vmc_enabled", {"is_enabled": False}, missing("config_set_is_vmc_enabled", "isEnabled"),
         effects=(Saved(("is_vmc_enabled",), True),)),
     Row("notification_close", ["n-1"], missing("notification_close", "id")),
+    Row("notification_close", "null", missing("notification_close", "id")),
     Row("config_set_vmc_ip", {"ip": 127}, invalid("config_set_vmc_ip", "ip", "invalid type: integer `127`, expected a string")),
     Row("open_link", {"link": None}, invalid("open_link", "link", "invalid type: null, expected a string")),
     Row("config_set_is_motionbuilder_enabled", {"isEnabled": "false"},

@@ -8,19 +8,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from shell_driver import Program, invoke, remove_home, wait_for  # noqa: E402
+from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
 
 BINARY = os.environ["TESSARON_BINARY"]
 FIXTURES = os.environ["TESSARON_FIXTURES"]
 SAVE_WINDOW = 2.0  # the save task runs every 500 ms
-
-
-def read(path):
-    try:
-        with open(path) as f:
-            return f.read()
-    except FileNotFoundError:
-        return None
 
 
 class ConfigRoad(unittest.TestCase):
@@ -43,7 +35,7 @@ class ConfigRoad(unittest.TestCase):
     def saved_body(self, predicate):
         """The body of "config" once it is a version-27 file that satisfies predicate."""
         def ready():
-            text = read(os.path.join(self.data, "config"))
+            text = read_text(os.path.join(self.data, "config"))
             if text is None or not text.startswith("27\n"):
                 return None
             body = json.loads(text[3:])
@@ -57,11 +49,11 @@ class ConfigRoad(unittest.TestCase):
     def test_setter_reaches_the_file(self):
         bridge = self.start()
         self.program.wait_log("Failed to read config file")  # start-up has loaded (nothing) before the change
-        self.assertIsNone(read(os.path.join(self.data, "config")))  # nothing is written without a change
+        self.assertIsNone(read_text(os.path.join(self.data, "config")))  # nothing is written without a change
         self.set_vmc_port(bridge, 40123)
         body = self.saved_body(lambda b: b["vmc_port"] == 40123)
         self.assertEqual(body["vmc_ip"], "127.0.0.1")
-        text = read(os.path.join(self.data, "config"))
+        text = read_text(os.path.join(self.data, "config"))
         self.assertEqual(text.count("\n"), 1)  # the version line and one compact line
 
     def test_older_file_is_kept_then_migrated(self):
@@ -73,10 +65,10 @@ class ConfigRoad(unittest.TestCase):
             expected = json.load(f)
 
         bridge = self.start()
-        copy = wait_for("config23", lambda: read(os.path.join(self.data, "config23")))
+        copy = wait_for("config23", lambda: read_text(os.path.join(self.data, "config23")))
         version, body = original.split("\n", 1)
         self.assertEqual(copy, version + "\n" + body.replace("\n", ""))
-        self.assertEqual(read(os.path.join(self.data, "config")), original)  # untouched until a change
+        self.assertEqual(read_text(os.path.join(self.data, "config")), original)  # untouched until a change
 
         self.set_vmc_port(bridge, 40124)
         saved = self.saved_body(lambda b: b["vmc_port"] == 40124)

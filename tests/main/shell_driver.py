@@ -139,6 +139,15 @@ class Program:
             self.process.wait()
 
 
+def read_text(path):
+    """The file's text, or None when there is no such file."""
+    try:
+        with open(path) as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
 def http(port, method, path, body=None, headers=None, host=None):
     request = urllib.request.Request(f"http://127.0.0.1:{port}{path}", data=body, method=method)
     for key, value in (headers or {}).items():
