@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxPackageBytes = std::size_t(1) << 30;
+// An installer with its companion files; an archive beyond this is no package of ours.
 constexpr UnpackLimits kZipLimits{1024, kMaxPackageBytes};
 constexpr std::string_view kZipSuffix = ".zip";
 
