@@ -72,6 +72,11 @@ asio::awaitable<void> set_lang(LangPrefs lang) {
   co_return;
 }
 
+// Runs on the main thread. The id read again still counts as a change.
+void mark_news_as_read(std::string id) {
+  change_config([&](AppConfig& config) { config.news.read.insert(std::move(id)); });
+}
+
 }  // namespace
 
 std::vector<Binding> config_command_bindings() {
@@ -87,6 +92,7 @@ std::vector<Binding> config_command_bindings() {
       bind_async("config_set_vrm_bone_positions", &set_vrm_bone_positions),
       bind_async("config_set_color_theme", &set_color_theme),
       bind_async("config_set_lang", &set_lang),
+      bind_sync("mark_news_as_read", &mark_news_as_read),
   };
 }
 

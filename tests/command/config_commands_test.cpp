@@ -66,12 +66,29 @@ TEST_F(ConfigCommandsTest, OscSwitchAsksForARestartEvenWhenTurnedOffOrWhenSendin
   EXPECT_EQ(harness.handle->events, (std::vector{restart, restart}));
 }
 
+TEST_F(ConfigCommandsTest, NewsMarkedReadTwiceIsHeldOnceAndMarksTheStoreDirtyEachTime) {
+  auto [taken, slot] = harness.send("mark_news_as_read", json::parse(R"({"id":"2024-07 \"release\""})"));
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(slot->count(), 1u);  // answered on the main thread before the dispatcher's caller went on
+  EXPECT_EQ(slot->wait(), ok("null"));
+  EXPECT_TRUE(app::config::app_config_store().take_if_dirty());
+  auto traced = harness.invoke_traced("mark_news_as_read", R"({"id":"2024-07 \"release\""})");
+  EXPECT_EQ(traced.answer, ok("null"));
+  EXPECT_NE(traced.log.find(R"(INFO  tessaron::command] mark_news_as_read (id: "2024-07 \"release\""))"),
+            std::string::npos) << traced.log;
+  EXPECT_TRUE(app::config::app_config_store().take_if_dirty());
+  EXPECT_EQ(harness.invoke("mark_news_as_read", R"({"id":"b"})"), ok("null"));
+  EXPECT_EQ(read([](const AppConfig& c) { return c.news.read; }),
+            (std::set<std::string>{"2024-07 \"release\"", "b"}));
+}
+
 TEST_F(ConfigCommandsTest, UnreadableArgumentsLeaveTheStoreAlone) {
   const std::pair<const char*, const char*> calls[] = {
       {"config_set_vmc_port", "{}"},
       {"config_set_vmc_port", R"({"port":"40000"})"},
       {"config_set_lang", R"({"lang":"jaJP"})"},
       {"config_set_is_vmc_enabled", R"({"isEnabled":1})"},
+      {"mark_news_as_read", R"({"id":null})"},
   };
   for (auto [command, args] : calls) {
     auto answer = harness.invoke(command, args);
