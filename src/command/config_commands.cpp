@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/config/config_store.hpp"
+#include "config_entity/v27/app_config_json.hpp"
 #include "prelude/error/failure.hpp"
 
 template <>
@@ -18,12 +19,33 @@ struct tessaron::command::EnumTraits<tessaron::config_entity::v27::LangPrefs> {
   static constexpr std::array<std::string_view, 3> names = {"System", "EnUS", "JaJP"};
 };
 
+// The whole configuration crosses the boundary in the configuration file's own JSON form.
+template <>
+struct tessaron::command::BoundaryRecord<tessaron::config_entity::v27::AppConfig> {
+  static constexpr std::string_view table_name = "AppConfig";
+};
+
+template <>
+struct tessaron::command::AnswerJson<tessaron::config_entity::v27::AppConfig> {
+  static prelude::Result<std::string> text(const config_entity::v27::AppConfig& config) {
+    std::string json;
+    config_entity::v27::serialize_app_config(config, json);
+    return json;
+  }
+};
+
 namespace tessaron::command {
 namespace {
 
 using config_entity::v27::AppConfig;
 using config_entity::v27::ColorThemePrefs;
 using config_entity::v27::LangPrefs;
+
+// A copy taken under the lock; the JSON text is made after it is released.
+asio::awaitable<AppConfig> config_get() {
+  co_return app::config::app_config_store().read(
+      [](const AppConfig& config) { return config_entity::v27::clone_app_config(config); });
+}
 
 // Every setter changes its field under the store's lock, which marks the store dirty;
 // the save task writes the file. Values are stored as given, without checks.
@@ -81,6 +103,7 @@ void mark_news_as_read(std::string id) {
 
 std::vector<Binding> config_command_bindings() {
   return {
+      bind_async("config_get", &config_get),
       bind_async("config_set_motionbuilder_port", &set_port<&AppConfig::motionbuilder_port>),
       bind_async("config_set_motionbuilder_ip", &set_field<&AppConfig::motionbuilder_ip, std::string>),
       bind_async("config_set_is_motionbuilder_enabled", &set_field<&AppConfig::is_motionbuilder_enabled, bool>),

@@ -3,6 +3,7 @@
 
 #include "app/config/config_store.hpp"
 #include "command/config_commands.hpp"
+#include "config_entity/v27/app_config_json.hpp"
 #include "harness.hpp"
 
 namespace tessaron::command {
@@ -64,6 +65,25 @@ TEST_F(ConfigCommandsTest, OscSwitchAsksForARestartEvenWhenTurnedOffOrWhenSendin
   EXPECT_TRUE(read([](const AppConfig& c) { return c.is_vrc_osc_enabled; }));
   const std::pair<std::string, json::value> restart{"restart-request-event", true};
   EXPECT_EQ(harness.handle->events, (std::vector{restart, restart}));
+}
+
+TEST_F(ConfigCommandsTest, ConfigGetAnswersTheStoredConfigurationInTheFileBodyForm) {
+  auto traced = harness.invoke_traced("config_get", "[1, 2]");
+  std::string body;
+  config_entity::v27::serialize_app_config(config_entity::v27::default_app_config(), body);
+  EXPECT_EQ(traced.answer, ok(body));
+  EXPECT_NE(traced.log.find("INFO  tessaron::command] config_get ()\n"), std::string::npos) << traced.log;
+  EXPECT_FALSE(app::config::app_config_store().is_dirty());
+
+  EXPECT_EQ(harness.invoke("config_set_vmc_ip", R"({"ip":"192.168.0.7"})"), ok("null"));
+  EXPECT_EQ(harness.invoke("config_set_vrm_bone_positions", R"({"positions":[1, 0.5]})"), ok("null"));
+  auto answer = harness.invoke("config_get");
+  ASSERT_TRUE(answer && answer->ok);
+  auto config = config_entity::v27::parse_app_config_v27(answer->json);
+  ASSERT_TRUE(config.ok()) << config.error().message;
+  EXPECT_EQ(config.value().vmc_ip, "192.168.0.7");
+  EXPECT_EQ(config.value().vrm_state.bone_positions, (std::vector<float>{1.0f, 0.5f}));
+  EXPECT_NE(answer->json.find(R"("bone_positions":[1.0,0.5])"), std::string::npos);
 }
 
 TEST_F(ConfigCommandsTest, NewsMarkedReadTwiceIsHeldOnceAndMarksTheStoreDirtyEachTime) {
