@@ -87,7 +87,7 @@ StartupBindings make_startup_bindings() {
   StartupBindings b;
   b.hooks.spawn_external_state_watcher = [] {
     prelude::spawn([state = device::external_state()]() -> boost::asio::awaitable<void> {
-      static device::ProcProcessLister processes;
+      device::ProcProcessLister processes;  // lives in the task, which never ends
       co_await device::run_external_state_watcher(state, co_await prelude::make_interval(std::chrono::seconds(1)),
                                                   processes);
     });
