@@ -158,11 +158,16 @@ class Sends(Effect):
 class Row:
     cmd: str
     args: object
-    answer: dict
+    answer: object       # the bridge's answer, or a function of the World that gives it
     entry: str = None    # the entry line after "INFO  tessaron::command] "; None: the call writes none
     logs: tuple = ()     # further records, as "LEVEL target] text"
     lacks: tuple = ()    # texts the call must not write
     effects: tuple = ()
+
+
+def saved_config(world):
+    """config_get's answer: the configuration file's body once every change is saved."""
+    return ok(json.loads(read_text(os.path.join(world.data, "config"))[3:]))
 
 
 def positions(values):
@@ -227,6 +232,14 @@ ROWS = [
     Row("config_set_lang", {"lang": {"JaJP": 1}},
         invalid("config_set_lang", "lang", "invalid type: integer `1`, expected unit variant LangPrefs::JaJP")),
 
+    # News read and the whole configuration as the save task last wrote it.
+    Row("mark_news_as_read", {"id": "news-1"}, ok(), 'mark_news_as_read (id: "news-1")',
+        effects=(Saved(("news", "read"), ["news-1"]),)),
+    Row("mark_news_as_read", {"id": "news-1"}, ok(), 'mark_news_as_read (id: "news-1")',
+        effects=(Saved(("news", "read"), ["news-1"]),)),
+    Row("config_get", {}, saved_config, "config_get ()"),
+    Row("confirm_config_downgrade", {}, ok(), "confirm_config_downgrade ()"),
+
     # Names outside the table are the bridge's: not found, and nothing logged.
     Row("Is_debug_build", {}, fails("Command Is_debug_build not found"), lacks=("Is_debug_build",)),
     Row("is_debug_build ", {}, fails("Command is_debug_build  not found"), lacks=("is_debug_build",)),
@@ -267,6 +280,9 @@ ROWS = [
     Row("set_updater_target", {"target": "beta"},
         invalid("set_updater_target", "target", "unknown variant `beta`, expected one of `Patch`, `All`, `Beta`"),
         effects=(Stored("c", "Beta"),)),
+    Row("notify_webview_activated", {}, ok(), f"notify_webview_activated (handle: {HANDLE})",
+        logs=('WARN  tessaron::app::updater] Failed to get updater: '
+              'Settings("no update host or public key is configured")\n',)),
     Row("check_for_updates", {}, fails(None), f"check_for_updates (handle: {HANDLE})",
         logs=('WARN  tessaron::app::updater] Failed to get updater: '
               'Settings("no update host or public key is configured")\n',)),
@@ -299,7 +315,10 @@ ROWS = [
               '(["adddriver", "{driver}"])\n',),
         effects=(ToolFails("vrpathreg", 3),)),
 
-    # No VR driver is connected: the tracker list comes back empty after its wait.
+    # Nothing of SteamVR runs, no VR driver is connected: the queries write no entry line,
+    # and the tracker list comes back empty after its wait.
+    Row("is_steamvr_running", {}, ok(False)),
+    Row("is_openvr_driver_active", {}, ok(False)),
     Row("get_vr_trackers", {}, ok([]), "get_vr_trackers ()"),
 ]
 
@@ -332,7 +351,8 @@ class CommandTable(unittest.TestCase):
         for effect in effects:
             effect.before(world, self.bridge)
         status, answer = invoke(self.bridge, row.cmd, row.args)
-        self.assertEqual((status, answer), (200, row.answer))
+        expected_answer = row.answer(world) if callable(row.answer) else row.answer
+        self.assertEqual((status, answer), (200, expected_answer))
 
         if row.entry is not None:
             expected = [f"INFO  tessaron::command] {self.fill(row.entry)}\n"]
