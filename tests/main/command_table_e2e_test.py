@@ -143,6 +143,7 @@ class Sends(Effect):
 
     def before(self, world, bridge):
         self.socket = EventSocket(bridge["port"], bridge["key"])
+        self.socket.next()  # the first event (the state events repeat): from now on the page is listening
 
     def check(self, test, world):
         try:
@@ -354,17 +355,11 @@ class CommandTable(unittest.TestCase):
         expected_answer = row.answer(world) if callable(row.answer) else row.answer
         self.assertEqual((status, answer), (200, expected_answer))
 
-        if row.entry is not None:
-            expected = [f"INFO  tessaron::command] {self.fill(row.entry)}\n"]
-        else:
-            expected = []
-        expected += [self.fill(line) for line in row.logs]
-        for line in expected:
+        entries = [] if row.entry is None else [f"INFO  tessaron::command] {self.fill(row.entry)}\n"]
+        for line in entries + [self.fill(line) for line in row.logs]:
             wait_for(f"log record {line!r}", lambda: line in world.log_since_row(self.program), timeout=EFFECT_TIMEOUT)
         log = world.log_since_row(self.program)
-        if row.entry is None:
-            self.assertNotIn(f"] {row.cmd} (", log)
-        self.assertEqual(log.count(f"] {row.cmd} ("), len([e for e in expected if f"] {row.cmd} (" in e]))
+        self.assertEqual(log.count(f"] {row.cmd} ("), len(entries))  # one entry line, or none
         for text in row.lacks:
             self.assertNotIn(text, log)
         for effect in effects:
