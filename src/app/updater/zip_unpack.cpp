@@ -68,15 +68,21 @@ Result<std::vector<PlannedEntry>> plan(zip_t* archive, const UnpackLimits& limit
       return make_error("the package's entry {} cannot be read: {}", i, zip_strerror(archive));
     }
     std::string name = stat.name;
-    if (!is_contained_entry_name(name)) return make_error("the package entry {} would land outside the folder", shown(name));
+    if (!is_contained_entry_name(name)) {
+      return make_error("the package entry {} would land outside the folder", shown(name));
+    }
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
       return make_error("the package entry {} is encrypted", shown(name));
     }
     mode_t mode = unix_mode(archive, i);
     mode_t type = mode & S_IFMT;
-    if (type != 0 && type != S_IFREG && type != S_IFDIR) return make_error("the package entry {} is a link or a special file", shown(name));
-    if ((stat.valid & ZIP_STAT_SIZE) != 0) announced += stat.size;
-    if (announced > limits.max_unpacked_bytes) return too_many_bytes(limits);
+    if (type != 0 && type != S_IFREG && type != S_IFDIR) {
+      return make_error("the package entry {} is a link or a special file", shown(name));
+    }
+    if ((stat.valid & ZIP_STAT_SIZE) != 0) {
+      if (stat.size > limits.max_unpacked_bytes - announced) return too_many_bytes(limits);
+      announced += stat.size;
+    }
     bool is_folder = name.back() == '/' || type == S_IFDIR;
     if (is_folder && name.back() == '/') name.pop_back();
     planned.push_back({i, std::move(name), is_folder, (mode & S_IXUSR) != 0});
