@@ -327,13 +327,11 @@ ROWS = [
 class CommandTable(unittest.TestCase):
     def setUp(self):
         self.world = World()
+        self.addCleanup(remove_home, self.world.home)
         self.program = Program(BINARY, self.world.home, env=self.world.env())
+        self.addCleanup(self.program.stop)
         self.bridge, _ = self.program.bridge()
         self.program.wait_log("INFO  tessaron::openvr_driver] vr:\n")  # start-up's own run of vrpathreg is done
-
-    def tearDown(self):
-        self.program.stop()
-        remove_home(self.world.home)
 
     def fill(self, text):
         """Puts the test's folders into a row's expected text."""
@@ -428,14 +426,15 @@ class Lifecycle(unittest.TestCase):
 
     def setUp(self):
         self.world = World()
+        self.addCleanup(remove_home, self.world.home)
         self.program = Program(BINARY, self.world.home, args=("--hidden",), env=self.world.env())
+        self.addCleanup(self.program.stop)
         self.successor = None
+        self.addCleanup(self.stop_successor)
 
-    def tearDown(self):
-        self.program.stop()
+    def stop_successor(self):
         if self.successor is not None and is_running(self.successor):
             os.kill(self.successor, signal.SIGTERM)
-        remove_home(self.world.home)
 
     def test_restart_then_quit(self):
         first, _ = self.program.bridge()

@@ -40,6 +40,7 @@ def zip_of(entries):
 class Updates(unittest.TestCase):
     def setUp(self):
         self.world = World()
+        self.addCleanup(remove_home, self.world.home)
         home = self.world.home
         self.site = os.path.join(home, "site")
         self.bin = os.path.join(self.site, "bin", "Tessaron")
@@ -52,23 +53,26 @@ class Updates(unittest.TestCase):
         run("minisign", "-G", "-W", "-p", public_key, "-s", self.secret_key)
         self.server = subprocess.Popen(["/usr/bin/python3", UPDATE_SERVER, self.site, cert, key], stdout=subprocess.PIPE,
                                        text=True)
+        self.addCleanup(self.stop_server)
         self.host = "127.0.0.1:" + self.server.stdout.readline().strip()
         with open(os.path.join(self.world.resources, "updater.json"), "w") as f:
             json.dump({"host": self.host, "public_key": base64.b64encode(read_text(public_key).encode()).decode(),
                        "ca_file": cert}, f)
         self.marker = os.path.join(home, "installer-ran")
+        self.addCleanup(self.remove_installer_folder)
         self.program = Program(BINARY, home, env=self.world.env())
+        self.addCleanup(self.program.stop)
         self.bridge, _ = self.program.bridge()
 
-    def tearDown(self):
-        self.program.stop()
+    def stop_server(self):
         self.server.terminate()
         self.server.wait()
         self.server.stdout.close()
+
+    def remove_installer_folder(self):
         started = read_text(self.marker)
         if started:
             shutil.rmtree(os.path.dirname(started), ignore_errors=True)
-        remove_home(self.world.home)
 
     def offer(self, version, package):
         """Serves the package, signed with the run's key, as the update to version."""
