@@ -21,10 +21,7 @@ SingleSheetConfig convert_sheet(v17::SingleSheetConfig&& sheet) {
 v18::AppConfig convert_v17_to_v18(v17::AppConfig&& old) {
   v18::VerlaneConfig verlane{.dongle_configs = std::move(old.verlane.dongle_configs),
                              .sheet_configs = convert_entries(std::move(old.verlane.sheet_configs), convert_sheet)};
-  auto fennick = std::move(old.fennick);
-  auto fennick2 = std::move(old.fennick2);
-  return early_root::with_sections<v18::AppConfig>(std::move(old), std::move(fennick), std::move(verlane),
-                                                   std::move(fennick2));
+  return early_root::with_verlane<v18::AppConfig>(std::move(old), std::move(verlane));
 }
 
 prelude::Result<v18::AppConfig> load_v18(std::uint32_t version, std::string_view text) {

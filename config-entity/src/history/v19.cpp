@@ -28,10 +28,7 @@ v27::fennick::SingleGloveConfig convert_glove(v18::fennick::SingleGloveConfig&& 
 v19::AppConfig convert_v18_to_v19(v18::AppConfig&& old) {
   v19::FennickConfig fennick{.dongle_configs = std::move(old.fennick.dongle_configs),
                              .glove_configs = convert_entries(std::move(old.fennick.glove_configs), convert_glove)};
-  auto verlane = std::move(old.verlane);
-  auto fennick2 = std::move(old.fennick2);
-  return early_root::with_sections<v19::AppConfig>(std::move(old), std::move(fennick), std::move(verlane),
-                                                   std::move(fennick2));
+  return early_root::with_fennick<v19::AppConfig>(std::move(old), std::move(fennick));
 }
 
 prelude::Result<v19::AppConfig> load_v19(std::uint32_t version, std::string_view text) {

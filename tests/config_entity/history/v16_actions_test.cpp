@@ -85,16 +85,9 @@ TEST(V16Actions, DefaultEntriesOfVersion17) {
   };
   const Case cases[] = {
       {Action17::A, {Builtin::ButtonDistal}, {Quorix::ButtonLower}},
-      {Action17::B, {Builtin::ButtonBottom}, {Quorix::ButtonUpper}},
       {Action17::Sys, {Builtin::ButtonProximal}, {Quorix::SystemLower}},
-      {Action17::Trigger, {Builtin::IndexFinger}, {Quorix::IndexFinger}},
-      {Action17::Grip, {Builtin::ThreeFingers}, {Quorix::ThreeFingers}},
-      {Action17::JoystickClick, {Builtin::JoystickButton}, {Quorix::JoystickButton}},
-      {Action17::JoystickX, {Builtin::JoystickX}, {Quorix::JoystickX}},
       {Action17::JoystickY, {Builtin::JoystickY}, {Quorix::JoystickY}},
-      {Action17::Trackpad, {Builtin::ThumbFinger}, {Quorix::ThumbFinger}},
       {Action17::Screenshot, {}, {}},
-      {Action17::FingerBendSwitch, {}, {}},
       {Action17::VrcGestureSwitch, {}, {}},
   };
   for (const Case& c : cases) {

@@ -54,4 +54,20 @@ Next with_sections(Previous&& previous, FennickConfig&& fennick, VerlaneConfig&&
   };
 }
 
+// The same, for a step that changes only the first-generation glove section.
+template <class Next, class Previous, class FennickConfig>
+Next with_fennick(Previous&& previous, FennickConfig&& fennick) {
+  auto verlane = std::move(previous.verlane);
+  auto fennick2 = std::move(previous.fennick2);
+  return with_sections<Next>(std::move(previous), std::move(fennick), std::move(verlane), std::move(fennick2));
+}
+
+// The same, for a step that changes only the sheet section.
+template <class Next, class Previous, class VerlaneConfig>
+Next with_verlane(Previous&& previous, VerlaneConfig&& verlane) {
+  auto fennick = std::move(previous.fennick);
+  auto fennick2 = std::move(previous.fennick2);
+  return with_sections<Next>(std::move(previous), std::move(fennick), std::move(verlane), std::move(fennick2));
+}
+
 }  // namespace tessaron::config_entity::history::early_root
