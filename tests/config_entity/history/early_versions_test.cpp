@@ -49,6 +49,20 @@ TEST(ChainBottom, LaterVersionsAreReadAsTheLoadersOwn) {
   EXPECT_TRUE(load_v19(20, v18_file.body));
 }
 
+TEST(ChainBottom, VersionSixteenRootInArrayFormReadsLikeTheObjectForm) {
+  const auto object = load_v17(
+      16, R"({"is_vmcp_enabled":true,"is_controller_switch_enabled":false,"vrm_state":["v",[1]],)"
+          R"("virtual_motion_capture_ip":"i","virtual_motion_capture_port":3,"fennick2":[{},{}],"verlane":[{},{}],)"
+          R"("fennick":[{"D":["n","Red"]},{}],"calibration_quick_mode":true,"motion_builder_ip":"m",)"
+          R"("motion_builder_port":2,"sdk_ip":"s","sdk_port":1})");
+  const auto array = load_v17(16, R"([1,"s",2,"m",true,[{"D":["n","Red"]},{}],[{},{}],[{},{}],3,"i",["v",[1]],false,true])");
+  ASSERT_TRUE(object) << object.error().message;
+  ASSERT_TRUE(array) << array.error().message;
+  EXPECT_EQ(object.value(), array.value());
+  EXPECT_EQ(array.value().motion_builder_port, 2u);
+  EXPECT_EQ(array.value().fennick.dongle_configs.at("D"), (v17::DongleConfig{"n", DeviceColor::Red, false}));
+}
+
 TEST(ConvertV16ToV17, EveryDongleTakesTheOneControllerSwitch) {
   for (const bool is_enabled : {true, false}) {
     v16::AppConfig old = default_app_config_v16();
