@@ -26,7 +26,9 @@ ControllerInputs convert_inputs(v16::InputConfig&& input,
                                     .max_x = input.joystick_max_x,
                                     .max_y = input.joystick_max_y,
                                     .deadzone = input.joystick_deadzone}};
-  for (auto& [action, inputs] : input.input_methods) out.actions.insert(convert_action(input, action, std::move(inputs)));
+  for (auto& [action, inputs] : input.input_methods) {
+    out.actions.insert(convert_action(input, action, std::move(inputs)));
+  }
   // Version 16 had no joystick axis actions.
   for (const auto action : {early::ControllerAction::JoystickX, early::ControllerAction::JoystickY}) {
     out.actions.emplace(action, default_of(action));

@@ -6,7 +6,11 @@
 namespace tessaron::config_entity::history {
 namespace {
 
-using v27::fennick::ControllerAction;
+template <class Next, class Previous>
+Next carry_actions(Previous&& inputs) {
+  return {.actions = rekey_by_name<v27::fennick::ControllerAction>(std::move(inputs.actions)),
+          .joystick = inputs.joystick};
+}
 
 v27::fennick::SingleGloveConfig convert_glove(v18::fennick::SingleGloveConfig&& glove) {
   auto& controller = glove.controller;
@@ -14,10 +18,9 @@ v27::fennick::SingleGloveConfig convert_glove(v18::fennick::SingleGloveConfig&& 
       .hand_pose_calibration_result = glove.hand_pose_calibration_result,
       .controller = {.is_builtin_controller_enabled = controller.is_builtin_controller_enabled,
                      .finger = controller.finger,
-                     .input_builtin = {.actions = rekey_by_name<ControllerAction>(std::move(controller.input_builtin.actions)),
-                                       .joystick = controller.input_builtin.joystick},
-                     .input_quorix = {.actions = rekey_by_name<ControllerAction>(std::move(controller.input_quorix.actions)),
-                                      .joystick = controller.input_quorix.joystick}},
+                     .input_builtin = carry_actions<v27::fennick::BuiltinControllerConfig>(
+                         std::move(controller.input_builtin)),
+                     .input_quorix = carry_actions<v27::fennick::QuorixConfig>(std::move(controller.input_quorix))},
       .haptics = glove.haptics,
       .vrc = glove.vrc,
   };
