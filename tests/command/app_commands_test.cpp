@@ -165,3 +165,40 @@ TEST_F(AppCommandsTest, VrTrackersPublishedAfterTheCallAreReturned) {
 
 }  // namespace
 }  // namespace tessaron::command
+
+#include "app/config/config_file.hpp"
+#include "app/config/config_store.hpp"
+#include "app/config/save_task.hpp"
+
+namespace tessaron::command {
+namespace {
+
+TEST_F(AppCommandsTest, ConfirmedDowngradeOverwritesTheNewerFileAfterKeepingACopy) {
+  auto& store = app::config::app_config_store();
+  store.take_if_dirty();
+  const fs::path config = dir.path() / "config";
+  testing::write_file(config, "28\n{\"from\":\n\"the future\"}");
+
+  auto traced = harness.invoke_traced("confirm_config_downgrade");
+  EXPECT_EQ(traced.answer, ok("null"));
+  EXPECT_NE(traced.log.find("INFO  tessaron::command] confirm_config_downgrade ()\n"), std::string::npos)
+      << traced.log;
+  EXPECT_TRUE(context.config_ready);
+  EXPECT_TRUE(store.is_dirty());
+
+  app::config::ConfigSaver saver(config);
+  saver.save_if_dirty(store);
+  EXPECT_FALSE(store.is_dirty());
+  EXPECT_EQ(testing::read_file(dir.path() / "config28"), "28\n{\"from\":\"the future\"}");
+  EXPECT_TRUE(testing::read_file(config).starts_with("27\n{"));
+  EXPECT_FALSE(app::config::is_config_downgrade_pending(config));
+
+  // Without a pending downgrade the flags are set all the same.
+  context.config_ready = false;
+  EXPECT_EQ(harness.invoke("confirm_config_downgrade"), ok("null"));
+  EXPECT_TRUE(context.config_ready);
+  EXPECT_TRUE(store.take_if_dirty());
+}
+
+}  // namespace
+}  // namespace tessaron::command
