@@ -146,7 +146,7 @@ async function openPage(browser, program, failures) {
   page.setDefaultTimeout(TIMEOUT);
   page.calls = [];
   page.on("console", (m) => {
-    if (m.type() !== "error" || (page.programEnds && m.text().includes("net::ERR_CONNECTION_REFUSED"))) return;
+    if (m.type() !== "error" || (page.programEnds && /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RESPONSE)/.test(m.text()))) return;
     failures.push(`console: ${m.text()}`);
   });
   page.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
