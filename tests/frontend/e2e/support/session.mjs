@@ -137,16 +137,22 @@ class Program {
   }
 }
 
+// Pages of the walk, shown on failure as <walk>-failure-<n>.png.
+const openPages = [];
+
+// What the page's calls meet once the program has quit.
+const LOST_CONNECTION = /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RESPONSE)/;
+
 // Console errors (a content-security-policy violation is one) and script errors fail the walk,
-// apart from refused connections once the walk has set `page.programEnds`; every command the
-// page sends is kept in `calls` as {cmd, args}.
+// apart from lost connections once the walk has set `page.programEnds`; every command the page
+// sends is kept in `calls` as {cmd, args}.
 async function openPage(browser, program, failures) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
   openPages.push(page);
   page.setDefaultTimeout(TIMEOUT);
   page.calls = [];
   page.on("console", (m) => {
-    if (m.type() !== "error" || (page.programEnds && /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RESPONSE)/.test(m.text()))) return;
+    if (m.type() !== "error" || (page.programEnds && LOST_CONNECTION.test(m.text()))) return;
     failures.push(`console: ${m.text()}`);
   });
   page.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
@@ -170,9 +176,6 @@ export function nextAnswer(page, cmd) {
 }
 
 export const callsOf = (page, cmd) => page.calls.filter((c) => c.cmd === cmd);
-
-// Pages of the walk, shown on failure as <walk>-failure-<n>.png.
-const openPages = [];
 
 async function failureShots(artifacts) {
   if (!artifacts) return;
@@ -210,8 +213,8 @@ export async function walk(body) {
     },
     open: (program) => openPage(browser, program, failures),
     // The page in the dark and then the light theme, as <name>-dark.png and <name>-light.png;
-    // the theme preference is left at `restore`.
-    async shots(page, program, name, restore = "System") {
+    // the theme preference is left at "System".
+    async shots(page, program, name) {
       if (!artifacts) return;
       mkdirSync(artifacts, { recursive: true });
       for (const theme of ["Dark", "Light"]) {
@@ -221,7 +224,7 @@ export async function walk(body) {
         await page.evaluate(() => document.fonts.ready);
         await page.screenshot({ path: join(artifacts, `${name}-${theme.toLowerCase()}.png`), animations: "disabled" });
       }
-      await program.invoke("config_set_color_theme", { theme: restore });
+      await program.invoke("config_set_color_theme", { theme: "System" });
     },
   };
   try {
