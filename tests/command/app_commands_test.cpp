@@ -144,6 +144,7 @@ TEST_F(AppCommandsTest, LinksAndTheLogFolderGoToTheOpenerAsOneArgument) {
 }  // namespace tessaron::command
 
 #include "app/context/vr_trackers.hpp"
+#include "device/external_state/external_state.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -161,6 +162,25 @@ TEST_F(AppCommandsTest, VrTrackersPublishedAfterTheCallAreReturned) {
     published->updated_at = std::chrono::steady_clock::now();
   }
   EXPECT_EQ(slot->wait(), ok(R"([{"id":"LHR-1","model_number":"Vive Tracker 3.0"}])"));
+}
+
+TEST_F(AppCommandsTest, VrStatusAnswersFromTheExternalStateWithoutAnEntryLine) {
+  struct Case {
+    bool steamvr;
+    bool driver;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+    {
+      auto state = device::external_state()->write();
+      state->is_steamvr_running = c.steamvr;
+      state->is_vr_driver_connected = c.driver;
+    }
+    auto steamvr = harness.invoke_traced("is_steamvr_running");
+    auto driver = harness.invoke_traced("is_openvr_driver_active");
+    EXPECT_EQ(steamvr.answer, ok(c.steamvr ? "true" : "false"));
+    EXPECT_EQ(driver.answer, ok(c.driver ? "true" : "false"));
+    EXPECT_EQ(steamvr.log + driver.log, "");
+  }
 }
 
 }  // namespace
