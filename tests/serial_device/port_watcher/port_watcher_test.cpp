@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -192,17 +191,21 @@ TEST_F(PortWatcherWithSimulator, UnplugTearsTheLinkDownAndReplugIsPickedUp) {
   sim.plug();
   start_watcher();
   ASSERT_TRUE(eventually([&] { return host_->setups() == 1; }));
+  // Unplugging closes the terminal with whatever the simulator has not read yet, so the
+  // first link's request must be in before it.
+  ASSERT_TRUE(eventually([&] { return sim.received().size() == 1; }));
   const std::string first_port = sim.port_name();
   sim.unplug();
   ASSERT_TRUE(eventually([&] { return host_->removed() == 1; }));
-  EXPECT_TRUE(eventually([&] { return log.text().find("Port removed: " + first_port) != std::string::npos; }));
+  // Once the watcher has listed the port as gone, a re-plug is new to it.
+  ASSERT_TRUE(eventually([&] { return log.text().find("Port removed: " + first_port) != std::string::npos; }));
   EXPECT_NE(log.text().find("Break serial device thread (Os"), std::string::npos);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
   sim.plug();
   ASSERT_TRUE(eventually([&] { return host_->setups() == 2; }));
-  ASSERT_TRUE(eventually([&] { return sim.received().size() >= 2; }, std::chrono::milliseconds(8000))) << log.text();
+  ASSERT_TRUE(eventually([&] { return sim.received().size() == 2; })) << log.text();
   EXPECT_EQ(sim.received().back().name, "RequestDeviceVersion");
+  EXPECT_EQ(host_->removed(), 1u);
 }
 
 TEST_F(PortWatcherWithSimulator, StreamsBothHandsAndAnswersAndRecordsRequests) {
