@@ -40,10 +40,11 @@ tessaron_require_pkg(SODIUM libsodium libsodium-dev)
 tessaron_require_pkg(BROTLI "libbrotlienc;libbrotlidec" libbrotli-dev)
 
 # Libraries that come as npm packages, unpacked by scripts/setup; loaded at run time
-# with dlopen, so only their headers are needed to build.
+# with dlopen, so only their headers are needed to build (the program's build places
+# the library files beside the executable).
 set(TESSARON_DEPS_DIR ${PROJECT_SOURCE_DIR}/build/deps CACHE PATH "Folder of the unpacked npm-packaged libraries")
 foreach(dep onnxruntime tflite)
-  if(NOT EXISTS ${TESSARON_DEPS_DIR}/${dep}/include)
+  if(NOT EXISTS ${TESSARON_DEPS_DIR}/${dep}/include OR NOT EXISTS ${TESSARON_DEPS_DIR}/${dep}/lib)
     message(FATAL_ERROR "Missing dependency ${dep} in ${TESSARON_DEPS_DIR}: run scripts/setup")
   endif()
 endforeach()

@@ -1,51 +1,28 @@
 #include "config_entity/type_description.hpp"
 
-namespace tessaron::config_entity {
-namespace {
+namespace tessaron::config_entity::detail {
 
-bool same(const DescriptionPtr& a, const DescriptionPtr& b) { return a && b ? *a == *b : a == b; }
-
-}  // namespace
-
-bool TypeDescription::operator==(const TypeDescription& other) const {
-  if (kind.index() != other.kind.index()) return false;
-  return std::visit(
-      [&](const auto& mine) {
-        using Kind = std::decay_t<decltype(mine)>;
-        const auto& theirs = std::get<Kind>(other.kind);
-        if constexpr (std::is_same_v<Kind, ListType>) {
-          return same(mine.element, theirs.element) && mine.length == theirs.length && mine.unique == theirs.unique;
-        } else if constexpr (std::is_same_v<Kind, MapType>) {
-          return same(mine.key, theirs.key) && same(mine.value, theirs.value);
-        } else if constexpr (std::is_same_v<Kind, NullableType>) {
-          return same(mine.inner, theirs.inner);
-        } else if constexpr (std::is_same_v<Kind, ReferenceType>) {
-          if (mine.identity != theirs.identity || mine.arguments.size() != theirs.arguments.size()) return false;
-          for (std::size_t i = 0; i < mine.arguments.size(); ++i) {
-            if (mine.arguments[i].first != theirs.arguments[i].first ||
-                !same(mine.arguments[i].second, theirs.arguments[i].second)) {
-              return false;
-            }
-          }
-          return true;
-        } else {
-          return mine == theirs;
-        }
-      },
-      kind);
+std::string_view template_argument_text(std::string_view function_name, std::string_view parameter) {
+  const std::string with = "[with " + std::string(parameter) + " = ";
+  const std::size_t start = function_name.find(with);
+  if (start == std::string_view::npos) return function_name;
+  std::string_view text = function_name.substr(start + with.size());
+  return text.substr(0, text.find_first_of(";]"));
 }
 
-namespace detail {
-
-// FNV-1a over the compiler's full name of the declared type.
-std::uint64_t fingerprint(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
+std::string_view schema_relative_name(std::string_view full_name) {
+  constexpr std::string_view root = "tessaron::config_entity::";
+  if (full_name.starts_with(root)) full_name.remove_prefix(root.size());
+  // The schema's version namespaces ("v27::", "history::v20::") say nothing about the family.
+  for (;;) {
+    const std::size_t end = full_name.find("::");
+    if (end == std::string_view::npos) return full_name;
+    const std::string_view part = full_name.substr(0, end);
+    const bool version = part.size() > 1 && part[0] == 'v' &&
+                         part.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
+    if (!version && part != "history") return full_name;
+    full_name.remove_prefix(end + 2);
   }
-  return hash;
 }
 
-}  // namespace detail
-}  // namespace tessaron::config_entity
+}  // namespace tessaron::config_entity::detail

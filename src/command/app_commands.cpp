@@ -7,6 +7,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "app/config/config_store.hpp"
 #include "app/config/data_path.hpp"
 #include "app/updater/updater_target.hpp"
 #include "command/core/app_context_port.hpp"
@@ -66,6 +67,14 @@ asio::awaitable<bool> is_app_initialization_required(AppHandle& handle) {
 asio::awaitable<void> initialize_finished(AppHandle& handle) {
   prelude::warn_on_error(handle.tiny_store_set(kFirstLaunchMarker, json::value("")));
   record_app_version(handle);
+  co_return;
+}
+
+// The user accepts that a newer version's configuration gives way to this one's:
+// the save task writes the store over that file, after keeping a copy of it.
+asio::awaitable<void> confirm_config_downgrade() {
+  app_context().set_config_ready();
+  app::config::app_config_store().mark_dirty();
   co_return;
 }
 
@@ -140,6 +149,7 @@ std::vector<Binding> app_command_bindings() {
       bind_sync("confirm_beta", &confirm_beta),
       bind_async("is_app_initialization_required", &is_app_initialization_required),
       bind_async("initialize_finished", &initialize_finished),
+      bind_async("confirm_config_downgrade", &confirm_config_downgrade),
       bind_async("restart", &restart),
       bind_async("quit", &quit),
       bind_async("open_link", &open_link),

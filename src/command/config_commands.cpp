@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/config/config_store.hpp"
+#include "config_entity/v27/app_config_json.hpp"
 #include "prelude/error/failure.hpp"
 
 template <>
@@ -18,12 +19,33 @@ struct tessaron::command::EnumTraits<tessaron::config_entity::v27::LangPrefs> {
   static constexpr std::array<std::string_view, 3> names = {"System", "EnUS", "JaJP"};
 };
 
+// The whole configuration crosses the boundary in the configuration file's own JSON form.
+template <>
+struct tessaron::command::BoundaryRecord<tessaron::config_entity::v27::AppConfig> {
+  static constexpr std::string_view table_name = "AppConfig";
+};
+
+template <>
+struct tessaron::command::AnswerJson<tessaron::config_entity::v27::AppConfig> {
+  static prelude::Result<std::string> text(const config_entity::v27::AppConfig& config) {
+    std::string json;
+    config_entity::v27::serialize_app_config(config, json);
+    return json;
+  }
+};
+
 namespace tessaron::command {
 namespace {
 
 using config_entity::v27::AppConfig;
 using config_entity::v27::ColorThemePrefs;
 using config_entity::v27::LangPrefs;
+
+// A copy taken under the lock; the JSON text is made after it is released.
+asio::awaitable<AppConfig> config_get() {
+  co_return app::config::app_config_store().read(
+      [](const AppConfig& config) { return config_entity::v27::clone_app_config(config); });
+}
 
 // Every setter changes its field under the store's lock, which marks the store dirty;
 // the save task writes the file. Values are stored as given, without checks.
@@ -72,10 +94,16 @@ asio::awaitable<void> set_lang(LangPrefs lang) {
   co_return;
 }
 
+// Runs on the main thread. The id read again still counts as a change.
+void mark_news_as_read(std::string id) {
+  change_config([&](AppConfig& config) { config.news.read.insert(std::move(id)); });
+}
+
 }  // namespace
 
 std::vector<Binding> config_command_bindings() {
   return {
+      bind_async("config_get", &config_get),
       bind_async("config_set_motionbuilder_port", &set_port<&AppConfig::motionbuilder_port>),
       bind_async("config_set_motionbuilder_ip", &set_field<&AppConfig::motionbuilder_ip, std::string>),
       bind_async("config_set_is_motionbuilder_enabled", &set_field<&AppConfig::is_motionbuilder_enabled, bool>),
@@ -87,6 +115,7 @@ std::vector<Binding> config_command_bindings() {
       bind_async("config_set_vrm_bone_positions", &set_vrm_bone_positions),
       bind_async("config_set_color_theme", &set_color_theme),
       bind_async("config_set_lang", &set_lang),
+      bind_sync("mark_news_as_read", &mark_news_as_read),
   };
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Bindings of the VR status commands that this program can answer so far.
+// Bindings of the VR status commands.
 #include <vector>
 
 #include "command/core/binding.hpp"

@@ -7,19 +7,16 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
-#include "app/config/config_file.hpp"
-#include "app/context/context.hpp"
 #include "app/tiny_store/tiny_store.hpp"
 #include "command/command_bindings.hpp"
-#include "command/core/app_context_port.hpp"
 #include "command/core/dispatcher.hpp"
+#include "main/context_port.hpp"
 #include "platform/gtk/main_thread.hpp"
 
 namespace tessaron::main {
 namespace {
 
 namespace json = boost::json;
-using app::context::app_context;
 
 class ShellAppHandle final : public command::AppHandle {
  public:
@@ -52,27 +49,10 @@ class GtkMainThread final : public command::MainThreadExecutor {
   }
 };
 
-class ContextPort final : public command::AppContextPort {
- public:
-  std::filesystem::path resource_dir() const override { return app_context()->read()->resource_dir; }
-  std::filesystem::path log_path() const override { return app_context()->read()->log_path; }
-  std::optional<std::filesystem::path> config_path() const override { return app_context()->read()->config_path; }
-  bool is_initialized() const override { return app::context::is_app_initialized(); }
-  void set_initialized() override { app_context()->write()->is_initialized = true; }
-  void set_config_ready() override { app_context()->write()->is_config_ready = true; }
-  // Nothing in this program waits for the page's activation beyond the pass itself.
-  void set_webview_activated() override {}
-  bool is_config_downgrade_pending() const override {
-    auto path = config_path();
-    return path && app::config::is_config_downgrade_pending(*path);
-  }
-};
-
 }  // namespace
 
 bridge::InvokeHandler make_command_handler(shell::Application& app) {
-  static ContextPort context;
-  command::install_app_context(context);
+  command::install_app_context(process_context_port());
   static GtkMainThread main_thread;
   static command::Dispatcher dispatcher(main_thread, command::bound_commands());
   auto handle = std::make_shared<ShellAppHandle>(app);

@@ -20,6 +20,7 @@ bool has_non_ascii_path(const std::filesystem::path& folder) {
 
 boost::asio::awaitable<void> initialize_app(const shell::Application& app, const StartupHooks& hooks,
                                             InitializeOptions options) {
+  hooks.spawn_external_state_watcher();
   if (!hooks.is_first_launch()) hooks.record_app_version();
 
   StartupPaths paths;

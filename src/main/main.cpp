@@ -22,6 +22,7 @@
 #include "main/command_wiring.hpp"
 #include "main/initialize_app.hpp"
 #include "main/main_window.hpp"
+#include "main/onnx/environment.hpp"
 #include "main/setup_app.hpp"
 #include "main/startup_bindings.hpp"
 #include "platform/autostart.hpp"
@@ -75,6 +76,11 @@ std::string working_dir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before any file or window: without the inference runtime nothing else starts.
+  if (const auto& onnx = main::onnx::onnx_environment(); !onnx.ok()) {
+    fail("Failed to set the ONNX Runtime environment: " + onnx.error().message);
+  }
+
   const std::vector<std::string> args(argv, argv + argc);
   const bool start_hidden = main::is_hidden_start(args);
 

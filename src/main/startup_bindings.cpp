@@ -9,6 +9,8 @@
 #include "app/tiny_store/tiny_store.hpp"
 #include "app_log/log.hpp"
 #include "config_entity/v27/app_config_json.hpp"
+#include "device/external_state/proc_process_lister.hpp"
+#include "device/external_state/watcher.hpp"
 #include "event/app_events.hpp"
 #include "main/load_app_config.hpp"
 #include "openvr_driver/vrpathreg.hpp"
@@ -83,6 +85,13 @@ StartupBindings make_startup_bindings() {
   auto view_source = std::make_unique<ContextViewSource>();
   event::ViewSource* source = view_source.get();
   StartupBindings b;
+  b.hooks.spawn_external_state_watcher = [] {
+    prelude::spawn([state = device::external_state()]() -> boost::asio::awaitable<void> {
+      device::ProcProcessLister processes;  // lives in the task, which never ends
+      co_await device::run_external_state_watcher(state, co_await prelude::make_interval(std::chrono::seconds(1)),
+                                                  processes);
+    });
+  };
   b.hooks.is_first_launch = [] {
     if (app::tiny_store::tiny_store_get(app::tiny_store::TinyStoreKey::FirstLaunchMarker)) return false;
     app_log::info("tessaron", "First Launch");

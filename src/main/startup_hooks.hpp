@@ -20,6 +20,8 @@ struct StartupPaths {
 };
 
 struct StartupHooks {
+  // Spawns the external-environment watcher (1 s) on the process-wide state.
+  std::function<void()> spawn_external_state_watcher;
   // Key-value store: no value under the first-launch key.
   std::function<bool()> is_first_launch;
   // Marks the program initialised and stores the running version.

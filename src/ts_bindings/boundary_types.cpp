@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "config_entity/type_description.hpp"
+#include "config_entity/v27/app_config.hpp"
+
 namespace tessaron::ts_bindings {
 namespace {
 
@@ -48,10 +51,35 @@ constexpr auto kBoundaryTypes = std::to_array<BoundaryType>({
     {"VRChatConfigurableJoint", Form::Enum, "Thumb2, Ring1, Ring2, Little1, Little2", "src/device/external/vrchat"},
 });
 
-constexpr auto kConfigurationTypes = std::to_array<std::string_view>({
-    "AppConfig", "ColorThemePrefs", "LangPrefs", "DeviceColor", "GloveSize", "TutorialPhase",
-    "ControllerBindingSetId", "ControllerBindingSet", "Quorix2InputMethod", "fennick2::ControllerAction",
-    "fennick::ControllerAction", "ExternalService", "BuiltinControllerInputMethod", "QuorixInputMethod",
+// The configuration schema's types at the command boundary: described from
+// the same record descriptions that drive the configuration's reader and writer.
+struct ConfigurationType {
+  std::string_view table_name;
+  TypeDescription (*describe)(TypeRegistry&);
+};
+
+template <class T>
+constexpr ConfigurationType schema_type(std::string_view table_name) {
+  return {table_name, &config_entity::describe_type<T>};
+}
+
+namespace v27 = config_entity::v27;
+constexpr auto kConfigurationTypes = std::to_array<ConfigurationType>({
+    schema_type<v27::AppConfig>("AppConfig"),
+    schema_type<v27::ColorThemePrefs>("ColorThemePrefs"),
+    schema_type<v27::LangPrefs>("LangPrefs"),
+    schema_type<v27::DeviceColor>("DeviceColor"),
+    schema_type<v27::GloveSize>("GloveSize"),
+    schema_type<v27::TutorialPhase>("TutorialPhase"),
+    schema_type<v27::ControllerBindingSetId>("ControllerBindingSetId"),
+    // Used without arguments it takes Quorix2InputMethod and the glove's ControllerAction.
+    schema_type<v27::fennick2::ControllerBindingSet>("ControllerBindingSet"),
+    schema_type<v27::Quorix2InputMethod>("Quorix2InputMethod"),
+    schema_type<v27::fennick2::ControllerAction>("fennick2::ControllerAction"),
+    schema_type<v27::fennick::ControllerAction>("fennick::ControllerAction"),
+    schema_type<v27::ExternalService>("ExternalService"),
+    schema_type<v27::BuiltinControllerInputMethod>("BuiltinControllerInputMethod"),
+    schema_type<v27::QuorixInputMethod>("QuorixInputMethod"),
 });
 
 std::string_view bare_name(std::string_view table_name) {
@@ -75,9 +103,14 @@ void for_each_item(std::string_view list, F f) {
 }
 
 TypeIdentity identity_of(std::string_view table_name) {
-  std::string qualified = is_configuration_type(table_name) ? "tessaron::config_entity::v27::" : "tessaron::";
-  qualified += table_name;
-  return TypeIdentity{bare_name(table_name), identity_value(qualified)};
+  return TypeIdentity{bare_name(table_name), identity_value("tessaron::" + std::string(table_name))};
+}
+
+const ConfigurationType* find_configuration_type(std::string_view table_name) {
+  for (const auto& type : kConfigurationTypes) {
+    if (type.table_name == table_name) return &type;
+  }
+  return nullptr;
 }
 
 const BoundaryType* find_boundary_type(std::string_view table_name) {
@@ -90,6 +123,7 @@ const BoundaryType* find_boundary_type(std::string_view table_name) {
 NamedType build_definition(TypeRegistry& registry, const BoundaryType& type, const TypeIdentity& identity) {
   NamedType named;
   named.name = identity.name;
+  named.qualified_name = type.table_name;
   named.identity = identity;
   named.location = type.location;
   named.form = type.form;
@@ -109,39 +143,13 @@ NamedType build_definition(TypeRegistry& registry, const BoundaryType& type, con
   return named;
 }
 
-// ControllerBindingSet is generic; used without arguments it takes its defaults.
-TypeDescription binding_set_reference(TypeRegistry& registry) {
-  auto reference = TypeDescription::reference(identity_of("ControllerBindingSet"));
-  reference.generic_args = {{"InputMethod", describe_named(registry, "Quorix2InputMethod")},
-                            {"ControllerAction", describe_named(registry, "fennick2::ControllerAction")}};
-  return reference;
-}
-
 }  // namespace
 
-bool is_configuration_type(std::string_view table_name) {
-  for (auto name : kConfigurationTypes) {
-    if (name == table_name) return true;
-  }
-  return false;
-}
-
-std::string_view table_name_of(const TypeIdentity& identity) {
-  for (const auto& type : kBoundaryTypes) {
-    if (identity_of(type.table_name) == identity) return type.table_name;
-  }
-  for (auto name : kConfigurationTypes) {
-    if (identity_of(name) == identity) return name;
-  }
-  return identity.name;
-}
-
 TypeDescription describe_named(TypeRegistry& registry, std::string_view table_name) {
-  if (table_name == "ControllerBindingSet") return binding_set_reference(registry);
-  TypeIdentity identity = identity_of(table_name);
-  if (is_configuration_type(table_name)) return TypeDescription::reference(identity);
+  if (const ConfigurationType* schema = find_configuration_type(table_name)) return schema->describe(registry);
   const BoundaryType* type = find_boundary_type(table_name);
   if (type == nullptr) throw std::invalid_argument("unknown boundary type");
+  TypeIdentity identity = identity_of(table_name);
   if (!registry.contains(identity)) {
     registry.put_placeholder(identity);
     registry.put(build_definition(registry, *type, identity));

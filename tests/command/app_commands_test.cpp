@@ -144,6 +144,7 @@ TEST_F(AppCommandsTest, LinksAndTheLogFolderGoToTheOpenerAsOneArgument) {
 }  // namespace tessaron::command
 
 #include "app/context/vr_trackers.hpp"
+#include "device/external_state/external_state.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -161,6 +162,62 @@ TEST_F(AppCommandsTest, VrTrackersPublishedAfterTheCallAreReturned) {
     published->updated_at = std::chrono::steady_clock::now();
   }
   EXPECT_EQ(slot->wait(), ok(R"([{"id":"LHR-1","model_number":"Vive Tracker 3.0"}])"));
+}
+
+TEST_F(AppCommandsTest, VrStatusAnswersFromTheExternalStateWithoutAnEntryLine) {
+  struct Case {
+    bool steamvr;
+    bool driver;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+    {
+      auto state = device::external_state()->write();
+      state->is_steamvr_running = c.steamvr;
+      state->is_vr_driver_connected = c.driver;
+    }
+    auto steamvr = harness.invoke_traced("is_steamvr_running");
+    auto driver = harness.invoke_traced("is_openvr_driver_active");
+    EXPECT_EQ(steamvr.answer, ok(c.steamvr ? "true" : "false"));
+    EXPECT_EQ(driver.answer, ok(c.driver ? "true" : "false"));
+    EXPECT_EQ(steamvr.log + driver.log, "");
+  }
+}
+
+}  // namespace
+}  // namespace tessaron::command
+
+#include "app/config/config_file.hpp"
+#include "app/config/config_store.hpp"
+#include "app/config/save_task.hpp"
+
+namespace tessaron::command {
+namespace {
+
+TEST_F(AppCommandsTest, ConfirmedDowngradeOverwritesTheNewerFileAfterKeepingACopy) {
+  auto& store = app::config::app_config_store();
+  store.take_if_dirty();
+  const fs::path config = dir.path() / "config";
+  testing::write_file(config, "28\n{\"from\":\n\"the future\"}");
+
+  auto traced = harness.invoke_traced("confirm_config_downgrade");
+  EXPECT_EQ(traced.answer, ok("null"));
+  EXPECT_NE(traced.log.find("INFO  tessaron::command] confirm_config_downgrade ()\n"), std::string::npos)
+      << traced.log;
+  EXPECT_TRUE(context.config_ready);
+  EXPECT_TRUE(store.is_dirty());
+
+  app::config::ConfigSaver saver(config);
+  saver.save_if_dirty(store);
+  EXPECT_FALSE(store.is_dirty());
+  EXPECT_EQ(testing::read_file(dir.path() / "config28"), "28\n{\"from\":\"the future\"}");
+  EXPECT_TRUE(testing::read_file(config).starts_with("27\n{"));
+  EXPECT_FALSE(app::config::is_config_downgrade_pending(config));
+
+  // Without a pending downgrade the flags are set all the same.
+  context.config_ready = false;
+  EXPECT_EQ(harness.invoke("confirm_config_downgrade"), ok("null"));
+  EXPECT_TRUE(context.config_ready);
+  EXPECT_TRUE(store.take_if_dirty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/config/config_store.hpp"
 #include "command/config_commands.hpp"
+#include "config_entity/v27/app_config_json.hpp"
 #include "harness.hpp"
 
 namespace tessaron::command {
@@ -66,12 +67,48 @@ TEST_F(ConfigCommandsTest, OscSwitchAsksForARestartEvenWhenTurnedOffOrWhenSendin
   EXPECT_EQ(harness.handle->events, (std::vector{restart, restart}));
 }
 
+TEST_F(ConfigCommandsTest, ConfigGetAnswersTheStoredConfigurationInTheFileBodyForm) {
+  auto traced = harness.invoke_traced("config_get", "[1, 2]");
+  std::string body;
+  config_entity::v27::serialize_app_config(config_entity::v27::default_app_config(), body);
+  EXPECT_EQ(traced.answer, ok(body));
+  EXPECT_NE(traced.log.find("INFO  tessaron::command] config_get ()\n"), std::string::npos) << traced.log;
+  EXPECT_FALSE(app::config::app_config_store().is_dirty());
+
+  EXPECT_EQ(harness.invoke("config_set_vmc_ip", R"({"ip":"192.168.0.7"})"), ok("null"));
+  EXPECT_EQ(harness.invoke("config_set_vrm_bone_positions", R"({"positions":[1, 0.5]})"), ok("null"));
+  auto answer = harness.invoke("config_get");
+  ASSERT_TRUE(answer && answer->ok);
+  auto config = config_entity::v27::parse_app_config_v27(answer->json);
+  ASSERT_TRUE(config.ok()) << config.error().message;
+  EXPECT_EQ(config.value().vmc_ip, "192.168.0.7");
+  EXPECT_EQ(config.value().vrm_state.bone_positions, (std::vector<float>{1.0f, 0.5f}));
+  EXPECT_NE(answer->json.find(R"("bone_positions":[1.0,0.5])"), std::string::npos);
+}
+
+TEST_F(ConfigCommandsTest, NewsMarkedReadTwiceIsHeldOnceAndMarksTheStoreDirtyEachTime) {
+  auto [taken, slot] = harness.send("mark_news_as_read", json::parse(R"({"id":"2024-07 \"release\""})"));
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(slot->count(), 1u);  // answered on the main thread before the dispatcher's caller went on
+  EXPECT_EQ(slot->wait(), ok("null"));
+  EXPECT_TRUE(app::config::app_config_store().take_if_dirty());
+  auto traced = harness.invoke_traced("mark_news_as_read", R"({"id":"2024-07 \"release\""})");
+  EXPECT_EQ(traced.answer, ok("null"));
+  EXPECT_NE(traced.log.find(R"(INFO  tessaron::command] mark_news_as_read (id: "2024-07 \"release\""))"),
+            std::string::npos) << traced.log;
+  EXPECT_TRUE(app::config::app_config_store().take_if_dirty());
+  EXPECT_EQ(harness.invoke("mark_news_as_read", R"({"id":"b"})"), ok("null"));
+  EXPECT_EQ(read([](const AppConfig& c) { return c.news.read; }),
+            (std::set<std::string>{"2024-07 \"release\"", "b"}));
+}
+
 TEST_F(ConfigCommandsTest, UnreadableArgumentsLeaveTheStoreAlone) {
   const std::pair<const char*, const char*> calls[] = {
       {"config_set_vmc_port", "{}"},
       {"config_set_vmc_port", R"({"port":"40000"})"},
       {"config_set_lang", R"({"lang":"jaJP"})"},
       {"config_set_is_vmc_enabled", R"({"isEnabled":1})"},
+      {"mark_news_as_read", R"({"id":null})"},
   };
   for (auto [command, args] : calls) {
     auto answer = harness.invoke(command, args);

@@ -7,9 +7,11 @@
 namespace tessaron::config_entity {
 namespace {
 
-std::map<std::string, int> names_in(const TypeRegistry& registry) {
-  std::map<std::string, int> counts;
-  for (const auto& [id, entry] : registry.entries) {
+using Kind = TypeDescription::Kind;
+
+std::map<std::string_view, int> names_in(const TypeRegistry& registry) {
+  std::map<std::string_view, int> counts;
+  for (const auto& [id, entry] : registry.entries()) {
     if (entry) ++counts[entry->name];
   }
   return counts;
@@ -18,14 +20,14 @@ std::map<std::string, int> names_in(const TypeRegistry& registry) {
 TEST(TypeDescription, AppConfigRegistersEveryNamedTypeOnce) {
   TypeRegistry registry;
   const TypeDescription reference = v27::register_app_config_type(registry);
-  ASSERT_TRUE(std::holds_alternative<ReferenceType>(reference.kind));
-  EXPECT_EQ(std::get<ReferenceType>(reference.kind).name, "AppConfig");
-  EXPECT_TRUE(std::get<ReferenceType>(reference.kind).arguments.empty());
+  ASSERT_EQ(reference.kind, Kind::Reference);
+  EXPECT_EQ(reference.name, "AppConfig");
+  EXPECT_TRUE(reference.generic_args.empty());
 
   int enums = 0, structs = 0;
-  for (const auto& [id, entry] : registry.entries) {
+  for (const auto& [id, entry] : registry.entries()) {
     ASSERT_TRUE(entry) << "placeholder left";
-    (std::holds_alternative<EnumDefinition>(entry->definition) ? enums : structs) += 1;
+    (entry->form == NamedType::Form::Enum ? enums : structs) += 1;
   }
   EXPECT_EQ(enums, 14);
   EXPECT_EQ(structs, 39);
@@ -38,32 +40,65 @@ TEST(TypeDescription, AppConfigRegistersEveryNamedTypeOnce) {
   EXPECT_EQ(counts.at("ActionConfig"), 1);
 
   EXPECT_EQ(v27::register_app_config_type(registry), reference);
-  EXPECT_EQ(registry.entries.size(), 53u);
+  EXPECT_EQ(registry.entries().size(), 53u);
+}
+
+TEST(TypeDescription, LikeNamedTypesKeepTheirFamilyForGenerators) {
+  TypeRegistry registry;
+  v27::register_app_config_type(registry);
+  std::set<std::string_view> dongles, roots;
+  for (const auto& [id, entry] : registry.entries()) {
+    if (entry->name == "DongleConfig") dongles.insert(entry->qualified_name);
+    if (entry->name == "AppConfig" || entry->name == "ActionConfig") roots.insert(entry->qualified_name);
+    EXPECT_EQ(entry->location, "config_entity");
+  }
+  EXPECT_EQ(dongles, (std::set<std::string_view>{"fennick::DongleConfig", "fennick2::DongleConfig",
+                                                 "verlane::DongleConfig"}));
+  EXPECT_EQ(roots, (std::set<std::string_view>{"AppConfig", "ActionConfig"}));
+}
+
+TEST(TypeDescription, FieldsFollowTheRecordsAndTheirJsonKeys) {
+  TypeRegistry registry;
+  const NamedType& app = *registry.find(v27::register_app_config_type(registry).identity);
+  ASSERT_EQ(app.fields.size(), 14u);
+  EXPECT_EQ(app.fields[4].name, "vmc_port");
+  EXPECT_EQ(app.fields[4].type, TypeDescription::primitive_of(PrimitiveKind::U32));
+  EXPECT_EQ(app.fields[13].name, "news");
+  const NamedType& news = *registry.find(app.fields[13].type.identity);
+  EXPECT_EQ(news.fields[0].type,
+            TypeDescription::list(TypeDescription::primitive_of(PrimitiveKind::String), std::nullopt, true));
+  int nullable = 0;
+  for (const auto& [id, entry] : registry.entries()) {
+    for (const auto& field : entry->fields) {
+      EXPECT_FALSE(field.optional || field.flattened);
+      nullable += field.type.kind == Kind::Nullable;
+    }
+  }
+  EXPECT_EQ(nullable, 3);  // tutorial_phase, binding_set and the glove's trigger
 }
 
 TEST(TypeDescription, GenericRecordsAreDefinedWithTheirParameters) {
   TypeRegistry registry;
-  const auto set = describe_type<v27::fennick2::ControllerBindingSet>(registry);
-  const auto& reference = std::get<ReferenceType>(set.kind);
-  ASSERT_EQ(reference.arguments.size(), 2u);
-  EXPECT_EQ(reference.arguments[0].first, "InputMethod");
-  EXPECT_EQ(std::get<ReferenceType>(reference.arguments[0].second->kind).name, "Quorix2InputMethod");
-  const NamedType& named = *registry.entries.at(reference.identity.id);
-  EXPECT_EQ(named.generic_parameters, (std::vector<std::string>{"InputMethod", "ControllerAction"}));
-  const auto& left = std::get<StructDefinition>(named.definition).fields[1];
+  const auto reference = describe_type<v27::fennick2::ControllerBindingSet>(registry);
+  ASSERT_EQ(reference.generic_args.size(), 2u);
+  EXPECT_EQ(reference.generic_args[0].first, "InputMethod");
+  EXPECT_EQ(reference.generic_args[0].second.name, "Quorix2InputMethod");
+  const NamedType& named = *registry.find(reference.identity);
+  EXPECT_EQ(named.generic_params, (std::vector<std::string_view>{"InputMethod", "ControllerAction"}));
+  const auto& left = named.fields[1];
   EXPECT_EQ(left.name, "bindings_left");
-  const auto& map = std::get<MapType>(left.type.kind);
-  EXPECT_EQ(std::get<GenericType>(map.key->kind).name, "InputMethod");
-  const auto& binding = std::get<ReferenceType>(map.value->kind);
+  ASSERT_EQ(left.type.kind, Kind::Map);
+  EXPECT_EQ(left.type.inner[0], TypeDescription::generic("InputMethod"));
+  const auto& binding = left.type.inner[1];
   EXPECT_EQ(binding.name, "InputBinding");
-  EXPECT_EQ(std::get<GenericType>(binding.arguments.at(0).second->kind).name, "ControllerAction");
+  EXPECT_EQ(binding.generic_args.at(0).second, TypeDescription::generic("ControllerAction"));
 
   TypeRegistry lists;
   describe_type<List<v27::QuorixInputMethod>>(lists);
-  EXPECT_EQ(lists.entries.size(), 1u);
+  EXPECT_EQ(lists.entries().size(), 1u);
   const auto poses = describe_type<FixedArray<float, 16>>(lists);
-  EXPECT_EQ(std::get<ListType>(poses.kind).length, 16u);
-  EXPECT_TRUE(std::get<ListType>(describe_type<Set<std::string>>(lists).kind).unique);
+  EXPECT_EQ(poses.fixed_length, 16u);
+  EXPECT_TRUE(describe_type<Set<std::string>>(lists).unique);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ TEST(AppEvent, OnlyExitRequestsWithoutCodeAreRefused) {
 class Startup : public ::testing::Test {
  protected:
   Startup() {
+    hooks.spawn_external_state_watcher = [this] { log("spawn_external_state_watcher"); };
     hooks.is_first_launch = [this] { return log("is_first_launch"), first_launch; };
     hooks.record_app_version = [this] { log("record_app_version"); };
     hooks.store_paths = [this](const StartupPaths& p) { paths = p, log("store_paths"); };
@@ -77,9 +78,9 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, InitialisationRunsItsStepsInOrder) {
   setenv("TESSARON_DATA_DIR", ::testing::TempDir().c_str(), 1);
   run_initialize();
-  EXPECT_EQ(steps, (std::vector<std::string>{"is_first_launch", "record_app_version", "store_paths",
-                                             "is_config_downgrade_pending", "set_config_ready", "load_config",
-                                             "spawn_config_save_task", "spawn_openvr_path_report",
+  EXPECT_EQ(steps, (std::vector<std::string>{"spawn_external_state_watcher", "is_first_launch", "record_app_version",
+                                             "store_paths", "is_config_downgrade_pending", "set_config_ready",
+                                             "load_config", "spawn_config_save_task", "spawn_openvr_path_report",
                                              "update_app_state"}));
   EXPECT_EQ(paths.main_window, context.windows.front());
   EXPECT_EQ(paths.config_path.filename(), "config");
@@ -92,9 +93,9 @@ TEST_F(Startup, FirstLaunchAndPendingDowngradeSkipTheirMarks) {
   first_launch = true;
   downgrade = true;
   run_initialize();
-  EXPECT_EQ(steps, (std::vector<std::string>{"is_first_launch", "store_paths", "is_config_downgrade_pending",
-                                             "load_config", "spawn_config_save_task", "spawn_openvr_path_report",
-                                             "update_app_state"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"spawn_external_state_watcher", "is_first_launch", "store_paths",
+                                             "is_config_downgrade_pending", "load_config", "spawn_config_save_task",
+                                             "spawn_openvr_path_report", "update_app_state"}));
 }
 
 TEST_F(Startup, TrayItemsAreMatchedExactly) {

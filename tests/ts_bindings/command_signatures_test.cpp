@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config_entity/type_description.hpp"
+#include "config_entity/v27/app_config.hpp"
 #include "ts_bindings/typescript_bindings.hpp"
 
 namespace tessaron::ts_bindings {
@@ -90,9 +92,33 @@ TEST(TypeScriptBindings, CommandsAndTypesAsThePageUsesThem) {
            "export interface VrTracker {\n  id: string;\n  model_number: string;\n}",
            "getVrTrackers: (): Promise<(VrTracker)[]>",
            "/** `run_updater` (async). Rejects with null on failure. */",
+           "configGet: (): Promise<AppConfig> =>",
+           "export interface AppConfig {\n  fennick: FennickConfig;\n  verlane: VerlaneConfig;\n",
+           "export interface FennickDongleConfig {\n  name: string;\n  color: DeviceColor;\n}",
+           "  actions: Partial<Record<FennickControllerAction, ActionConfig<BuiltinControllerInputMethod>>>;",
+           "export interface ControllerBindingSet<InputMethod extends string, ControllerAction extends string> {",
+           "Promise<ControllerBindingSet<Quorix2InputMethod, Fennick2ControllerAction> | null | null>",
+           "  dongle_configs: Record<string, VerlaneDongleConfig>;",
+           "  | { Process: string };",
        }) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
+  EXPECT_EQ(text.find("unknown;"), std::string::npos);
+}
+
+TEST(CommandSignatures, ConfigurationTypesComeFromTheSchemasRecordDescriptions) {
+  TypeRegistry registry;
+  auto signatures = collect_command_signatures(registry);
+  config_entity::TypeRegistry schema_only;
+  const auto app_config = config_entity::describe_type<config_entity::v27::AppConfig>(schema_only);
+  EXPECT_EQ(by_name(signatures, "config_get").result.value, app_config);
+  for (const auto& [identity, entry] : schema_only.entries()) {
+    const NamedType* shared = registry.find(identity);
+    ASSERT_NE(shared, nullptr) << identity.name;
+    EXPECT_EQ(*shared, *entry);
+  }
+  EXPECT_EQ(by_name(signatures, "fennick2_set_color").args[1].second,
+            config_entity::describe_type<config_entity::v27::DeviceColor>(schema_only));
 }
 
 }  // namespace

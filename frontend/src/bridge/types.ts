@@ -1,51 +1,26 @@
 // Shapes that travel between the page and the core (JSON forms, snake_case keys).
 
-export type ColorThemePrefs = "System" | "Light" | "Dark";
-export type LangPrefs = "System" | "EnUS" | "JaJP";
-export type AppUpdaterTarget = "Patch" | "All" | "Beta";
-export type DeviceColor = "Magenta" | "Red" | "Orange" | "Yellow" | "Green" | "Cyan" | "Blue" | "White";
+import type { DeviceColor } from "../bindings/commands";
+
+// The configuration and the command boundary's records are generated from the core's
+// own descriptions of them.
+export type {
+  AppConfig,
+  AppUpdaterTarget,
+  AppVersionSummary,
+  CheckForUpdatesResult,
+  ColorThemePrefs,
+  DeviceColor,
+  InterfacePrefs,
+  LangPrefs,
+  VrmState,
+} from "../bindings/commands";
+
 export type DeviceKind = "Fennick" | "Verlane" | "Fennick2" | "Orbisk";
 
 export interface AppState {
   color_theme: "Light" | "Dark";
   lang: "EnUS" | "JaJP";
-}
-
-export interface AppVersionSummary {
-  version: string;
-  release_note_en: string;
-  release_note_ja: string;
-  date?: string | null;
-}
-
-export type CheckForUpdatesResult = "Latest" | { Available: AppVersionSummary };
-
-export interface VrmState {
-  name: string;
-  bone_positions: number[];
-}
-
-export interface InterfacePrefs {
-  color_theme: ColorThemePrefs;
-  lang: LangPrefs;
-}
-
-/** The configuration as the page reads it; device sections stay opaque here. */
-export interface AppConfig {
-  fennick: unknown;
-  verlane: unknown;
-  fennick2: unknown;
-  orbisk: { is_enabled: boolean };
-  vmc_port: number;
-  vmc_ip: string;
-  vrm_state: VrmState;
-  is_vmc_enabled: boolean;
-  motionbuilder_port: number;
-  motionbuilder_ip: string;
-  is_motionbuilder_enabled: boolean;
-  is_vrc_osc_enabled: boolean;
-  interface_prefs: InterfacePrefs;
-  news: { read: string[] };
 }
 
 export interface DeviceStateServerConnectionInfo {

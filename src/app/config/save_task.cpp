@@ -1,6 +1,7 @@
 #include "app/config/save_task.hpp"
 
 #include "app/config/config_file.hpp"
+#include "app/config/newer_config_copy.hpp"
 #include "app/file_io/atomic_write.hpp"
 #include "app_log/log.hpp"
 #include "config_entity/load_config.hpp"
@@ -15,23 +16,35 @@ constexpr std::chrono::minutes warning_interval{1};
 
 }  // namespace
 
-void ConfigSaver::keep_unreadable_file() {
-  checked_existing_ = true;
+prelude::Result<void> ConfigSaver::keep_existing_file() {
   std::error_code error;
-  if (!std::filesystem::exists(path_, error)) return;
+  if (!std::filesystem::exists(path_, error)) return {};
   const auto file = read_config_file(path_);
-  if (file && config_entity::load_config(file.value().version, file.value().body).ok()) return;
+  if (file && file.value().version > config_entity::v27::CONFIG_VERSION) {
+    auto kept = keep_newer_config(path_, file.value());
+    if (!kept) return prelude::make_error("Failed to keep the config of version {}: {}", file.value().version,
+                                          kept.error().message);
+    app_log::info(log_target, "Kept the config of version {} as {}", file.value().version, kept.value().string());
+    return {};
+  }
+  if (file && config_entity::load_config(file.value().version, file.value().body).ok()) return {};
   std::filesystem::path copy = path_;
   copy += ".unreadable";
   std::filesystem::copy_file(path_, copy, std::filesystem::copy_options::overwrite_existing, error);
   if (error) app_log::warn(log_target, "Failed to keep the unreadable config as {}: {}", copy.string(), error.message());
+  return {};
 }
 
 prelude::Result<void> ConfigSaver::write(const AppConfig& config) {
   std::string json;
   json.reserve(128);
   config_entity::v27::serialize_app_config(config, json);
-  if (!checked_existing_) keep_unreadable_file();
+  if (!checked_existing_) {
+    // A newer file that could not be kept is not overwritten; the next tick tries again.
+    auto kept = keep_existing_file();
+    if (!kept) return kept;
+    checked_existing_ = true;
+  }
   return file_io::write_file_atomically(path_, config_file_text(config_entity::v27::CONFIG_VERSION, json));
 }
 

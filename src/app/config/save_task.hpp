@@ -14,8 +14,10 @@ inline constexpr std::chrono::milliseconds CONFIG_SAVE_PERIOD{500};
 
 // Writes copies of the store to one file. A failed write marks the store
 // dirty again so that the next tick retries; its warning is given at most
-// once a minute. A file that this program cannot load is kept as
-// "config.unreadable" before it is first overwritten.
+// once a minute. Before the file found at start is first overwritten, a
+// file written by a newer version is kept as "config<N>" (see
+// keep_newer_config) and one that this program cannot load as
+// "config.unreadable".
 class ConfigSaver {
  public:
   explicit ConfigSaver(std::filesystem::path config_path) : path_(std::move(config_path)) {}
@@ -25,7 +27,7 @@ class ConfigSaver {
   prelude::Result<void> write(const AppConfig& config);
 
  private:
-  void keep_unreadable_file();
+  prelude::Result<void> keep_existing_file();
 
   std::filesystem::path path_;
   bool checked_existing_ = false;

@@ -22,9 +22,10 @@ struct AppContext {
   std::optional<std::filesystem::path> config_path;
   ColorTheme color_theme = ColorTheme::Dark;
   Lang lang = Lang::EnUS;
-  // These three go from false to true once and are never cleared.
+  // These go from false to true once and are never cleared.
   bool is_initialized = false;
   bool is_config_ready = false;
+  bool is_webview_activated = false;  // the page has reported that it runs
   bool is_main_window_open = false;  // the one flag that goes both ways
   bool is_fatal_error = false;
 };

@@ -3,30 +3,12 @@
 #include <charconv>
 #include <cmath>
 
-#include <fmt/format.h>
+#include "config_entity/json_text.hpp"
 
 namespace tessaron::command {
 
-std::string debug_form(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          out += fmt::format("\\u{{{:x}}}", c);
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
+// Entry lines quote text as the configuration's read errors do.
+std::string debug_form(std::string_view text) { return config_entity::quoted_for_error(text); }
 
 std::string debug_form(bool value) { return value ? "true" : "false"; }
 

@@ -29,7 +29,14 @@ void enter_fatal_state() noexcept {
 }  // namespace
 
 std::string format_location(std::string_view file, std::uint_least32_t line, std::uint_least32_t column) {
-  if (file.starts_with(kSourcePrefix)) file.remove_prefix(kSourcePrefix.size());
+  if (file.starts_with(kSourcePrefix)) {
+    file.remove_prefix(kSourcePrefix.size());
+  } else {
+    // A compiler cache that rewrites paths relative to the build folder (ccache's base_dir) hands
+    // the compiler "../../src/x.cpp"; the build folder lies inside the project, so dropping the
+    // leading parent steps leaves the same project-relative name.
+    while (file.starts_with("../")) file.remove_prefix(3);
+  }
   return fmt::format("{}:{}:{}", file, line, column);
 }
 

@@ -1,5 +1,7 @@
 #include "app/config/save_task.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/config/config_file.hpp"
@@ -85,6 +87,51 @@ TEST(ConfigSaver, ALoadableFileIsNotCopied) {
   ConfigSaver saver(dir / "config");
   ASSERT_TRUE(saver.write(default_app_config()).ok());
   EXPECT_FALSE(std::filesystem::exists(dir / "config.unreadable"));
+}
+
+TEST(ConfigSaver, ANewerFileIsKeptUnderItsVersionWithoutReplacingAnotherCopy) {
+  TempDir dir;
+  const std::string newer = "28\n{\"newer\":true}";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> existing;
+    std::string kept_as;
+  };
+  const Case cases[] = {
+      {{}, "config28"},
+      {{{"config28", "28\n{\n\"newer\":true}"}}, "config28"},  // the same content, written in two lines
+      {{{"config28", "28\n{\"older\":1}"}}, "config28.1"},
+      {{{"config28", "garbage"}, {"config28.1", "28\n{}"}}, "config28.2"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry);
+    write_text(dir / "config", newer);
+    for (const auto& [name, text] : c.existing) write_text(dir / name, text);
+    ConfigSaver saver(dir / "config");
+    ASSERT_TRUE(saver.write(default_app_config()).ok());
+    for (const auto& [name, text] : c.existing) EXPECT_EQ(read_text(dir / name), text) << name;
+    EXPECT_EQ(read_text(dir / "config"), file_text_of(default_app_config()));
+    const bool copy_written = std::none_of(c.existing.begin(), c.existing.end(),
+                                           [&](const auto& entry) { return entry.first == c.kept_as; });
+    if (copy_written) {
+      EXPECT_EQ(read_text(dir / c.kept_as), newer) << c.kept_as;
+    }
+    const auto files = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    EXPECT_EQ(files, static_cast<long>(c.existing.size()) + 1 + copy_written);
+  }
+}
+
+TEST(ConfigSaver, ANewerFileThatCannotBeKeptIsNotOverwritten) {
+  TempDir dir;
+  write_text(dir / "config", "30\n{}");
+  std::filesystem::create_directory(dir / "config30");  // stands in the copy's way
+  write_text(dir / "config30" / "x", "");
+  for (int i = 1; i < 100; ++i) std::filesystem::create_directory(dir / ("config30." + std::to_string(i)));
+  AppConfigStore store(default_app_config());
+  ConfigSaver saver(dir / "config");
+  store.mark_dirty();
+  saver.save_if_dirty(store);
+  EXPECT_TRUE(store.is_dirty());
+  EXPECT_EQ(read_text(dir / "config"), "30\n{}");
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ TEST(AppContext, StartsDarkEnglishWithEmptyPathsAndNoFlags) {
   EXPECT_EQ(fresh.config_path, std::nullopt);
   EXPECT_TRUE(fresh.resource_dir.empty());
   EXPECT_TRUE(fresh.log_path.empty());
-  EXPECT_FALSE(fresh.is_initialized || fresh.is_config_ready || fresh.is_main_window_open || fresh.is_fatal_error);
+  EXPECT_FALSE(fresh.is_initialized || fresh.is_config_ready || fresh.is_webview_activated || fresh.is_main_window_open ||
+               fresh.is_fatal_error);
   EXPECT_EQ(fresh.main_window_config.label, "main");
   EXPECT_EQ(fresh.main_window_config.url, "index.html");
   EXPECT_EQ(fresh.main_window_config.size, (WindowSize{800, 600}));

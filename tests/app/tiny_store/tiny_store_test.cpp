@@ -6,6 +6,7 @@
 #include "app/context/context.hpp"
 #include "app/tiny_store/key_value_store.hpp"
 #include "app/tiny_store/tiny_store.hpp"
+#include "support/log_capture.hpp"
 
 namespace tessaron::app::tiny_store {
 namespace {
@@ -50,6 +51,29 @@ TEST(TinyStore, FlagsLiveUnderTheirOneLetterKeysInData) {
   EXPECT_EQ(tiny_store_get(TinyStoreKey::UpdaterTarget), json::value("Beta"));
   EXPECT_EQ(read_text(dir / "data"), "{\n  \"a\": \"\",\n  \"c\": \"Beta\",\n  \"d\": \"1.2.3\"\n}");
   EXPECT_EQ(tiny_store_key_name(TinyStoreKey::UsbDriverVersion), "e");
+  ::unsetenv("TESSARON_DATA_DIR");
+}
+
+// A look-up reloads the file; a file it cannot use is a warning, and the store
+// goes on with what it holds.
+TEST(TinyStore, LookUpWarnsWhenTheFileCannotBeUsed) {
+  test_support::install_logger_once();
+  TempDir dir;
+  ::setenv("TESSARON_DATA_DIR", dir.path().c_str(), 1);
+  struct Case {
+    const char* content;  // nullptr: no file
+    const char* warning;
+  };
+  for (const Case c : {Case{nullptr, "| Cannot open "}, Case{"[1]", "| Cannot read "}}) {
+    std::filesystem::remove(dir / "data");
+    if (c.content != nullptr) write_text(dir / "data", c.content);
+    test_support::LogCapture capture;
+    EXPECT_EQ(tiny_store_get(TinyStoreKey::UsbDriverVersion), std::nullopt);
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 1u) << capture.text();
+    EXPECT_NE(lines[0].find("WARN  tessaron::prelude::error]"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
+  }
   ::unsetenv("TESSARON_DATA_DIR");
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -43,12 +44,16 @@ TEST(FormatLocation, StripsTheProjectFolderOnly) {
   std::string_view self = std::source_location::current().file_name();
   std::string project(self.substr(0, self.size() - kThisFile.size()));  // ends in '/'
   struct Case { std::string file; std::string expected; };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {project + "src/main/main.cpp", "src/main/main.cpp:12:5"},
       {"/usr/include/c++/12/bits/stl_vector.h", "/usr/include/c++/12/bits/stl_vector.h:12:5"},
-      {project.substr(0, project.size() - 1) + "x/src/a.cpp", project.substr(0, project.size() - 1) + "x/src/a.cpp:12:5"},
       {"src/relative.cpp", "src/relative.cpp:12:5"},
+      {"../../../src/main/main.cpp", "src/main/main.cpp:12:5"},  // as a path-rewriting cache passes it
   };
+  if (project.starts_with('/')) {  // a sibling folder whose name extends the project's keeps its path
+    std::string sibling = project.substr(0, project.size() - 1) + "x/src/a.cpp";
+    cases.push_back({sibling, sibling + ":12:5"});
+  }
   for (const auto& c : cases) EXPECT_EQ(format_location(c.file, 12, 5), c.expected) << c.file;
 
   auto here = std::source_location::current();

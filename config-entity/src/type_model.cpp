@@ -1,6 +1,6 @@
-#include "ts_bindings/type_description.hpp"
+#include "config_entity/type_model.hpp"
 
-namespace tessaron::ts_bindings {
+namespace tessaron::config_entity {
 
 TypeDescription TypeDescription::primitive_of(PrimitiveKind kind) {
   TypeDescription d;
@@ -16,10 +16,27 @@ TypeDescription TypeDescription::nullable(TypeDescription inner) {
   return d;
 }
 
-TypeDescription TypeDescription::list(TypeDescription element) {
+TypeDescription TypeDescription::list(TypeDescription element, std::optional<std::size_t> fixed_length, bool unique) {
   TypeDescription d;
   d.kind = Kind::List;
   d.inner.push_back(std::move(element));
+  d.fixed_length = fixed_length;
+  d.unique = unique;
+  return d;
+}
+
+TypeDescription TypeDescription::map(TypeDescription key, TypeDescription value) {
+  TypeDescription d;
+  d.kind = Kind::Map;
+  d.inner.push_back(std::move(key));
+  d.inner.push_back(std::move(value));
+  return d;
+}
+
+TypeDescription TypeDescription::generic(std::string_view parameter) {
+  TypeDescription d;
+  d.kind = Kind::Generic;
+  d.name = parameter;
   return d;
 }
 
@@ -47,4 +64,4 @@ std::uint64_t identity_value(std::string_view qualified_name) {
   return hash;
 }
 
-}  // namespace tessaron::ts_bindings
+}  // namespace tessaron::config_entity

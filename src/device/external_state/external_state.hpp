@@ -1,0 +1,53 @@
+#pragma once
+// What runs around the program (EXTERNAL_STATE): SteamVR, VRChat, the processes
+// that binding sets watch, the VR driver link and recent VRChat avatar OSC. The
+// watcher refreshes the process facts once a second; the OSC receiver and the
+// driver link write their own facts; everyone reads through query_external_state.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "prelude/locked.hpp"
+
+namespace tessaron::device {
+
+using MonotonicTime = std::chrono::steady_clock::time_point;
+
+struct ExternalState {
+  std::vector<std::string> processes;  // executable names at the last refresh
+  std::deque<MonotonicTime> osc_receive_times;  // avatar OSC arrivals, oldest first
+  std::map<std::string, bool> watched_processes;  // process name -> seen at the last refresh
+  bool is_steamvr_running = false;
+  bool is_vrchat_running = false;
+  bool is_vr_driver_connected = false;
+};
+
+enum class ExternalStateQuery : std::uint8_t {
+  SteamVrRunning = 0,
+  VrDriverConnected = 1,
+  VrChatRunning = 2,
+  VrChatOscRecent = 3,
+};
+
+using SharedExternalState = std::shared_ptr<prelude::RwLocked<ExternalState>>;
+
+// The process-wide state, created on first use.
+const SharedExternalState& external_state();
+
+// The answer of the process-wide state now, under its read lock. Never fails.
+bool query_external_state(ExternalStateQuery query);
+
+// The answer of one state at the moment now. VrChatOscRecent: an arrival less
+// than 1000 ms old (whole milliseconds, truncated; one later than now is 0 ms old).
+bool answer_external_state_query(const ExternalState& state, ExternalStateQuery query, MonotonicTime now);
+
+// One watcher tick on a state the caller holds for writing: the new process list,
+// the SteamVR, VRChat and watched flags from it (letter case ignored), and OSC
+// arrivals more than 3000 ms old dropped (one later than now stays).
+void refresh_external_state(ExternalState& state, std::vector<std::string> processes, MonotonicTime now);
+
+}  // namespace tessaron::device

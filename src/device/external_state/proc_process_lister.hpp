@@ -1,0 +1,29 @@
+#pragma once
+// Running processes from /proc: each one's name is the last part of its argv[0],
+// split on '/' and on '\\', so a Proton process started as "C:\...\VRChat.exe"
+// is "VRChat.exe". Processes without a command line (kernel threads, zombies)
+// have no executable and are left out.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/external_state/process_lister.hpp"
+
+namespace tessaron::device {
+
+class ProcProcessLister final : public ProcessLister {
+ public:
+  explicit ProcProcessLister(std::filesystem::path proc_root = "/proc") : proc_root_(std::move(proc_root)) {}
+
+  std::vector<std::string> executable_names() override;
+
+ private:
+  std::filesystem::path proc_root_;
+};
+
+// The executable name in the content of a /proc/<pid>/cmdline file (arguments
+// separated by NUL bytes); empty when argv[0] is.
+std::string executable_name(std::string_view cmdline);
+
+}  // namespace tessaron::device

@@ -1,0 +1,52 @@
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "app/config/temp_dir.hpp"
+#include "device/external_state/proc_process_lister.hpp"
+
+namespace tessaron::device {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(ProcProcessLister, NameIsTheLastPartOfArgvZero) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"/usr/bin/bash\0-l\0"s, "bash"},
+      {"Z:\\home\\me\\Games\\VRChat\\VRChat.exe\0"s, "VRChat.exe"},
+      {"C:\\Program Files/Steam\\vrserver.exe"s, "vrserver.exe"},
+      {"/home/me/.steam/SteamVR/bin/linux64/vrserver\0--keepalive\0"s, "vrserver"},
+      {"obs\0"s, "obs"},
+      {"/usr/bin/\0x\0"s, ""},
+      {"\0stray\0"s, ""},
+      {""s, ""},
+  };
+  for (const auto& [cmdline, name] : cases) EXPECT_EQ(executable_name(cmdline), name) << cmdline;
+}
+
+TEST(ProcProcessLister, ListsProcessFoldersWithACommandLine) {
+  test::TempDir proc;
+  auto process = [&](const std::string& folder, const std::string& cmdline) {
+    std::filesystem::create_directory(proc / folder);
+    test::write_text(proc / folder / "cmdline", cmdline);
+  };
+  process("101", "/usr/lib/steam/vrserver\0--keepalive\0"s);
+  process("102", "Z:\\Games\\VRChat.exe\0"s);
+  process("2", "");  // a kernel thread
+  process("self", "/usr/bin/not-a-pid\0"s);
+  std::filesystem::create_directory(proc / "103");  // ended while listed: no cmdline any more
+  auto names = ProcProcessLister(proc.path()).executable_names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"VRChat.exe", "vrserver"}));
+  EXPECT_TRUE(ProcProcessLister(proc / "missing").executable_names().empty());
+}
+
+TEST(ProcProcessLister, TheRealListHoldsThisTest) {
+  auto names = ProcProcessLister().executable_names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "test_device_external_state"), names.end());
+}
+
+}  // namespace
+}  // namespace tessaron::device
