@@ -2,14 +2,49 @@
 
 #include <array>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/members.hpp>
+#include <boost/mp11/algorithm.hpp>
 
 #include "command/core/debug_form.hpp"
 
-namespace tessaron::device::shared::handheld_controller {
-namespace {
+// The records' fields in declaration order, with the name each record is shown under.
+#define TESSARON_DEBUG_RECORD(T, ...)      \
+  BOOST_DESCRIBE_STRUCT(T, (), (__VA_ARGS__)) \
+  [[maybe_unused]] constexpr std::string_view record_name(const T*) { return #T; }
 
-using command::debug_form;
+namespace tessaron::device::shared::handheld_controller {
+
+TESSARON_DEBUG_RECORD(RawControllerInput, button0, button1, button2, button3, button4, button5, joystick_x, joystick_y)
+TESSARON_DEBUG_RECORD(RawQuorix2Input, top, bottom, trigger_button, body, joystick, trackpad_top, trackpad_bottom,
+                      system, joystick_x, joystick_y, trigger)
+TESSARON_DEBUG_RECORD(RawWristPose, q0, q1, q2, q3)
+TESSARON_DEBUG_RECORD(DeviceConnection, is_left_connected, left_battery, is_left_charging, is_right_connected,
+                      right_battery, is_right_charging, channel)
+TESSARON_DEBUG_RECORD(PingDataFragment, id, slave_to_master_dur)
+TESSARON_DEBUG_RECORD(QuorixState, is_left, is_enabled)
+TESSARON_DEBUG_RECORD(SleepManagerState, is_left, sleep_dur)
+TESSARON_DEBUG_RECORD(LedManagerState, is_left, r, g, b)
+
+namespace packet {
+TESSARON_DEBUG_RECORD(FingerSensor20, is_left, value)
+TESSARON_DEBUG_RECORD(FingerSensor34, is_left, value)
+TESSARON_DEBUG_RECORD(ControllerInput, is_left, value)
+TESSARON_DEBUG_RECORD(Quorix2Input, is_left, value)
+TESSARON_DEBUG_RECORD(HandGyro, is_left, value)
+TESSARON_DEBUG_RECORD(Debug, message)
+TESSARON_DEBUG_RECORD(Ping, is_left, data)
+TESSARON_DEBUG_RECORD(Error, message)
+}  // namespace packet
+
+namespace version {
+TESSARON_DEBUG_RECORD(DeviceVersionSet, master, left, right)
+}  // namespace version
+
+namespace {
 
 // Tag order.
 constexpr std::array<std::string_view, 13> kVariantNames = {
@@ -17,114 +52,50 @@ constexpr std::array<std::string_view, 13> kVariantNames = {
     "DeviceVersion",  "Ping",           "Quorix",          "SleepManager", "LedManager", "Error",
 };
 
-// "Name { a: 1, b: 2 }" from the fields' debug forms.
-class Fields {
- public:
-  explicit Fields(std::string_view name) : text_(name) {}
-  Fields& add(std::string_view name, const std::string& form) {
-    text_ += empty_ ? " { " : ", ";
-    text_ += name;
-    text_ += ": ";
-    text_ += form;
-    empty_ = false;
-    return *this;
-  }
-  std::string done() const { return empty_ ? text_ : text_ + " }"; }
+template <class T>
+std::string form(const T& value);
+std::string form(const RawFingerSensorValue20& v);
+std::string form(const RawFingerSensorValue34& v);
 
- private:
-  std::string text_;
-  bool empty_ = true;
-};
+template <class R>
+std::string fields_form(std::string_view name, const R& record) {
+  std::string text(name);
+  bool first = true;
+  boost::mp11::mp_for_each<boost::describe::describe_members<R, boost::describe::mod_public>>([&](auto member) {
+    text += first ? " { " : ", ";
+    text += member.name;
+    text += ": ";
+    text += form(record.*member.pointer);
+    first = false;
+  });
+  return first ? text : text + " }";
+}
 
 template <std::size_t N>
-std::string bytes_form(std::string_view name, const std::array<std::uint8_t, N>& bytes) {
-  return std::string(name) + "(" + debug_form(std::vector<std::uint8_t>(bytes.begin(), bytes.end())) + ")";
+std::string form(const std::array<std::uint8_t, N>& bytes) {
+  return command::debug_form(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-std::string record_form(const RawFingerSensorValue20& v) { return bytes_form("RawFingerSensorValue20", v.bytes); }
-std::string record_form(const RawFingerSensorValue34& v) { return bytes_form("RawFingerSensorValue34", v.bytes); }
+std::string form(const RawFingerSensorValue20& v) { return "RawFingerSensorValue20(" + form(v.bytes) + ")"; }
+std::string form(const RawFingerSensorValue34& v) { return "RawFingerSensorValue34(" + form(v.bytes) + ")"; }
 
-std::string record_form(const RawControllerInput& v) {
-  return Fields("RawControllerInput")
-      .add("button0", debug_form(v.button0))
-      .add("button1", debug_form(v.button1))
-      .add("button2", debug_form(v.button2))
-      .add("button3", debug_form(v.button3))
-      .add("button4", debug_form(v.button4))
-      .add("button5", debug_form(v.button5))
-      .add("joystick_x", debug_form(v.joystick_x))
-      .add("joystick_y", debug_form(v.joystick_y))
-      .done();
+template <class T>
+std::string form(const T& value) {
+  if constexpr (boost::describe::has_describe_members<T>::value) {
+    return fields_form(record_name(static_cast<const T*>(nullptr)), value);
+  } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+    return command::debug_form(std::uint32_t{value});
+  } else {
+    using command::debug_form;
+    return debug_form(value);
+  }
 }
 
-std::string record_form(const RawQuorix2Input& v) {
-  return Fields("RawQuorix2Input")
-      .add("top", debug_form(v.top))
-      .add("bottom", debug_form(v.bottom))
-      .add("trigger_button", debug_form(v.trigger_button))
-      .add("body", debug_form(v.body))
-      .add("joystick", debug_form(v.joystick))
-      .add("trackpad_top", debug_form(v.trackpad_top))
-      .add("trackpad_bottom", debug_form(v.trackpad_bottom))
-      .add("system", debug_form(v.system))
-      .add("joystick_x", debug_form(v.joystick_x))
-      .add("joystick_y", debug_form(v.joystick_y))
-      .add("trigger", debug_form(v.trigger))
-      .done();
-}
-
-std::string record_form(const RawWristPose& v) {
-  return Fields("RawWristPose")
-      .add("q0", debug_form(v.q0))
-      .add("q1", debug_form(v.q1))
-      .add("q2", debug_form(v.q2))
-      .add("q3", debug_form(v.q3))
-      .done();
-}
-
-std::string record_form(const PingDataFragment& v) {
-  return Fields("PingDataFragment")
-      .add("id", debug_form(v.id))
-      .add("slave_to_master_dur", debug_form(std::uint32_t{v.slave_to_master_dur}))
-      .done();
-}
-
-std::string record_form(const DeviceConnection& v) {
-  return Fields("DeviceConnection")
-      .add("is_left_connected", debug_form(v.is_left_connected))
-      .add("left_battery", debug_form(v.left_battery))
-      .add("is_left_charging", debug_form(v.is_left_charging))
-      .add("is_right_connected", debug_form(v.is_right_connected))
-      .add("right_battery", debug_form(v.right_battery))
-      .add("is_right_charging", debug_form(v.is_right_charging))
-      .add("channel", debug_form(v.channel))
-      .done();
-}
-
-std::string record_form(const DeviceVersionSet& v) {
-  return Fields("DeviceVersionSet")
-      .add("master", debug_form(v.master))
-      .add("left", debug_form(v.left))
-      .add("right", debug_form(v.right))
-      .done();
-}
-
-std::string record_form(const QuorixState& v) {
-  return Fields("QuorixState").add("is_left", debug_form(v.is_left)).add("is_enabled", debug_form(v.is_enabled)).done();
-}
-
-std::string record_form(const SleepManagerState& v) {
-  return Fields("SleepManagerState").add("is_left", debug_form(v.is_left)).add("sleep_dur", debug_form(v.sleep_dur)).done();
-}
-
-std::string record_form(const LedManagerState& v) {
-  return Fields("LedManagerState")
-      .add("is_left", debug_form(v.is_left))
-      .add("r", debug_form(v.r))
-      .add("g", debug_form(v.g))
-      .add("b", debug_form(v.b))
-      .done();
-}
+// The packets that carry one record show it in parentheses.
+template <class P>
+constexpr bool carries_one_record = std::is_same_v<P, DeviceConnection> || std::is_same_v<P, DeviceVersionSet> ||
+                                    std::is_same_v<P, QuorixState> || std::is_same_v<P, SleepManagerState> ||
+                                    std::is_same_v<P, LedManagerState>;
 
 }  // namespace
 
@@ -133,14 +104,10 @@ std::string debug_form(const HandheldControllerPacket& packet) {
   return std::visit(
       [&](const auto& p) -> std::string {
         using P = std::decay_t<decltype(p)>;
-        if constexpr (std::is_same_v<P, packet::Debug> || std::is_same_v<P, packet::Error>) {
-          return Fields(name).add("message", debug_form(p.message)).done();
-        } else if constexpr (std::is_same_v<P, packet::Ping>) {
-          return Fields(name).add("is_left", debug_form(p.is_left)).add("data", record_form(p.data)).done();
-        } else if constexpr (requires { p.value; }) {
-          return Fields(name).add("is_left", debug_form(p.is_left)).add("value", record_form(p.value)).done();
+        if constexpr (carries_one_record<P>) {
+          return std::string(name) + "(" + form(p) + ")";
         } else {
-          return std::string(name) + "(" + record_form(p) + ")";
+          return fields_form(name, p);
         }
       },
       packet);
