@@ -7,6 +7,7 @@
 #include "main/initialize_app.hpp"
 #include "main/setup_app.hpp"
 #include "platform/fake_window_service.hpp"
+#include "support/temp_dir.hpp"
 
 namespace tessaron::main {
 namespace {
@@ -73,10 +74,11 @@ class Startup : public ::testing::Test {
   StartupPaths paths;
   bool first_launch = false;
   bool downgrade = false;
+  test_support::TempDir data_dir;
 };
 
 TEST_F(Startup, InitialisationRunsItsStepsInOrder) {
-  setenv("TESSARON_DATA_DIR", ::testing::TempDir().c_str(), 1);
+  setenv("TESSARON_DATA_DIR", data_dir.path().c_str(), 1);
   run_initialize();
   EXPECT_EQ(steps, (std::vector<std::string>{"spawn_external_state_watcher", "is_first_launch", "record_app_version",
                                              "store_paths", "is_config_downgrade_pending", "set_config_ready",
@@ -89,7 +91,7 @@ TEST_F(Startup, InitialisationRunsItsStepsInOrder) {
 }
 
 TEST_F(Startup, FirstLaunchAndPendingDowngradeSkipTheirMarks) {
-  setenv("TESSARON_DATA_DIR", ::testing::TempDir().c_str(), 1);
+  setenv("TESSARON_DATA_DIR", data_dir.path().c_str(), 1);
   first_launch = true;
   downgrade = true;
   run_initialize();
