@@ -14,7 +14,8 @@ using Form = NamedType::Form;
 
 // Named types this module defines: struct members as "name: type", tuple
 // members as "type", enum variants as "Name" or "Name(type)", in declaration
-// order; with the module that declares the type.
+// order; the folder of the code that reads and writes them, where that is not
+// this one.
 struct BoundaryType {
   std::string_view table_name;
   Form form;
@@ -30,20 +31,25 @@ constexpr auto kBoundaryTypes = std::to_array<BoundaryType>({
     {"AppUpdaterTarget", Form::Enum, "Patch, All, Beta"},
     {"SerialDeviceKind", Form::Enum,
      "FennickDongle, FennickLeft, FennickRight, VerlaneDongle, VerlaneLeft, VerlaneRight, Fennick2Dongle, "
-     "Fennick2Left, Fennick2Right, OrbiskCamera, OrbiskDongle, OrbiskTracker"},
-    {"FirmwareInstallerTarget", Form::Struct, "kind: SerialDeviceKind, id: optional String"},
-    {"FirmwareUpdaterMode", Form::Enum, "Idle, Waiting, Connecting, Installing, Finishing, Success, Error"},
+     "Fennick2Left, Fennick2Right, OrbiskCamera, OrbiskDongle, OrbiskTracker",
+     "src/serial_device/communicator"},
+    {"FirmwareInstallerTarget", Form::Struct, "kind: SerialDeviceKind, id: optional String",
+     "src/serial_device/firmware_installer"},
+    {"FirmwareUpdaterMode", Form::Enum, "Idle, Waiting, Connecting, Installing, Finishing, Success, Error",
+     "src/serial_device/firmware_installer"},
     {"FirmwareInstallerState", Form::Struct,
-     "target: optional FirmwareInstallerTarget, mode: FirmwareUpdaterMode, progress: u8"},
+     "target: optional FirmwareInstallerTarget, mode: FirmwareUpdaterMode, progress: u8",
+     "src/serial_device/firmware_installer"},
     {"fennick::CalibrationPhase", Form::Enum, "Bend, Straight, Idle"},
     {"fennick::JoystickCalibrationPhase", Form::Enum, "Center, Range, Front, Idle"},
     {"verlane::CalibrationPhase", Form::Enum, "Straight, Bend, Idle"},
     {"fennick2::CalibrationPhase", Form::Enum, "Straight, Bend, Open, Neko, CmcMax, MinAndMax, Ended, Idle"},
     {"fennick2::JoystickCalibrationPhase", Form::Enum, "Center, Range, Front, Idle"},
     {"TriggerCalibrationInstruction", Form::Enum, "Min, Max"},
-    {"WristCalibrationPhase", Form::Enum, "Uncalibrated, WaitingForCalibrating, Calibrating, Calibrated"},
-    {"Finger", Form::Enum, "Thumb, Index, Middle, Ring"},
-    {"VRChatConfigurableJoint", Form::Enum, "Thumb2, Ring1, Ring2, Little1, Little2"},
+    {"WristCalibrationPhase", Form::Enum, "Uncalibrated, WaitingForCalibrating, Calibrating, Calibrated",
+     "src/device/shared/components/pose/wrist"},
+    {"Finger", Form::Enum, "Thumb, Index, Middle, Ring", "src/device/shared/components/haptics"},
+    {"VRChatConfigurableJoint", Form::Enum, "Thumb2, Ring1, Ring2, Little1, Little2", "src/device/external/vrchat"},
     // The payloads of the front end's events.
     {"ColorTheme", Form::Enum, "Light, Dark", "src/app/context"},
     {"Lang", Form::Enum, "EnUS, JaJP", "src/app/context"},

@@ -79,6 +79,7 @@ void Simulator::plug() {
   {
     std::lock_guard lock(mutex_);
     master_ = master;
+    ++plug_count_;
     port_name_ = ptsname(master);
   }
   write_ports_file(true);
@@ -268,20 +269,29 @@ void Simulator::stream_tick(std::uint32_t tick) {
   send(out);
 }
 
+ssize_t Simulator::read_terminal(std::uint64_t plug, std::span<std::uint8_t> buffer) {
+  std::lock_guard lock(mutex_);
+  if (plug_count_ != plug || master_ < 0) return 0;
+  return ::read(master_, buffer.data(), buffer.size());
+}
+
 void Simulator::run() {
   serial_device::communicator::FrameSplitter splitter;
   auto next_stream = std::chrono::steady_clock::now();
   std::uint32_t tick = 0;
-  int last_master = -1;
+  std::uint64_t last_plug = 0;
   while (!stop_) {
     int master;
+    std::uint64_t plug;
     {
       std::lock_guard lock(mutex_);
       master = master_;
+      plug = plug_count_;
     }
-    if (master != last_master) {
+    if (plug != last_plug) {
+      // Bytes of an unfinished frame from the previous terminal are gone with it.
       splitter = {};
-      last_master = master;
+      last_plug = plug;
     }
     if (master < 0) {
       sleep_ms(2);
@@ -290,7 +300,7 @@ void Simulator::run() {
     pollfd pfd{master, POLLIN, 0};
     if (::poll(&pfd, 1, 1) > 0 && (pfd.revents & POLLIN)) {
       std::uint8_t buffer[512];
-      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      const ssize_t n = read_terminal(plug, buffer);
       if (n > 0) {
         auto split = splitter.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)));
         for (const auto& payload : serial_device::communicator::decode_cobs_frames(split.frames)) {

@@ -1,10 +1,13 @@
 #pragma once
 // A dongle on a pseudo-terminal: it joins the program's port list through the simulated-ports
 // file, answers requests, streams the hands' packets and injects transport faults.
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +62,9 @@ class Simulator {
 
  private:
   void run();
+  // Reads the terminal of the given plug; nothing when it was unplugged or replaced since,
+  // as a closed descriptor's number is soon reused.
+  ssize_t read_terminal(std::uint64_t plug, std::span<std::uint8_t> buffer);
   void handle_payload(const Payload& payload);
   void stream_tick(std::uint32_t tick);
   void write_raw(const std::vector<std::uint8_t>& bytes);
@@ -68,6 +74,8 @@ class Simulator {
   SimulatorConfig config_;
   mutable std::mutex mutex_;  // guards everything below except the thread and stop flag
   int master_ = -1;
+  // Counts plugs: a re-plugged terminal often gets the closed one's descriptor number.
+  std::uint64_t plug_count_ = 0;
   std::string port_name_;
   std::vector<ReceivedRequest> received_;
   std::uint8_t channel_ = 7;

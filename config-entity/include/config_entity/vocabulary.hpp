@@ -322,4 +322,15 @@ constexpr std::size_t variant_index_of(std::string_view name) {
   return names.size();
 }
 
+// The variant of `To` that has the name of `value`, or none when `To` has no
+// variant of that name; how a migration carries an enumeration whose variants
+// were added, removed or reordered.
+template <PlainEnum To, PlainEnum From>
+constexpr std::optional<To> same_named_variant(From value) {
+  constexpr auto values = enum_values<To>();
+  const std::size_t i = variant_index_of<To>(variant_name(value));
+  if (i == values.size()) return std::nullopt;
+  return values[i];
+}
+
 }  // namespace tessaron::config_entity

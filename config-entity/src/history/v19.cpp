@@ -1,93 +1,41 @@
-// Version 20: dongle entries lose the VR controller switch, the module's
-// action map gives way to one default binding set per glove, and the
-// calibration gains two poses, which start at zero.
-#include <array>
-
+// Version 19: the first-generation glove's actions gain the wrist
+// calibration, so their maps are carried over by action name.
 #include "config_entity/history/loaders.hpp"
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
 namespace {
 
-using Input = v20::Quorix2InputMethod;
-using Action = fennick2::ControllerAction;
-
-// Every module input but the thumb finger, as version 20 bound them.
-constexpr std::array<v27::DefaultBinding<Input, Action>, 14> default_bindings_v20{{
-    {Input::IndexFinger, false, Action::Trigger},
-    {Input::ThreeFingers, true, Action::Grip},
-    {Input::JoystickX, true, Action::JoystickX},
-    {Input::JoystickY, true, Action::JoystickY},
-    {Input::Trigger, true, Action::Trigger},
-    {Input::ButtonJoystick, true, Action::JoystickClick},
-    {Input::ButtonBody, false, Action::Sys},
-    {Input::ButtonTop, true, Action::B},
-    {Input::ButtonBottom, true, Action::A},
-    {Input::ButtonTopBottom, false, Action::TrackpadCenter},
-    {Input::ButtonSystem, true, Action::Sys},
-    {Input::ButtonTrackpadTop, true, Action::TrackpadMax},
-    {Input::ButtonTrackpadBottom, true, Action::TrackpadMin},
-    {Input::ButtonTrackpadTopBottom, true, Action::TrackpadCenter},
-}};
-
-Map<Input, InputBinding> default_binding_map_v20() { return v27::binding_map_from(default_bindings_v20); }
-
-template <class DongleConfig>
-Map<std::string, DongleConfig> drop_controller_switch(Map<std::string, v19::DongleConfig>&& dongles) {
-  return convert_entries(std::move(dongles), [](v19::DongleConfig&& dongle) {
-    return DongleConfig{.name = std::move(dongle.name), .color = dongle.color};
-  });
+template <class Next, class Previous>
+Next carry_actions(Previous&& inputs) {
+  return {.actions = rekey_by_name<v27::fennick::ControllerAction>(std::move(inputs.actions)),
+          .joystick = inputs.joystick};
 }
 
-v20::fennick2::SingleGloveConfig convert_glove(v19::fennick2::SingleGloveConfig&& glove) {
-  const auto& poses = glove.calibration_result;
+v27::fennick::SingleGloveConfig convert_glove(v18::fennick::SingleGloveConfig&& glove) {
+  auto& controller = glove.controller;
   return {
-      .calibration_result = {.pose_straight = poses.pose_straight,
-                             .pose_bend = poses.pose_bend,
-                             .pose_open = poses.pose_open,
-                             .pose_neko = poses.pose_neko,
-                             .pose_cmc_max = poses.pose_cmc_max,
-                             .pose_max = {},
-                             .pose_min = {}},
-      .controller = {.finger = glove.controller.finger,
-                     .quorix = {.binding_set_preference = {ControllerBindingSetPreference::Auto{}},
-                                .binding_sets = {{.id = {ControllerBindingSetId::Main{}},
-                                                  .application = std::nullopt,
-                                                  .bindings = default_binding_map_v20()}},
-                                .joystick = glove.controller.quorix.joystick}},
+      .hand_pose_calibration_result = glove.hand_pose_calibration_result,
+      .controller = {.is_builtin_controller_enabled = controller.is_builtin_controller_enabled,
+                     .finger = controller.finger,
+                     .input_builtin = carry_actions<v27::fennick::BuiltinControllerConfig>(
+                         std::move(controller.input_builtin)),
+                     .input_quorix = carry_actions<v27::fennick::QuorixConfig>(std::move(controller.input_quorix))},
+      .haptics = glove.haptics,
       .vrc = glove.vrc,
   };
 }
 
 }  // namespace
 
-v20::AppConfig convert_v19_to_v20(v19::AppConfig&& old) {
-  return v20::AppConfig{
-      .motion_builder_port = old.motion_builder_port,
-      .motion_builder_ip = std::move(old.motion_builder_ip),
-      .calibration_quick_mode = old.calibration_quick_mode,
-      .fennick = {.dongle_configs = drop_controller_switch<v27::fennick::DongleConfig>(
-                      std::move(old.fennick.dongle_configs)),
-                  .glove_configs = std::move(old.fennick.glove_configs)},
-      .verlane = {.dongle_configs = drop_controller_switch<verlane::DongleConfig>(
-                      std::move(old.verlane.dongle_configs)),
-                  .sheet_configs = std::move(old.verlane.sheet_configs)},
-      .fennick2 = {.dongle_configs = drop_controller_switch<v20::fennick2::DongleConfig>(
-                       std::move(old.fennick2.dongle_configs)),
-                   .glove_configs = convert_entries(std::move(old.fennick2.glove_configs), convert_glove)},
-      .q3817 = old.q3817,
-      .virtual_motion_capture_port = old.virtual_motion_capture_port,
-      .virtual_motion_capture_ip = std::move(old.virtual_motion_capture_ip),
-      .vrm_state = std::move(old.vrm_state),
-      .is_vmcp_enabled = old.is_vmcp_enabled,
-      .interface_prefs = old.interface_prefs,
-      .news = std::move(old.news),
-  };
+v19::AppConfig convert_v18_to_v19(v18::AppConfig&& old) {
+  v19::FennickConfig fennick{.dongle_configs = std::move(old.fennick.dongle_configs),
+                             .glove_configs = convert_entries(std::move(old.fennick.glove_configs), convert_glove)};
+  return early_root::with_fennick<v19::AppConfig>(std::move(old), std::move(fennick));
 }
 
 prelude::Result<v19::AppConfig> load_v19(std::uint32_t version, std::string_view text) {
-  if (version < 19) return prelude::make_error("Loading a configuration of version {} is not supported yet", version);
-  return parse_config<v19::AppConfig>(text);
+  return load_version<v19::AppConfig>(19, version, text, load_v18, convert_v18_to_v19);
 }
 
 }  // namespace tessaron::config_entity::history

@@ -17,9 +17,9 @@ v24::FingerSensorOffsets initial_finger_sensor_offsets() {
           .little = {.bend = 100.0f, .neko = 150.0f}};
 }
 
-v24::HandConfig hand_of_glove(std::string_view glove_id,
+v24::Schema::HandConfig hand_of_glove(std::string_view glove_id,
                               const Map<std::string, v23::fennick2::DongleConfig>& dongles) {
-  v24::HandConfig hand{.splay_gain = 1.0f, .size = GloveSize::M, .finger_sensor_offsets = initial_finger_sensor_offsets()};
+  v24::Schema::HandConfig hand{.splay_gain = 1.0f, .size = GloveSize::M, .finger_sensor_offsets = initial_finger_sensor_offsets()};
   const bool left = glove_id.ends_with("_LEFT");
   if (!left && !glove_id.ends_with("_RIGHT")) return hand;
   const std::string_view dongle_id = glove_id.substr(0, glove_id.size() - (left ? 5 : 6));
@@ -30,12 +30,12 @@ v24::HandConfig hand_of_glove(std::string_view glove_id,
   return hand;
 }
 
-v24::Fennick2Config convert_fennick2(v23::Fennick2Config&& old) {
-  v24::Fennick2Config out{.tutorial_phase = old.tutorial_phase, .shared = std::move(old.shared),
+v24::Schema::Fennick2Config convert_fennick2(v23::Fennick2Config&& old) {
+  v24::Schema::Fennick2Config out{.tutorial_phase = old.tutorial_phase, .shared = std::move(old.shared),
                           .dongle_configs = {},
                           .glove_configs = {}};
   for (auto& [id, glove] : old.glove_configs) {
-    out.glove_configs.emplace(id, v24::fennick2::SingleGloveConfig{
+    out.glove_configs.emplace(id, v24::Schema::SingleGloveConfig{
                                       .hand = hand_of_glove(id, old.dongle_configs),
                                       .calibration_result = glove.calibration_result,
                                       .controller = glove.controller,
@@ -44,7 +44,7 @@ v24::Fennick2Config convert_fennick2(v23::Fennick2Config&& old) {
                                   });
   }
   out.dongle_configs = convert_entries(std::move(old.dongle_configs), [](v23::fennick2::DongleConfig&& dongle) {
-    return v24::fennick2::DongleConfig{
+    return v27::fennick2::DongleConfig{
         .name = std::move(dongle.name),
         .color = dongle.color,
         .binding_set_preference = std::move(dongle.binding_set_preference),

@@ -6,7 +6,7 @@
 namespace tessaron::config_entity::history {
 namespace {
 
-v25::HandConfig convert_hand(const v24::HandConfig& old) {
+v25::Schema::HandConfig convert_hand(const v24::Schema::HandConfig& old) {
   const v24::FingerSensorOffsets& offsets = old.finger_sensor_offsets;
   return {.splay_gain = old.splay_gain,
           .size = old.size,
@@ -18,14 +18,14 @@ v25::HandConfig convert_hand(const v24::HandConfig& old) {
                                     .little = offsets.little}};
 }
 
-v25::Fennick2Config convert_fennick2(v24::Fennick2Config&& old) {
+v25::Schema::Fennick2Config convert_fennick2(v24::Schema::Fennick2Config&& old) {
   return {
       .tutorial_phase = old.tutorial_phase,
       .shared = std::move(old.shared),
       .dongle_configs = std::move(old.dongle_configs),
       .glove_configs = convert_entries(std::move(old.glove_configs),
-                                       [](v24::fennick2::SingleGloveConfig&& glove) {
-                                         return v25::fennick2::SingleGloveConfig{
+                                       [](v24::Schema::SingleGloveConfig&& glove) {
+                                         return v25::Schema::SingleGloveConfig{
                                              .hand = convert_hand(glove.hand),
                                              .calibration_result = glove.calibration_result,
                                              .controller = glove.controller,

@@ -7,7 +7,7 @@
 namespace tessaron::config_entity::history {
 namespace {
 
-v26::VerlaneConfig convert_verlane(v25::VerlaneConfig&& old) {
+v26::VerlaneConfig convert_verlane(v25::Schema::VerlaneConfig&& old) {
   return {
       .dongle_configs = convert_entries(std::move(old.dongle_configs),
                                         [](verlane::DongleConfig&& dongle) {
@@ -23,7 +23,7 @@ v26::VerlaneConfig convert_verlane(v25::VerlaneConfig&& old) {
   };
 }
 
-v27::fennick2::SingleGloveConfig convert_glove(v25::fennick2::SingleGloveConfig&& glove) {
+v27::fennick2::SingleGloveConfig convert_glove(v25::Schema::SingleGloveConfig&& glove) {
   v27::fennick2::SingleGloveConfig next{
       .hand = {.splay_gain = glove.hand.splay_gain,
                .size = glove.hand.size,
@@ -39,7 +39,7 @@ v27::fennick2::SingleGloveConfig convert_glove(v25::fennick2::SingleGloveConfig&
   return next;
 }
 
-v26::Fennick2Config convert_fennick2(v25::Fennick2Config&& old) {
+v26::Fennick2Config convert_fennick2(v25::Schema::Fennick2Config&& old) {
   return {
       .tutorial_phase = old.tutorial_phase,
       .shared = std::move(old.shared),

@@ -70,7 +70,7 @@ describe("invoke", () => {
 });
 
 describe("events", () => {
-  it("opens one socket, sends the key first and dispatches by event name", async () => {
+  it("opens one socket, sends the key first, is ready at the first event and dispatches by event name", async () => {
     const { c } = client({ status: 200 });
     const states: unknown[] = [];
     const configs: unknown[] = [];
@@ -81,10 +81,14 @@ describe("events", () => {
     expect(c.connectEvents()).toBe(ready);
     expect(socket.url).toBe("ws://127.0.0.1:4321/__bridge/events");
     socket.onopen!();
-    await ready;
     expect(socket.sent).toEqual([JSON.stringify({ key })]);
+    let subscribed = false;
+    ready.then(() => (subscribed = true));
+    await Promise.resolve();
+    expect(subscribed).toBe(false); // the key is not checked yet
 
     socket.onmessage!({ data: JSON.stringify({ event: "app-state", payload: { color_theme: "Dark", lang: "JaJP" } }) });
+    await ready;
     socket.onmessage!({ data: "not json" });
     socket.onmessage!({ data: JSON.stringify({ event: "app-config", payload: 1 }) });
     stop();

@@ -74,14 +74,17 @@ export class BridgeClient {
     const url = this.transport.origin.replace(/^http/, "ws") + "/__bridge/events";
     const socket = new this.transport.WebSocket(url);
     this.socket = socket;
+    // The core subscribes the page only once it has checked the key, and it keeps no history:
+    // its first event shows that the page is subscribed, so nothing the page's later commands
+    // make the core send is lost (the state events repeat every 100 ms).
     this.opened = new Promise((resolve, reject) => {
-      socket.onopen = () => {
-        socket.send(JSON.stringify({ key: info.key }));
+      socket.onopen = () => socket.send(JSON.stringify({ key: info.key }));
+      socket.onmessage = (message) => {
         resolve();
+        this.dispatch(message.data);
       };
       socket.onerror = () => reject(new Error("event socket failed"));
     });
-    socket.onmessage = (message) => this.dispatch(message.data);
     return this.opened;
   }
 

@@ -8,7 +8,9 @@ export function tooltip(node: HTMLElement, text: string) {
     const x = Math.min(Math.max(r.left + r.width / 2, 90), window.innerWidth - 90);
     app.tooltip = { active: true, x, y: r.bottom + 6, text: current };
   };
-  const hide = () => (app.tooltip.active = false);
+  // Deferred: a focused element that is removed fires "blur" while the page is being updated,
+  // when state must not change.
+  const hide = () => queueMicrotask(() => (app.tooltip.active = false));
   node.addEventListener("mouseenter", show);
   node.addEventListener("focus", show);
   node.addEventListener("mouseleave", hide);

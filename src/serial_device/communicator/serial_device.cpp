@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app_log/log.hpp"
+#include "command/core/debug_form.hpp"
 #include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
@@ -44,7 +45,8 @@ boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
     const ReadOutcome read = co_await prelude::run_blocking([&] { return state.port.read(buffer); });
     if (read.status == IoStatus::TimedOut) continue;
     if (read.status == IoStatus::Failed) {
-      app_log::info(kTarget, "Break serial device thread ({}): Some(\"{}\")", read.error, state.port.name());
+      app_log::info(kTarget, "Break serial device thread ({}): {}", read.error,
+                    command::debug_form(std::optional<std::string>(state.port.name())));
       break;
     }
     auto split = splitter.feed(std::span(buffer).first(read.count));

@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include <boost/json/conversion.hpp>
+#include <boost/json/value.hpp>
+
+#include "prelude/result.hpp"
+
 namespace tessaron::serial_device::communicator {
 
 // Each variant's value is its USB product id.
@@ -48,6 +53,11 @@ inline constexpr std::array<SerialDeviceKindName, 12> kSerialDeviceKinds = {{
 std::string_view serial_device_kind_name(SerialDeviceKind kind);
 std::optional<SerialDeviceKind> serial_device_kind_from_name(std::string_view name);
 bool is_dongle_kind(SerialDeviceKind kind);
+
+// The debug form and the JSON form are the variant name; reading refuses any other value.
+std::string debug_form(SerialDeviceKind kind);
+void tag_invoke(const boost::json::value_from_tag&, boost::json::value& out, SerialDeviceKind kind);
+prelude::Result<SerialDeviceKind> read_serial_device_kind(const boost::json::value& value);
 
 inline constexpr std::array<std::uint16_t, 2> DONGLE_USB_VIDS = {0x10C4, 0x2886};
 

@@ -8,6 +8,7 @@
 
 #include "app/context/context.hpp"
 #include "app_log/log.hpp"
+#include "command/core/debug_form.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/port_listing.hpp"
 #include "serial_device/firmware_installer/flash_tool_process.hpp"
@@ -96,9 +97,9 @@ std::optional<std::string> firmware_image_path(SerialDeviceKind kind) {
   return std::nullopt;
 }
 
-std::string target_debug_form(const FirmwareInstallerTarget& target) {
-  return fmt::format("FirmwareInstallerTarget {{ kind: {}, id: {} }}", communicator::serial_device_kind_name(target.kind),
-                     target.id ? "Some(\"" + *target.id + "\")" : std::string("None"));
+std::string debug_form(const FirmwareInstallerTarget& target) {
+  return fmt::format("FirmwareInstallerTarget {{ kind: {}, id: {} }}", communicator::debug_form(target.kind),
+                     command::debug_form(target.id));
 }
 
 std::optional<std::uint8_t> parse_progress_line(const std::string& line) {
@@ -113,7 +114,7 @@ std::optional<std::uint8_t> parse_progress_line(const std::string& line) {
 
 boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget target,
                                                     SharedFirmwareInstallerState state) {
-  app_log::info(kTarget, "Install firmware: {}", target_debug_form(target));
+  app_log::info(kTarget, "Install firmware: {}", debug_form(target));
   {
     auto locked = state->lock();
     locked->target = target;

@@ -44,7 +44,7 @@ inline constexpr std::string_view kFlashToolPath = "firmware/esptool";
 std::optional<std::string> firmware_image_path(SerialDeviceKind kind);
 
 // "FirmwareInstallerTarget { kind: Fennick2Dongle, id: Some(\"X\") }".
-std::string target_debug_form(const FirmwareInstallerTarget& target);
+std::string debug_form(const FirmwareInstallerTarget& target);
 
 // The percent of a progress line ("Writing at 0x... (37 %)"); a number too big gives 0.
 std::optional<std::uint8_t> parse_progress_line(const std::string& line);

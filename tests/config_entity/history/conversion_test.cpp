@@ -37,7 +37,7 @@ TEST(ConvertV23ToV24, GloveFindsItsDongleByTheExactEnding) {
   const v24::AppConfig converted = convert_v23_to_v24(std::move(old));
   ASSERT_EQ(converted.fennick2.glove_configs.size(), std::size(cases));
   for (const Case& c : cases) {
-    const v24::HandConfig& hand = converted.fennick2.glove_configs.at(c.glove_id).hand;
+    const v24::Schema::HandConfig& hand = converted.fennick2.glove_configs.at(c.glove_id).hand;
     EXPECT_EQ(hand.splay_gain, c.splay_gain) << c.glove_id;
     EXPECT_EQ(hand.size, c.size) << c.glove_id;
     EXPECT_EQ(hand.finger_sensor_offsets.ring, (v27::FingerSensorOffset{100.0f, 150.0f})) << c.glove_id;

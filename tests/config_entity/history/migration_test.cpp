@@ -34,7 +34,8 @@ TEST_P(Migration, ReachesTheExpectedCurrentBody) {
   EXPECT_EQ(migrated.value(), expected.value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, Migration, ::testing::Range(20, 27),
+// Version 19 has no expected body: v19_test.cpp checks what the later schema holds of it.
+INSTANTIATE_TEST_SUITE_P(Versions, Migration, ::testing::Values(15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26),
                          [](const auto& info) { return "v" + std::to_string(info.param); });
 
 // The module dead zone is bounded twice on the way from version 25; the

@@ -113,9 +113,5 @@ TEST(ConvertV19ToV20, ModuleGetsOneDefaultBindingSetWhateverItsActions) {
   }
 }
 
-TEST(VersionNineteen, OlderVersionsAreNotReadYet) {
-  EXPECT_FALSE(load_config(18, "{}"));
-}
-
 }  // namespace
 }  // namespace tessaron::config_entity

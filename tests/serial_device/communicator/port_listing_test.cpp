@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <boost/json/parse.hpp>
+#include <boost/json/value_from.hpp>
 #include <gtest/gtest.h>
 
 #include "support/count_text.hpp"
@@ -68,6 +70,29 @@ TEST(SerialDeviceKindNames, RoundTripAndDongleKinds) {
   EXPECT_TRUE(is_dongle_kind(SerialDeviceKind::VerlaneDongle));
   EXPECT_FALSE(is_dongle_kind(SerialDeviceKind::OrbiskDongle));
   EXPECT_FALSE(is_dongle_kind(SerialDeviceKind::Fennick2Right));
+}
+
+TEST(SerialDeviceKindForms, NameInJsonAndDebugFormAndOnlyNamesRead) {
+  for (const auto& entry : kSerialDeviceKinds) {
+    const boost::json::value written = boost::json::value_from(entry.kind);
+    EXPECT_EQ(written, boost::json::value(entry.name));
+    EXPECT_EQ(debug_form(entry.kind), entry.name);
+    auto read = read_serial_device_kind(written);
+    ASSERT_TRUE(read.ok()) << entry.name;
+    EXPECT_EQ(read.value(), entry.kind);
+  }
+  struct Refused { const char* json; std::string_view message_start; };
+  const Refused refused[] = {
+      {R"("Fennick2")", "unknown variant `Fennick2`, expected one of `FennickDongle`, `FennickLeft`"},
+      {R"("fennick2dongle")", "unknown variant `fennick2dongle`"},
+      {"27431", "invalid type: integer `27431`, expected enum SerialDeviceKind"},
+      {"null", "invalid type: null, expected enum SerialDeviceKind"},
+  };
+  for (const auto& r : refused) {
+    auto read = read_serial_device_kind(boost::json::parse(r.json));
+    ASSERT_FALSE(read.ok()) << r.json;
+    EXPECT_TRUE(read.error().message.starts_with(r.message_start)) << read.error().message;
+  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(FirmwareInstaller, ImagesProgressLinesAndDebugForm) {
   EXPECT_EQ(parse_progress_line("Writing at 0x00010000... (37 %)"), std::optional<std::uint8_t>(37));
   EXPECT_EQ(parse_progress_line("Writing at 0x1 (300 %)"), std::optional<std::uint8_t>(0));
   EXPECT_EQ(parse_progress_line("Wrote 1 bytes"), std::nullopt);
-  EXPECT_EQ(target_debug_form({SerialDeviceKind::Fennick2Left, "A1"}),
+  EXPECT_EQ(debug_form({SerialDeviceKind::Fennick2Left, "A1"}),
             "FirmwareInstallerTarget { kind: Fennick2Left, id: Some(\"A1\") }");
   EXPECT_EQ(firmware_updater_mode_name(FirmwareUpdaterMode::Finishing), "Finishing");
 }

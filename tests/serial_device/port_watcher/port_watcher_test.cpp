@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,10 @@ using tools::dongle_sim::SimulatorConfig;
 // version request first as the device set-up does.
 class RecordingHost final : public PortWatcherHost {
  public:
-  std::optional<communicator::PortFilter> installer_target() override { return std::nullopt; }
+  std::optional<communicator::PortFilter> installer_target() override {
+    std::lock_guard lock(mutex_);
+    return installer_target_;
+  }
   void setup_device(communicator::SerialDevice device, const std::string& serial, SerialDeviceKind kind) override {
     std::lock_guard lock(mutex_);
     auto link = std::make_unique<hc::handler::serial::SerialHandler>(std::move(device));
@@ -56,7 +59,17 @@ class RecordingHost final : public PortWatcherHost {
     });
   }
 
+  void set_installer_target(std::optional<communicator::PortFilter> target) {
+    std::lock_guard lock(mutex_);
+    installer_target_ = std::move(target);
+  }
   std::size_t setups() { std::lock_guard lock(mutex_); return setups_.size(); }
+  std::vector<std::pair<std::string, SerialDeviceKind>> setup_list() { std::lock_guard lock(mutex_); return setups_; }
+  bool is_alive(const std::string& serial) {
+    std::lock_guard lock(mutex_);
+    auto found = links_.find(serial);
+    return found != links_.end() && found->second->is_alive();
+  }
   std::size_t removed() { std::lock_guard lock(mutex_); return removed_.size(); }
   std::optional<std::string> selected() { std::lock_guard lock(mutex_); return selected_; }
   // Drains the link's packets, as the device task does.
@@ -78,6 +91,7 @@ class RecordingHost final : public PortWatcherHost {
   std::vector<std::pair<std::string, SerialDeviceKind>> setups_;
   std::vector<std::string> removed_;
   std::optional<std::string> selected_;
+  std::optional<communicator::PortFilter> installer_target_;
 };
 
 // Whether got is expected with some entries left out, in the same order.
@@ -162,6 +176,7 @@ TEST_F(PortWatcherWithSimulator, PacketsArriveInOrderUnderEveryFault) {
   start_watcher();
   ASSERT_TRUE(eventually([&] { return host_->setups() == 1; }));
   std::uint8_t sequence = 0;
+  bool previous_case_discarded = false;
   for (const auto& c : cases) {
     test_support::LogCapture log;
     std::vector<tools::dongle_sim::Payload> payloads;
@@ -171,13 +186,19 @@ TEST_F(PortWatcherWithSimulator, PacketsArriveInOrderUnderEveryFault) {
       expected.push_back("Log from dongle: TemporaryLog (" + std::to_string(sequence) + ")");
     }
     sim.send_with_fault(payloads, c.fault);
-    // A read of more than 512 bytes is thrown away whole, which a heavily loaded machine can
-    // cause by reading late; so what arrives must be in order and without repeats, and
-    // nearly all of it.
+    // What arrives is in order and without repeats. The only loss allowed is a read of more
+    // than 512 bytes, which is thrown away whole with its warning: a loaded machine that
+    // reads late can gather that much from the long faults. Such a read can also leave the
+    // start of a frame behind that spoils the first frame of the next case.
     std::vector<std::string> got;
     eventually([&] { return logs_received(got).size() >= expected.size(); });
     EXPECT_TRUE(is_in_order(got, expected)) << static_cast<int>(c.fault);
-    EXPECT_GE(got.size(), expected.size() * 3 / 4) << static_cast<int>(c.fault);
+    const bool discarded = test_support::count_text(log.text(), "communicator] The length of data exceeded") > 0;
+    if (got.size() < expected.size()) {
+      EXPECT_TRUE(discarded || previous_case_discarded)
+          << static_cast<int>(c.fault) << ": " << got.size() << " of " << expected.size() << "\n" << log.text();
+    }
+    previous_case_discarded = discarded;
     if (!c.logged.empty()) {
       EXPECT_TRUE(eventually([&] { return test_support::count_text(log.text(), c.logged) > 0; }))
           << c.logged << "\n" << log.text();
@@ -192,17 +213,21 @@ TEST_F(PortWatcherWithSimulator, UnplugTearsTheLinkDownAndReplugIsPickedUp) {
   sim.plug();
   start_watcher();
   ASSERT_TRUE(eventually([&] { return host_->setups() == 1; }));
+  // Unplugging closes the terminal with whatever the simulator has not read yet, so the
+  // first link's request must be in before it.
+  ASSERT_TRUE(eventually([&] { return sim.received().size() == 1; }));
   const std::string first_port = sim.port_name();
   sim.unplug();
   ASSERT_TRUE(eventually([&] { return host_->removed() == 1; }));
-  EXPECT_TRUE(eventually([&] { return log.text().find("Port removed: " + first_port) != std::string::npos; }));
+  // Once the watcher has listed the port as gone, a re-plug is new to it.
+  ASSERT_TRUE(eventually([&] { return log.text().find("Port removed: " + first_port) != std::string::npos; }));
   EXPECT_NE(log.text().find("Break serial device thread (Os"), std::string::npos);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
   sim.plug();
   ASSERT_TRUE(eventually([&] { return host_->setups() == 2; }));
-  ASSERT_TRUE(eventually([&] { return sim.received().size() >= 2; }, std::chrono::milliseconds(8000))) << log.text();
+  ASSERT_TRUE(eventually([&] { return sim.received().size() == 2; })) << log.text();
   EXPECT_EQ(sim.received().back().name, "RequestDeviceVersion");
+  EXPECT_EQ(host_->removed(), 1u);
 }
 
 TEST_F(PortWatcherWithSimulator, StreamsBothHandsAndAnswersAndRecordsRequests) {
@@ -247,6 +272,141 @@ TEST_F(PortWatcherWithSimulator, StreamsBothHandsAndAnswersAndRecordsRequests) {
   text << record.rdbuf();
   EXPECT_NE(text.str().find(R"({"request":"BodyHaptics","bytes":[15,5,0,100,0,10]})"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find(R"({"request":"SetChannel","bytes":[13,11]})"), std::string::npos);
+}
+
+boost::asio::awaitable<void> run_tick(PortWatcherHost* host, std::vector<communicator::SerialPortEntry>* known,
+                                      std::promise<void>* done) {
+  co_await watch_serial_ports_tick(*host, *known);
+  done->set_value();
+}
+
+// Single ticks over a ports file the test writes itself, with simulated dongles that only
+// provide their terminals.
+class PortWatcherTicks : public PortWatcherWithSimulator {
+ protected:
+  struct Listed {
+    std::string port_name;
+    std::uint16_t pid;
+    std::string serial;
+  };
+
+  std::unique_ptr<Simulator> dongle(const std::string& serial, std::uint16_t pid) {
+    SimulatorConfig c = config();
+    c.ports_file.clear();
+    c.serial_number = serial;
+    c.pid = pid;
+    auto sim = std::make_unique<Simulator>(c);
+    sim->plug();
+    return sim;
+  }
+  void list(const std::vector<Listed>& ports) {
+    std::string text = "[";
+    for (const auto& p : ports) {
+      if (text.size() > 1) text += ",";
+      text += fmt::format(R"({{"port_name":"{}","vid":4292,"pid":{},"serial":"{}"}})", p.port_name, p.pid, p.serial);
+    }
+    std::ofstream(ports_file_ + ".tmp") << text << "]";
+    std::filesystem::rename(ports_file_ + ".tmp", ports_file_);
+  }
+  void tick() {
+    std::promise<void> done;
+    prelude::spawn(run_tick(host_.get(), &known_, &done));
+    done.get_future().wait();
+  }
+  std::vector<std::string> known_serials() const {
+    std::vector<std::string> serials;
+    for (const auto& k : known_) serials.push_back(k.serial_number);
+    return serials;
+  }
+
+  static constexpr std::uint16_t kFennick2Dongle = 0x6B27, kFennick2Left = 0x6B28, kFennickDongle = 0x7B27;
+  std::vector<communicator::SerialPortEntry> known_;
+};
+
+TEST_F(PortWatcherTicks, AHandUnitPortBesideItsDongleIsIgnored) {
+  test_support::LogCapture log;
+  auto sim = dongle("SIM-DONGLE-1", kFennick2Dongle);
+  const std::string hand_port = (dir_ / "hand-unit").string();  // opening it would fail
+  list({{hand_port, kFennick2Left, "SIM-LEFT-1"}, {sim->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}});
+  tick();
+  EXPECT_EQ(host_->setup_list(), (std::vector<std::pair<std::string, SerialDeviceKind>>{
+                                     {"SIM-DONGLE-1", SerialDeviceKind::Fennick2Dongle}}));
+  EXPECT_EQ(known_serials(), std::vector<std::string>{"SIM-DONGLE-1"});
+  const std::string text = log.text();
+  EXPECT_EQ(test_support::count_text(text, "Port added: "), 1u) << text;
+  EXPECT_EQ(text.find(hand_port), std::string::npos) << text;
+  tick();
+  EXPECT_EQ(host_->setups(), 1u);
+}
+
+TEST_F(PortWatcherTicks, TwoFamiliesInOneTickAreSetUpInListingOrderAndTheFirstSelected) {
+  auto fennick = dongle("SIM-FENNICK-1", kFennickDongle);
+  auto fennick2 = dongle("SIM-DONGLE-1", kFennick2Dongle);
+  list({{fennick->port_name(), kFennickDongle, "SIM-FENNICK-1"}, {fennick2->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}});
+  tick();
+  EXPECT_EQ(host_->setup_list(), (std::vector<std::pair<std::string, SerialDeviceKind>>{
+                                     {"SIM-FENNICK-1", SerialDeviceKind::FennickDongle},
+                                     {"SIM-DONGLE-1", SerialDeviceKind::Fennick2Dongle}}));
+  EXPECT_EQ(host_->selected(), "SIM-FENNICK-1");
+}
+
+TEST_F(PortWatcherTicks, AnInstallerTargetWithoutIdKeepsEveryPortOfItsKindOut) {
+  test_support::LogCapture log;
+  auto fennick = dongle("SIM-FENNICK-1", kFennickDongle);
+  auto fennick2 = dongle("SIM-DONGLE-1", kFennick2Dongle);
+  list({{fennick2->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}, {fennick->port_name(), kFennickDongle, "SIM-FENNICK-1"}});
+  host_->set_installer_target(communicator::PortFilter{SerialDeviceKind::Fennick2Dongle, std::nullopt});
+  tick();
+  tick();
+  EXPECT_EQ(host_->setup_list(), (std::vector<std::pair<std::string, SerialDeviceKind>>{
+                                     {"SIM-FENNICK-1", SerialDeviceKind::FennickDongle}}));
+  EXPECT_EQ(log.text().find("Port added: Fennick2Dongle"), std::string::npos);
+
+  host_->set_installer_target(std::nullopt);
+  tick();
+  EXPECT_EQ(host_->setups(), 2u);
+  EXPECT_EQ(host_->setup_list().back().first, "SIM-DONGLE-1");
+  EXPECT_EQ(host_->selected(), "SIM-FENNICK-1");
+}
+
+TEST_F(PortWatcherTicks, TheDongleBeingFlashedIsRemovedAndAddedAgainWithANewLink) {
+  test_support::LogCapture log;
+  auto sim = dongle("SIM-DONGLE-1", kFennick2Dongle);
+  list({{sim->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}});
+  tick();
+  ASSERT_TRUE(eventually([&] { return sim->received().size() == 1; }));
+
+  host_->set_installer_target(communicator::PortFilter{SerialDeviceKind::Fennick2Dongle, "SIM-DONGLE-1"});
+  tick();
+  EXPECT_TRUE(known_.empty());
+  EXPECT_EQ(test_support::count_text(log.text(), "Port removed: " + sim->port_name()), 1u);
+  EXPECT_EQ(host_->setups(), 1u);
+  // Another dongle's id leaves this one listed.
+  host_->set_installer_target(communicator::PortFilter{SerialDeviceKind::Fennick2Dongle, "SIM-DONGLE-2"});
+  tick();
+  EXPECT_EQ(host_->setups(), 2u);
+  EXPECT_EQ(test_support::count_text(log.text(), "Port added: Fennick2Dongle (SIM-DONGLE-1"), 2u);
+  EXPECT_TRUE(eventually([&] { return sim->received().size() == 2; }));
+  EXPECT_EQ(sim->received().back().name, "RequestDeviceVersion");
+}
+
+TEST_F(PortWatcherTicks, AReplugBetweenTwoTicksIsNotSeenButTheDeadLinkIsRemoved) {
+  test_support::LogCapture log;
+  auto sim = dongle("SIM-DONGLE-1", kFennick2Dongle);
+  list({{sim->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}});
+  tick();
+  ASSERT_EQ(host_->setups(), 1u);
+  sim->unplug();
+  sim->plug();
+  list({{sim->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}});
+  ASSERT_TRUE(eventually([&] { return !host_->is_alive("SIM-DONGLE-1"); }));
+  tick();
+  EXPECT_EQ(host_->removed(), 1u);
+  EXPECT_EQ(host_->setups(), 1u);
+  EXPECT_EQ(known_serials(), std::vector<std::string>{"SIM-DONGLE-1"});
+  const std::string text = log.text();
+  EXPECT_EQ(test_support::count_text(text, "Port removed: "), 0u);
+  EXPECT_EQ(test_support::count_text(text, "Create SerialDevice (path: "), 1u);
 }
 
 }  // namespace

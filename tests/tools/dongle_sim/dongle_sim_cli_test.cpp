@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,18 +34,51 @@ std::vector<RawSerialPort> listed(const fs::path& file) {
   return ports.ok() ? ports.value() : std::vector<RawSerialPort>{};
 }
 
+// The listing's states in the order they were seen, each once: "" for no entry, else the port.
+class ListingRecorder {
+ public:
+  explicit ListingRecorder(fs::path file) : file_(std::move(file)), thread_([this] { run(); }) {}
+  ~ListingRecorder() { stop(); }
+  std::vector<std::string> stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return states_;
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      const bool last = stop_;  // one more look after the stop, at what the program left
+      if (fs::exists(file_)) {
+        const auto ports = listed(file_);
+        const std::string state = ports.empty() ? "" : ports.front().port_name;
+        if (states_.empty() || states_.back() != state) states_.push_back(state);
+      }
+      if (last) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  fs::path file_;
+  std::atomic<bool> stop_{false};
+  std::vector<std::string> states_;
+  std::thread thread_;
+};
+
 TEST(DongleSimProgram, ListsItselfAnswersAndFollowsItsScript) {
   const fs::path dir = fs::temp_directory_path() / ("tessaron-sim-cli-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path ports = dir / "ports.json";
-  std::ofstream(dir / "script.json") << R"([{"delay_ms": 600, "action": "unplug"},
-      {"delay_ms": 100, "action": "plug"}, {"delay_ms": 300, "action": "quit"}])";
+  // Windows wide enough for a loaded machine: the states are recorded on a thread of their
+  // own, and the first window also holds the version request and its answer.
+  std::ofstream(dir / "script.json") << R"([{"delay_ms": 1500, "action": "unplug"},
+      {"delay_ms": 500, "action": "plug"}, {"delay_ms": 700, "action": "quit"}])";
   const std::string program = TESSARON_DONGLE_SIM;
   std::vector<std::string> args = {program, "--ports-file", ports.string(), "--serial", "CLI-1", "--versions",
                                    "1.4,2.0,2.1", "--stream-ms", "0", "--script", (dir / "script.json").string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  ListingRecorder recorder(ports);
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
 
@@ -65,11 +99,16 @@ TEST(DongleSimProgram, ListsItselfAnswersAndFollowsItsScript) {
   }));
   EXPECT_EQ(std::get<Bytes>(decode_cobs_frame(got)), (Bytes{0x07, 1, 4, 2, 0, 2, 1}));
 
-  EXPECT_TRUE(eventually([&] { return listed(ports).empty(); }));  // unplugged
-  EXPECT_TRUE(eventually([&] { return listed(ports).size() == 1; }));  // plugged again
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto states = recorder.stop();
+  // Listed, unplugged, plugged again on a new terminal, taken out at the exit.
+  ASSERT_EQ(states.size(), 4u) << ::testing::PrintToString(states);
+  EXPECT_EQ(states[0], first.port_name);
+  EXPECT_EQ(states[1], "");
+  EXPECT_NE(states[2], "");
+  EXPECT_EQ(states[3], "");
   fs::remove_all(dir);
 }
 

@@ -38,3 +38,9 @@ printf '28\n{"vmc_port":' >"$dir/newer_broken"
 err=$("$tool" check "$dir/newer_broken" 2>&1 >/dev/null); rc=$?
 [ $rc -eq 1 ] || fail "newer broken body should exit 1, got $rc"
 [ "$err" = "Failed to parse json" ] || fail "newer broken: $err"
+
+# A file older than version 16 is not read: it starts over from the oldest defaults.
+printf '3\nnot json' >"$dir/ancient"
+out=$("$tool" check "$dir/ancient" 2>/dev/null) || fail "a file below version 16 should load"
+[[ $out == '{"fennick":{"dongle_configs":{},"glove_configs":{}},'* ]] || fail "ancient: $out"
+[[ $out == *'"vmc_port":39540,"vmc_ip":"127.0.0.1",'* ]] || fail "ancient: $out"

@@ -60,4 +60,15 @@ struct HandConfig {
                           "FingerSensorOffsets")
 };
 
+// Versions 24 and 25, which hold the hand settings in each glove entry and
+// differ only in the finger-sensor offsets of those settings.
+template <class FingerSensorOffsets>
+struct HandInGloveSchema {
+  using HandConfig = history::HandConfig<FingerSensorOffsets>;
+  using SingleGloveConfig = fennick2::SingleGloveConfig<HandConfig>;
+  using Fennick2Config = history::Fennick2Config<v27::fennick2::DongleConfig, SingleGloveConfig>;
+  using VerlaneConfig = history::VerlaneConfig<verlane::DongleConfig>;
+  using AppConfig = history::AppConfig<VerlaneConfig, Fennick2Config>;
+};
+
 }  // namespace tessaron::config_entity::history

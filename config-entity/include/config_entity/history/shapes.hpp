@@ -4,8 +4,10 @@
 // with `using`; only the records that changed are declared per version.
 #include <algorithm>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "config_entity/v27/app_config.hpp"
 #include "config_entity/vocabulary.hpp"
@@ -54,24 +56,30 @@ TESSARON_RECORD(DongleConfig, name, color)
 using v27::verlane::CalibrationResult;
 using v27::verlane::ControllerConfig;
 
-}  // namespace verlane
-
-// One hand's sheet up to version 26: no splay amount.
+// One hand's sheet from version 17 to 26: no splay amount; its controller
+// grew in version 18.
+template <class ControllerConfig>
 struct SingleSheetConfig {
-  verlane::CalibrationResult calibration_result;
-  verlane::ControllerConfig controller;
+  CalibrationResult calibration_result;
+  ControllerConfig controller;
   VRChatConfig vrc;
   bool operator==(const SingleSheetConfig&) const = default;
+  TESSARON_GENERIC_RECORD(SingleSheetConfig, (calibration_result, controller, vrc), "ControllerConfig")
 };
-TESSARON_RECORD(SingleSheetConfig, calibration_result, controller, vrc)
 
-// The sheet section; its dongle entry grew in version 26.
-template <class DongleConfig>
+}  // namespace verlane
+
+using SingleSheetConfig = verlane::SingleSheetConfig<verlane::ControllerConfig>;
+
+// The sheet section; its dongle entry grew in version 26, its sheet entry
+// in versions 17 and 18.
+template <class DongleConfig, class SingleSheetConfig = history::SingleSheetConfig>
 struct VerlaneConfig {
   Map<std::string, DongleConfig> dongle_configs;
   Map<std::string, SingleSheetConfig> sheet_configs;
   bool operator==(const VerlaneConfig&) const = default;
-  TESSARON_GENERIC_RECORD(VerlaneConfig, (dongle_configs, sheet_configs), "DongleConfig")
+  TESSARON_GENERIC_RECORD(VerlaneConfig, (dongle_configs, sheet_configs), "DongleConfig",
+                          "SingleSheetConfig")
 };
 
 // The root record of versions 21 to 26: the current fourteen keys, only the
@@ -134,6 +142,20 @@ template <class Value, class Convert>
 auto convert_entries(Map<std::string, Value>&& from, Convert&& convert) {
   Map<std::string, std::invoke_result_t<Convert&, Value&&>> out;
   for (auto& [id, value] : from) out.emplace(id, convert(std::move(value)));
+  return out;
+}
+
+// A map keyed by an enumeration whose variants were added to or reordered:
+// every entry under the variant of the same name.
+template <PlainEnum Key, PlainEnum From, class Value>
+Map<Key, Value> rekey_by_name(Map<From, Value>&& from) {
+  static_assert(std::ranges::all_of(variant_names<From>(),
+                                    [](std::string_view name) {
+                                      return variant_index_of<Key>(name) < variant_names<Key>().size();
+                                    }),
+                "every old variant has a namesake");
+  Map<Key, Value> out;
+  for (auto& [key, value] : from) out.emplace(*same_named_variant<Key>(key), std::move(value));
   return out;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Configuration schema version 19: every dongle entry still has the VR
 // controller switch, and the second-generation glove has five calibration
-// poses and an action map on its module instead of binding sets.
+// poses and an action map on its module instead of binding sets. Versions 17
+// and 18 name the records that they share with it.
 #include <cstdint>
 #include <string>
 
 #include "config_entity/history/early_fennick2.hpp"
 #include "config_entity/history/early_root.hpp"
+#include "config_entity/history/early_shapes.hpp"
 
 namespace tessaron::config_entity::v19 {
 
@@ -21,12 +23,7 @@ struct DongleConfig {
 };
 TESSARON_RECORD(DongleConfig, name, color, is_vr_controller_switch_enabled)
 
-struct FennickConfig {
-  Map<std::string, DongleConfig> dongle_configs;
-  Map<std::string, v27::fennick::SingleGloveConfig> glove_configs;
-  bool operator==(const FennickConfig&) const = default;
-};
-TESSARON_RECORD(FennickConfig, dongle_configs, glove_configs)
+using FennickConfig = early::FennickConfig<DongleConfig, v27::fennick::SingleGloveConfig>;
 
 using VerlaneConfig = history::VerlaneConfig<DongleConfig>;
 
@@ -36,12 +33,7 @@ using history::fennick2::FingerInputConfig;
 using history::fennick2::JoystickConfig;
 
 // The module's actions before the trackpad was split in three.
-enum class ControllerAction : std::uint8_t {
-  A, B, Sys, Trigger, Grip, JoystickClick, JoystickX, JoystickY, Trackpad, Screenshot,
-  FingerBendSwitch, VrcGestureSwitch,
-};
-TESSARON_ENUM(ControllerAction, A, B, Sys, Trigger, Grip, JoystickClick, JoystickX, JoystickY,
-              Trackpad, Screenshot, FingerBendSwitch, VrcGestureSwitch)
+using early::ControllerAction;
 
 struct CalibrationResult {
   FixedArray<float, 16> pose_straight{};
@@ -53,12 +45,7 @@ struct CalibrationResult {
 };
 TESSARON_RECORD(CalibrationResult, pose_straight, pose_bend, pose_open, pose_neko, pose_cmc_max)
 
-struct QuorixConfig {
-  Map<ControllerAction, v27::ActionConfig<v27::QuorixInputMethod>> actions;
-  JoystickConfig joystick;
-  bool operator==(const QuorixConfig&) const = default;
-};
-TESSARON_RECORD(QuorixConfig, actions, joystick)
+using QuorixConfig = early::QuorixConfig<JoystickConfig>;
 
 struct SingleGloveConfig {
   CalibrationResult calibration_result;
@@ -70,12 +57,7 @@ TESSARON_RECORD(SingleGloveConfig, calibration_result, controller, vrc)
 
 }  // namespace fennick2
 
-struct Fennick2Config {
-  Map<std::string, DongleConfig> dongle_configs;
-  Map<std::string, fennick2::SingleGloveConfig> glove_configs;
-  bool operator==(const Fennick2Config&) const = default;
-};
-TESSARON_RECORD(Fennick2Config, dongle_configs, glove_configs)
+using Fennick2Config = early::Fennick2Config<DongleConfig, fennick2::SingleGloveConfig>;
 
 using AppConfig = early_root::AppConfig<FennickConfig, VerlaneConfig, Fennick2Config>;
 

@@ -7,6 +7,7 @@
 
 #include "config_entity/history/early_fennick2.hpp"
 #include "config_entity/history/early_root.hpp"
+#include "config_entity/history/early_shapes.hpp"
 
 namespace tessaron::config_entity::v20 {
 
@@ -54,12 +55,7 @@ using SingleGloveConfig = history::early_fennick2::SingleGloveConfig<QuorixConfi
 
 }  // namespace fennick2
 
-struct Fennick2Config {
-  Map<std::string, fennick2::DongleConfig> dongle_configs;
-  Map<std::string, fennick2::SingleGloveConfig> glove_configs;
-  bool operator==(const Fennick2Config&) const = default;
-};
-TESSARON_RECORD(Fennick2Config, dongle_configs, glove_configs)
+using Fennick2Config = early::Fennick2Config<fennick2::DongleConfig, fennick2::SingleGloveConfig>;
 
 using VerlaneConfig = history::VerlaneConfig<verlane::DongleConfig>;
 

@@ -19,15 +19,7 @@ struct FingerSensorOffsets {
 };
 TESSARON_RECORD(FingerSensorOffsets, thumb, index, middle, ring, little)
 
-using HandConfig = history::HandConfig<FingerSensorOffsets>;
-
-namespace fennick2 {
-using v27::fennick2::DongleConfig;
-using SingleGloveConfig = history::fennick2::SingleGloveConfig<HandConfig>;
-}  // namespace fennick2
-
-using Fennick2Config = history::Fennick2Config<fennick2::DongleConfig, fennick2::SingleGloveConfig>;
-using VerlaneConfig = history::VerlaneConfig<verlane::DongleConfig>;
-using AppConfig = history::AppConfig<VerlaneConfig, Fennick2Config>;
+using Schema = HandInGloveSchema<FingerSensorOffsets>;
+using AppConfig = Schema::AppConfig;
 
 }  // namespace tessaron::config_entity::v24

@@ -3,15 +3,12 @@
 #include <fmt/format.h>
 
 #include "app_log/log.hpp"
+#include "command/core/debug_form.hpp"
 
 namespace tessaron::device::shared::handheld_controller::version {
 namespace {
 
 constexpr std::string_view kTarget = "tessaron::device::shared::handheld_controller::version";
-
-std::string debug_form(const std::optional<FirmwareVersion>& version) {
-  return version ? "Some(" + fmt_firmware_version(*version) + ")" : "None";
-}
 
 std::optional<FirmwareVersion> version_if_present(const HandLinkState& hand, FirmwareVersion reported) {
   if (hand.connection == ConnectionStatus::NotConnected) return std::nullopt;
@@ -23,6 +20,8 @@ std::optional<FirmwareVersion> version_if_present(const HandLinkState& hand, Fir
 std::string fmt_firmware_version(const FirmwareVersion& version) {
   return fmt::format("{}.{}", version.major, version.minor);
 }
+
+std::string debug_form(const FirmwareVersion& version) { return fmt_firmware_version(version); }
 
 void hand_link_state_default(HandLinkState& state) { state = HandLinkState{}; }
 
@@ -40,8 +39,8 @@ void apply_device_version_set(const DeviceVersionSet& set, const std::string& de
                        previous_right != right.version;
   if (!changed) return;
   app_log::info(kTarget, "Firmware Version [{}] | {}",
-                fmt::format("dongle: {}, left: {}, right: {}", debug_form(dongle.version),
-                            debug_form(left.version), debug_form(right.version)),
+                fmt::format("dongle: {}, left: {}, right: {}", command::debug_form(dongle.version),
+                            command::debug_form(left.version), command::debug_form(right.version)),
                 device_id);
 }
 

@@ -41,6 +41,8 @@ struct DongleDeviceStatus {
 
 // "1.12": major and minor in decimal.
 std::string fmt_firmware_version(const FirmwareVersion& version);
+// The same text.
+std::string debug_form(const FirmwareVersion& version);
 
 void hand_link_state_default(HandLinkState& state);
 

@@ -8,9 +8,10 @@
 namespace tessaron::device::shared::handheld_controller::version {
 namespace {
 
-TEST(FirmwareVersion, DisplayForm) {
+TEST(FirmwareVersion, DisplayAndDebugForm) {
   EXPECT_EQ(fmt_firmware_version({0, 7}), "0.7");
   EXPECT_EQ(fmt_firmware_version({1, 12}), "1.12");
+  EXPECT_EQ(debug_form(FirmwareVersion{1, 12}), "1.12");
 }
 
 TEST(HandLinkState, Default) {

@@ -1,0 +1,45 @@
+// A fresh data folder is a first launch: the first-run dialog walks through terms, welcome and
+// both driver steps to its last step, and closing it records the first run and leaves the home
+// screen; a reloaded page is told that no first run is needed.
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { callsOf, nextAnswer, readText, waitFor, walk } from "./support/session.mjs";
+
+await walk(async (t) => {
+  const program = await t.start();
+  const page = await t.open(program);
+  const dialog = page.getByRole("dialog", { name: "Welcome to Tessaron" });
+  await dialog.getByRole("heading", { name: "Term of Use" }).waitFor();
+  await t.shots(page, program, "first-run");
+
+  await dialog.getByRole("button", { name: "Accept" }).click();
+  await dialog.getByRole("heading", { name: "Welcome to Tessaron" }).waitFor();
+  await dialog.getByRole("button", { name: "Next" }).click();
+
+  await dialog.getByRole("heading", { name: "Install USB Driver" }).waitFor();
+  await dialog.getByRole("button", { name: "Install" }).click();
+  await dialog.getByRole("heading", { name: "Install VR Driver" }).waitFor();
+  await waitFor("the USB driver helper run through pkexec", () => program.toolCalls().includes("pkexec "));
+  await dialog.getByRole("button", { name: "Install" }).click();
+  assert.equal(callsOf(page, "install_openvr_driver").length, 1);
+
+  await dialog.getByRole("heading", { name: "Installation Done 🎉" }).waitFor();
+  await dialog.getByRole("switch", { name: "Launch at Login" }).click();
+  const autostart = join(program.home, "config", "autostart", "tessaron.desktop");
+  assert.match(await waitFor("the autostart entry", () => readText(autostart)), /^Exec=.* --hidden$/m);
+  const firstRunDone = () => "a" in JSON.parse(program.dataFile("data") ?? "{}");
+  assert.equal(firstRunDone(), false, "the first run is recorded only when the dialog closes");
+
+  const finished = nextAnswer(page, "initialize_finished");
+  await dialog.getByRole("button", { name: "Close" }).click();
+  assert.deepEqual(await finished, { ok: true, value: null });
+  await dialog.waitFor({ state: "detached" });
+  await page.getByRole("heading", { name: "Connect your dongle" }).waitFor();
+  assert.equal(firstRunDone(), true);
+  await t.shots(page, program, "home");
+
+  const required = nextAnswer(page, "is_app_initialization_required");
+  await page.reload();
+  assert.deepEqual(await required, { ok: true, value: false });
+  await page.getByRole("heading", { name: "Connect your dongle" }).waitFor();
+});

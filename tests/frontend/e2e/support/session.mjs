@@ -1,0 +1,248 @@
+// What every browser walk shares: the real program in a fresh home folder (data, run-time and
+// config folders of its own, fake desktop tools on PATH), headless Chromium pointed at the page
+// the program serves, the bridge for set-up steps, and screenshots in both themes.
+// A walk is `await walk(async (t) => { ... })`; a thrown error fails it.
+// Usage of every walk: node <walk>.mjs <tessaron binary> [artifact dir]
+import { createRequire } from "node:module";
+import { spawn } from "node:child_process";
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { basename, dirname, join } from "node:path";
+
+const require = createRequire(new URL("../../../../frontend/package.json", import.meta.url));
+const { chromium } = require("playwright-core");
+
+// Generous: the walks share a loaded two-core machine with other tests.
+export const TIMEOUT = 30000;
+
+// The data folder of an installed program: the first run done, and a USB driver recorded that
+// is no older than the one the program brings (so neither first-run nor driver dialog opens).
+export const INSTALLED = { "data/data": JSON.stringify({ a: "", e: 999999 }, null, 2) };
+
+export const sourceDir = new URL("../../../../", import.meta.url).pathname;
+
+export async function waitFor(what, probe, timeout = TIMEOUT) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+export function readText(path) {
+  try {
+    return readFileSync(path, "utf8");
+  } catch {
+    return null;
+  }
+}
+
+export function writeFiles(root, files) {
+  for (const [name, text] of Object.entries(files)) {
+    mkdirSync(dirname(join(root, name)), { recursive: true });
+    writeFileSync(join(root, name), text);
+  }
+}
+
+// Stand-ins for the desktop tools the program starts: each records its arguments and succeeds.
+const FAKE_TOOLS = ["pkexec", "xdg-open"];
+
+class Program {
+  constructor(binary, home, { files = {}, env = {} }) {
+    this.home = home;
+    this.dataDir = join(home, "data");
+    mkdirSync(join(home, "run"), { mode: 0o700 });
+    mkdirSync(join(home, "bin"));
+    for (const tool of FAKE_TOOLS) {
+      const path = join(home, "bin", tool);
+      writeFileSync(path, `#!/bin/sh\necho "${tool} $*" >> '${join(home, "tools.log")}'\n`);
+      chmodSync(path, 0o755);
+    }
+    writeFiles(home, files);
+    this.env = {
+      ...process.env,
+      TESSARON_DATA_DIR: this.dataDir,
+      XDG_RUNTIME_DIR: join(home, "run"),
+      XDG_CONFIG_HOME: join(home, "config"),
+      XDG_DATA_HOME: join(home, "share"),
+      HOME: home,
+      PATH: `${join(home, "bin")}:${process.env.PATH}`,
+      ...env,
+    };
+    delete this.env.DISPLAY;
+    delete this.env.WAYLAND_DISPLAY;
+    this.process = spawn(binary, [], { env: this.env, stdio: "ignore" });
+    this.exited = new Promise((resolve) => this.process.on("exit", (code, signal) => resolve({ code, signal })));
+  }
+
+  async connect() {
+    const file = join(this.home, "run", "tessaron", "bridge.json");
+    this.bridge = JSON.parse(await waitFor("bridge.json", () => readText(file)));
+  }
+
+  // A command over the bridge, as the page would send it; for set-up steps only.
+  async invoke(cmd, args = {}) {
+    const response = await fetch(new URL("__bridge/invoke", this.bridge.url), {
+      method: "POST",
+      headers: { "X-Tessaron-Key": this.bridge.key, "Content-Type": "application/json" },
+      body: JSON.stringify({ cmd, args }),
+    });
+    const answer = await response.json();
+    if (!answer.ok) throw new Error(`${cmd} failed: ${JSON.stringify(answer.error)}`);
+    return answer.value;
+  }
+
+  dataFile(name) {
+    return readText(join(this.dataDir, name));
+  }
+
+  // The body of "config" (the version line stripped), or null while there is none.
+  config() {
+    const text = this.dataFile("config");
+    return text === null ? null : JSON.parse(text.slice(text.indexOf("\n") + 1));
+  }
+
+  // Polls until the saved configuration satisfies the check; returns it.
+  savedConfig(what, check) {
+    return waitFor(`the saved configuration: ${what}`, () => {
+      const body = this.config();
+      return body !== null && check(body) ? body : null;
+    });
+  }
+
+  log() {
+    return readText(join(this.dataDir, "log", "app.log")) ?? "";
+  }
+
+  toolCalls() {
+    return readText(join(this.home, "tools.log")) ?? "";
+  }
+
+  // The exit status once the program has ended by itself.
+  exitStatus() {
+    return Promise.race([
+      this.exited,
+      new Promise((_, reject) => setTimeout(() => reject(new Error("the program did not end")), TIMEOUT)),
+    ]);
+  }
+
+  async stop() {
+    if (this.process.exitCode !== null || this.process.signalCode !== null) return;
+    this.process.kill("SIGTERM");
+    const timer = setTimeout(() => this.process.kill("SIGKILL"), 10000);
+    await this.exited;
+    clearTimeout(timer);
+  }
+}
+
+// Pages of the walk, shown on failure as <walk>-failure-<n>.png.
+const openPages = [];
+
+// What the page's calls meet once the program has quit.
+const LOST_CONNECTION = /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RESPONSE)/;
+
+// Console errors (a content-security-policy violation is one) and script errors fail the walk,
+// apart from lost connections once the walk has set `page.programEnds`; every command the page
+// sends is kept in `calls` as {cmd, args}.
+async function openPage(browser, program, failures) {
+  const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+  openPages.push(page);
+  page.setDefaultTimeout(TIMEOUT);
+  page.calls = [];
+  page.on("console", (m) => {
+    if (m.type() !== "error" || (page.programEnds && LOST_CONNECTION.test(m.text()))) return;
+    failures.push(`console: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => failures.push(`page error: ${e.message}`));
+  page.on("request", (r) => {
+    if (r.method() === "POST" && r.url().endsWith("/__bridge/invoke")) page.calls.push(JSON.parse(r.postData()));
+  });
+  await page.addInitScript((key) => {
+    window.__TESSARON_BRIDGE__ = { key, label: "main" };
+  }, program.bridge.key);
+  await page.goto(program.bridge.url);
+  // Visible only after the core's first "app-state".
+  await page.waitForSelector(".window > *");
+  return page;
+}
+
+// The answer the page got for its next call of cmd (start waiting before the action).
+export function nextAnswer(page, cmd) {
+  return page
+    .waitForResponse((r) => r.url().endsWith("/__bridge/invoke") && JSON.parse(r.request().postData()).cmd === cmd)
+    .then((r) => r.json());
+}
+
+export const callsOf = (page, cmd) => page.calls.filter((c) => c.cmd === cmd);
+
+async function failureShots(artifacts) {
+  if (!artifacts) return;
+  mkdirSync(artifacts, { recursive: true });
+  const name = basename(process.argv[1], ".mjs");
+  for (const [i, page] of openPages.entries()) {
+    await page.screenshot({ path: join(artifacts, `${name}-failure-${i}.png`) }).catch(() => {});
+  }
+}
+
+export async function walk(body) {
+  const [binary, artifacts] = process.argv.slice(2);
+  const cleanups = [];
+  const failures = [];
+  const browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1"],
+  });
+  const t = {
+    // Runs at the end of the walk, the latest first.
+    defer: (cleanup) => cleanups.push(cleanup),
+    tempDir() {
+      const dir = mkdtempSync(join(tmpdir(), "tessaron-walk-"));
+      t.defer(() => rmSync(dir, { recursive: true, force: true }));
+      return dir;
+    },
+    // The program in a new home folder; `files` are written into it first, e.g.
+    // {"data/config": "..."}, and `env` is added to its environment.
+    async start(options = {}) {
+      const program = new Program(binary, t.tempDir(), options);
+      t.defer(() => program.stop());
+      await program.connect();
+      return program;
+    },
+    open: (program) => openPage(browser, program, failures),
+    // The page in the dark and then the light theme, as <name>-dark.png and <name>-light.png;
+    // the theme preference is left at "System".
+    async shots(page, program, name) {
+      if (!artifacts) return;
+      mkdirSync(artifacts, { recursive: true });
+      for (const theme of ["Dark", "Light"]) {
+        await program.invoke("config_set_color_theme", { theme });
+        const rootClass = `${theme.toLowerCase()}-theme`;
+        await page.waitForFunction((c) => document.documentElement.className === c, rootClass);
+        await page.evaluate(() => document.fonts.ready);
+        await page.screenshot({ path: join(artifacts, `${name}-${theme.toLowerCase()}.png`), animations: "disabled" });
+      }
+      await program.invoke("config_set_color_theme", { theme: "System" });
+    },
+  };
+  try {
+    await body(t);
+  } catch (e) {
+    failures.push(e?.stack ?? String(e));
+    await failureShots(artifacts);
+  } finally {
+    await browser.close();
+    for (const cleanup of cleanups.reverse()) {
+      try {
+        await cleanup();
+      } catch (e) {
+        failures.push(`clean-up: ${e}`);
+      }
+    }
+  }
+  for (const f of failures) console.error(f);
+  console.log(failures.length ? "0 passed, 1 failed" : "1 passed, 0 failed");
+  process.exit(failures.length ? 1 : 0);
+}
