@@ -3,11 +3,14 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 
+#include "ts_bindings/boundary_types.hpp"
+
 namespace tessaron::event {
 
-prelude::Result<void> register_app_events(shell::EventRegistry& registry) {
-  for (std::string_view name : kAppEvents) {
-    auto added = registry.add(std::string(name));
+prelude::Result<void> register_app_events(shell::EventRegistry& registry, config_entity::TypeRegistry& types) {
+  for (const AppEvent& event : kAppEvents) {
+    // "AppConfig" is described by the configuration schema itself.
+    auto added = registry.add(std::string(event.name), ts_bindings::describe_named(types, event.payload_type));
     if (!added.ok()) return added;
   }
   return {};

@@ -1,11 +1,12 @@
 #pragma once
-// The nine events of the front end, their names in registration order and the JSON
-// forms of their payloads.
+// The nine events of the front end, their names and payload types in registration
+// order, and the JSON forms of their payloads.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "config_entity/type_model.hpp"
 #include "prelude/result.hpp"
 #include "shell/event_registry.hpp"
 
@@ -21,13 +22,27 @@ inline constexpr std::string_view kRestartRequest = "restart-request-event";
 inline constexpr std::string_view kBeta = "beta-event";
 inline constexpr std::string_view kAppState = "app-state";
 
-inline constexpr std::array<std::string_view, 9> kAppEvents{
-    kDeviceStateServerConnection, kAppPathError, kFatalError, kAppConfig, kAppUpdate,
-    kConfigDowngradeAlert, kRestartRequest, kBeta, kAppState,
+// An event's name with the name of its payload type.
+struct AppEvent {
+  std::string_view name;
+  std::string_view payload_type;
 };
 
-// Registers the nine events in their order.
-prelude::Result<void> register_app_events(shell::EventRegistry& registry);
+inline constexpr std::array<AppEvent, 9> kAppEvents{{
+    {kDeviceStateServerConnection, "DeviceStateServerConnectionEvent"},
+    {kAppPathError, "AppPathErrorEvent"},
+    {kFatalError, "FatalErrorEvent"},
+    {kAppConfig, "AppConfig"},
+    {kAppUpdate, "AppUpdateEvent"},
+    {kConfigDowngradeAlert, "ConfigDowngradeAlertEvent"},
+    {kRestartRequest, "RestartRequestEvent"},
+    {kBeta, "BetaEvent"},
+    {kAppState, "AppState"},
+}};
+
+// Registers the nine events in their order, each with its payload type's
+// description; describing a payload registers its named types in `types`.
+prelude::Result<void> register_app_events(shell::EventRegistry& registry, config_entity::TypeRegistry& types);
 
 // The payload of the six flag events: the bool alone.
 inline constexpr std::string_view kTruePayload = "true";

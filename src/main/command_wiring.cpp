@@ -51,13 +51,16 @@ class GtkMainThread final : public command::MainThreadExecutor {
 
 }  // namespace
 
-bridge::InvokeHandler make_command_handler(shell::Application& app) {
-  command::install_app_context(process_context_port());
+std::shared_ptr<command::Dispatcher> make_dispatcher() {
   static GtkMainThread main_thread;
-  static command::Dispatcher dispatcher(main_thread, command::bound_commands());
+  return std::make_shared<command::Dispatcher>(main_thread, command::bound_commands());
+}
+
+bridge::InvokeHandler make_command_handler(shell::Application& app, std::shared_ptr<command::Dispatcher> dispatcher) {
+  command::install_app_context(process_context_port());
   auto handle = std::make_shared<ShellAppHandle>(app);
 
-  return [handle](bridge::Invocation& invocation, bridge::Responder& responder) {
+  return [handle, dispatcher = std::move(dispatcher)](bridge::Invocation& invocation, bridge::Responder& responder) {
     auto answer_to = std::make_shared<bridge::Responder>(std::move(responder));
     command::CommandCall call{invocation.command, std::move(invocation.args), invocation.window_label, handle,
                               [answer_to](command::Answer answer) {
@@ -70,7 +73,7 @@ bridge::InvokeHandler make_command_handler(shell::Application& app) {
                                   answer_to->reject(std::move(value));
                                 }
                               }};
-    if (dispatcher.handle_invoke(call)) return true;
+    if (dispatcher->handle_invoke(call)) return true;
     // Not a command: the responder goes back to the server, which answers not found.
     responder = std::move(*answer_to);
     return false;

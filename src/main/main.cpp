@@ -18,13 +18,13 @@
 #include "bridge/facility_registry.hpp"
 #include "bridge/key_ring.hpp"
 #include "bridge/server.hpp"
-#include "event/app_events.hpp"
 #include "main/command_wiring.hpp"
 #include "main/initialize_app.hpp"
 #include "main/main_window.hpp"
 #include "main/onnx/environment.hpp"
 #include "main/setup_app.hpp"
 #include "main/startup_bindings.hpp"
+#include "main/typed_binding_builder.hpp"
 #include "platform/autostart.hpp"
 #include "platform/gtk/gtk_tray.hpp"
 #include "platform/gtk/gtk_windows.hpp"
@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const bool start_hidden = main::is_hidden_start(args);
 
-  static shell::EventRegistry events;
-  if (auto registered = event::register_app_events(events); !registered.ok()) fail(registered.error().message);
+  // The command set and the nine events, described once into one type collection.
+  auto typed_bindings = main::make_typed_binding_builder(main::make_dispatcher());
+  if (!typed_bindings.ok()) fail(typed_bindings.error().message);
 
   // A second copy hands over to the running one and ends before any window exists.
   auto runtime_dir = platform::runtime_dir();
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
 
   static shell::Application app(context, hub, lifecycle, windows.get(), args);
   static bridge::Server server(prelude::runtime(), assets::embedded_store(), keys, hub, facilities,
-                               main::make_command_handler(app));
+                               main::make_command_handler(app, typed_bindings.value().command_handler()));
   auto port = server.start();
   if (!port.ok()) fail("running the application failed: " + port.error().message);
   if (windows) windows->set_base_url(server.url());
@@ -139,11 +140,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  static main::SetupOptions setup{start_hidden, server.url(), tray.get(), [] {
+  static main::SetupOptions setup{std::move(typed_bindings).value(), start_hidden, server.url(), tray.get(), [] {
     prelude::spawn(main::initialize_app(app, bindings.hooks,
                                         {bindings.view_source.get(), bindings.record_main_window_open}));
   }};
-  g_idle_add_once([](gpointer) { main::setup_app(app, events, bindings.hooks, setup); }, nullptr);
+  g_idle_add_once([](gpointer) { main::setup_app(app, bindings.hooks, setup); }, nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_main_loop_run(loop);  // the process ends inside the loop, through an exit request
   return 0;

@@ -45,9 +45,8 @@ void on_tray_menu_event(const shell::Application& app, const StartupHooks& hooks
   }
 }
 
-void setup_app(shell::Application& app, const shell::EventRegistry& events, const StartupHooks& hooks,
-               const SetupOptions& options) {
-  app.mount_events(events);
+void setup_app(shell::Application& app, const StartupHooks& hooks, const SetupOptions& options) {
+  app.mount_events(options.typed_bindings.events());
   rotate_log_file();
   open_log_file();
   app_log::init_logger();

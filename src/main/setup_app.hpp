@@ -5,14 +5,16 @@
 #include <string_view>
 
 #include "main/startup_hooks.hpp"
+#include "main/typed_binding_builder.hpp"
 #include "platform/tray_service.hpp"
 #include "shell/application.hpp"
-#include "shell/event_registry.hpp"
 #include "shell/lifecycle.hpp"
 
 namespace tessaron::main {
 
+// What the set-up hook owns, handed over by main.
 struct SetupOptions {
+  TypedBindingBuilder typed_bindings;  // the hook mounts its events
   bool start_hidden = false;
   std::string page_url;                  // where the bridge serves the page
   platform::TrayService* tray = nullptr;  // null when there is no display
@@ -22,8 +24,7 @@ struct SetupOptions {
 // Mounts the events, keeps the previous log and opens this run's, installs the
 // logger, creates the tray, logs the start-up lines, hides the main window for a
 // hidden start and spawns the initialisation task.
-void setup_app(shell::Application& app, const shell::EventRegistry& events, const StartupHooks& hooks,
-               const SetupOptions& options);
+void setup_app(shell::Application& app, const StartupHooks& hooks, const SetupOptions& options);
 
 // The tray menu: "open" shows the main window, "quit" exits with 0, others do nothing.
 void on_tray_menu_event(const shell::Application& app, const StartupHooks& hooks, std::string_view item_id);

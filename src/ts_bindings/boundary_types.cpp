@@ -12,9 +12,10 @@ namespace {
 
 using Form = NamedType::Form;
 
-// Named types this module defines: struct members as "name: type", enum
-// variants as "Name" or "Name(type)", in declaration order; the folder of the
-// code that reads and writes them, where that is not this one.
+// Named types this module defines: struct members as "name: type", tuple
+// members as "type", enum variants as "Name" or "Name(type)", in declaration
+// order; the folder of the code that reads and writes them, where that is not
+// this one.
 struct BoundaryType {
   std::string_view table_name;
   Form form;
@@ -49,6 +50,18 @@ constexpr auto kBoundaryTypes = std::to_array<BoundaryType>({
      "src/device/shared/components/pose/wrist"},
     {"Finger", Form::Enum, "Thumb, Index, Middle, Ring", "src/device/shared/components/haptics"},
     {"VRChatConfigurableJoint", Form::Enum, "Thumb2, Ring1, Ring2, Little1, Little2", "src/device/external/vrchat"},
+    // The payloads of the front end's events.
+    {"ColorTheme", Form::Enum, "Light, Dark", "src/app/context"},
+    {"Lang", Form::Enum, "EnUS, JaJP", "src/app/context"},
+    {"AppState", Form::Struct, "color_theme: ColorTheme, lang: Lang", "src/app/context"},
+    {"AppPathErrorEvent", Form::Tuple, "bool", "src/event"},
+    {"FatalErrorEvent", Form::Tuple, "bool", "src/event"},
+    {"AppUpdateEvent", Form::Tuple, "bool", "src/event"},
+    {"ConfigDowngradeAlertEvent", Form::Tuple, "bool", "src/event"},
+    {"RestartRequestEvent", Form::Tuple, "bool", "src/event"},
+    {"BetaEvent", Form::Tuple, "bool", "src/event"},
+    {"DeviceStateServerConnectionInfo", Form::Struct, "port: u16, key: String", "src/device"},
+    {"DeviceStateServerConnectionEvent", Form::Tuple, "DeviceStateServerConnectionInfo", "src/event"},
 });
 
 // The configuration schema's types at the command boundary: described from
@@ -131,6 +144,8 @@ NamedType build_definition(TypeRegistry& registry, const BoundaryType& type, con
     if (type.form == Form::Struct) {
       auto colon = item.find(':');
       named.fields.push_back({trim(item.substr(0, colon)), describe(registry, parse_type(item.substr(colon + 1)))});
+    } else if (type.form == Form::Tuple) {
+      named.fields.push_back({{}, describe(registry, parse_type(item))});
     } else {
       auto open = item.find('(');
       VariantDescription variant{item.substr(0, open), {}};
@@ -162,6 +177,7 @@ TypeDescription describe(TypeRegistry& registry, const TypeExpr& type) {
   switch (type.kind) {
     case K::Bool: return TypeDescription::primitive_of(PrimitiveKind::Bool);
     case K::U8: return TypeDescription::primitive_of(PrimitiveKind::U8);
+    case K::U16: return TypeDescription::primitive_of(PrimitiveKind::U16);
     case K::U32: return TypeDescription::primitive_of(PrimitiveKind::U32);
     case K::I32: return TypeDescription::primitive_of(PrimitiveKind::I32);
     case K::F32: return TypeDescription::primitive_of(PrimitiveKind::F32);

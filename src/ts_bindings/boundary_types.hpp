@@ -1,6 +1,7 @@
 #pragma once
 // Descriptions of the types at the command boundary, as the command table
-// names them; each named type is registered at its first use.
+// names them, and of the front end's event payloads; each named type is
+// registered at its first use.
 #include <string_view>
 
 #include "ts_bindings/command_table.hpp"
@@ -11,8 +12,8 @@ namespace tessaron::ts_bindings {
 // Describes a type of the table, registering the named types it uses.
 TypeDescription describe(TypeRegistry& registry, const TypeExpr& type);
 
-// The reference for a named type of the table ("fennick::CalibrationPhase");
-// the configuration's types are described by the schema itself.
+// The reference for a named type of the table ("fennick::CalibrationPhase",
+// "AppState"); the configuration's types are described by the schema itself.
 TypeDescription describe_named(TypeRegistry& registry, std::string_view table_name);
 
 }  // namespace tessaron::ts_bindings

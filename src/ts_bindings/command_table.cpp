@@ -295,8 +295,9 @@ TypeExpr parse_type(std::string_view text) {
     }
   }
   static const std::pair<std::string_view, TypeExpr::Kind> primitives[] = {
-      {"bool", TypeExpr::Kind::Bool}, {"u8", TypeExpr::Kind::U8},   {"u32", TypeExpr::Kind::U32},
-      {"i32", TypeExpr::Kind::I32},   {"f32", TypeExpr::Kind::F32}, {"String", TypeExpr::Kind::String},
+      {"bool", TypeExpr::Kind::Bool}, {"u8", TypeExpr::Kind::U8},   {"u16", TypeExpr::Kind::U16},
+      {"u32", TypeExpr::Kind::U32},   {"i32", TypeExpr::Kind::I32}, {"f32", TypeExpr::Kind::F32},
+      {"String", TypeExpr::Kind::String},
   };
   for (auto [name, kind] : primitives) {
     if (text == name) return TypeExpr{kind, {}, {}};

@@ -20,7 +20,7 @@ std::string_view log_target(CommandModule module);
 // A type at the command boundary, as the table writes it: a primitive, an
 // optional or list of another type, or a named type of the boundary.
 struct TypeExpr {
-  enum class Kind { Bool, U8, U32, I32, F32, String, Optional, List, Named };
+  enum class Kind { Bool, U8, U16, U32, I32, F32, String, Optional, List, Named };
   Kind kind = Kind::Bool;
   std::string_view name;        // Named: the qualified name, e.g. "fennick::CalibrationPhase"
   std::vector<TypeExpr> inner;  // Optional, List: exactly one element

@@ -3,6 +3,8 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "config_entity/type_description.hpp"
+#include "config_entity/v27/app_config.hpp"
 #include "event/app_events.hpp"
 
 namespace tessaron::event {
@@ -29,7 +31,7 @@ class FakeViewSource : public ViewSource {
 class ViewEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(register_app_events(registry).ok());
+    ASSERT_TRUE(register_app_events(registry, types).ok());
     app.mount_events(registry);
     hub.subscribe([this](const std::string& message) { sent.push_back(message); });
   }
@@ -44,6 +46,7 @@ class ViewEvents : public ::testing::Test {
   shell::Lifecycle lifecycle{[](int) {}};
   shell::Application app{context, hub, lifecycle, nullptr, {}};
   shell::EventRegistry registry;
+  config_entity::TypeRegistry types;
   FakeViewSource source;
   std::vector<std::string> sent;
 };
@@ -71,10 +74,77 @@ TEST_F(ViewEvents, NineEventsAreRegisteredOnceInOrder) {
       "device-state-server-connection-event", "app-path-error-event", "fatal-error-event",
       "app-config", "app-update-event", "config-downgrade-alert-event",
       "restart-request-event", "beta-event", "app-state"};
-  EXPECT_EQ(registry.names(), expected);
-  auto again = register_app_events(registry);
+  std::vector<std::string> names;
+  for (const auto& entry : registry.entries()) names.push_back(entry.name);
+  EXPECT_EQ(names, expected);
+  auto again = register_app_events(registry, types);
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error().message, "event device-state-server-connection-event registered twice");
+}
+
+TEST_F(ViewEvents, EachEventCarriesItsPayloadTypeDescription) {
+  const std::string_view payloads[] = {
+      "DeviceStateServerConnectionEvent", "AppPathErrorEvent", "FatalErrorEvent",
+      "AppConfig", "AppUpdateEvent", "ConfigDowngradeAlertEvent",
+      "RestartRequestEvent", "BetaEvent", "AppState"};
+  ASSERT_EQ(registry.entries().size(), std::size(payloads));
+  for (std::size_t i = 0; i < std::size(payloads); ++i) {
+    const auto& payload = registry.entries()[i].payload;
+    EXPECT_EQ(payload.kind, config_entity::TypeDescription::Kind::Reference);
+    EXPECT_EQ(payload.name, payloads[i]);
+    EXPECT_NE(types.find(payload.identity), nullptr) << payloads[i];
+  }
+  for (const auto& [identity, entry] : types.entries()) EXPECT_TRUE(entry) << identity.name << " left as a placeholder";
+
+  config_entity::TypeRegistry schema;
+  EXPECT_EQ(registry.entries()[3].payload, config_entity::describe_type<config_entity::v27::AppConfig>(schema));
+}
+
+TEST_F(ViewEvents, PayloadTypesAreDescribedAsTheFrontEndReadsThem) {
+  using config_entity::NamedType;
+  using config_entity::PrimitiveKind;
+  using config_entity::TypeDescription;
+  auto definition = [&](std::size_t event) -> const NamedType& {
+    const NamedType* type = types.find(registry.entries()[event].payload.identity);
+    if (type == nullptr) throw std::out_of_range("payload type not registered");
+    return *type;
+  };
+
+  const NamedType& flag = definition(1);  // app-path-error-event
+  EXPECT_EQ(flag.form, NamedType::Form::Tuple);
+  EXPECT_EQ(flag.location, "src/event");
+  ASSERT_EQ(flag.fields.size(), 1u);
+  EXPECT_TRUE(flag.fields[0].name.empty());
+  EXPECT_EQ(flag.fields[0].type, TypeDescription::primitive_of(PrimitiveKind::Bool));
+
+  const NamedType& connection = definition(0);
+  ASSERT_EQ(connection.form, NamedType::Form::Tuple);
+  ASSERT_EQ(connection.fields.size(), 1u);
+  const NamedType* info = types.find(connection.fields[0].type.identity);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->name, "DeviceStateServerConnectionInfo");
+  EXPECT_EQ(info->location, "src/device");
+  ASSERT_EQ(info->fields.size(), 2u);
+  EXPECT_EQ(info->fields[0].name, "port");
+  EXPECT_EQ(info->fields[0].type, TypeDescription::primitive_of(PrimitiveKind::U16));
+  EXPECT_EQ(info->fields[1].name, "key");
+  EXPECT_EQ(info->fields[1].type, TypeDescription::primitive_of(PrimitiveKind::String));
+
+  const NamedType& state = definition(8);
+  EXPECT_EQ(state.form, NamedType::Form::Struct);
+  EXPECT_EQ(state.location, "src/app/context");
+  ASSERT_EQ(state.fields.size(), 2u);
+  EXPECT_EQ(state.fields[0].name, "color_theme");
+  EXPECT_EQ(state.fields[1].name, "lang");
+  const std::pair<std::size_t, std::vector<std::string_view>> enums[] = {{0, {"Light", "Dark"}}, {1, {"EnUS", "JaJP"}}};
+  for (const auto& [field, variants] : enums) {
+    const NamedType* type = types.find(state.fields[field].type.identity);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->form, NamedType::Form::Enum);
+    std::vector<std::string_view> names;
+    for (const auto& variant : type->variants) names.push_back(variant.name);
+    EXPECT_EQ(names, variants) << type->name;
+  }
 }
 
 TEST_F(ViewEvents, EveryEventTravelsWithItsPayload) {

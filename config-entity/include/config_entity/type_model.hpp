@@ -61,7 +61,8 @@ struct VariantDescription {
 };
 
 struct NamedType {
-  enum class Form { Struct, Enum };
+  // Tuple: a record whose fields have no names (their FieldDescription names are empty).
+  enum class Form { Struct, Tuple, Enum };
   std::string_view name;
   // The name with its family's namespace ("fennick2::DongleConfig"), for a
   // generator that puts like-named types side by side in one module.
@@ -72,7 +73,7 @@ struct NamedType {
   std::optional<std::string_view> deprecation;
   std::vector<std::string_view> generic_params;
   Form form = Form::Struct;
-  std::vector<FieldDescription> fields;      // Struct
+  std::vector<FieldDescription> fields;      // Struct, Tuple
   std::vector<VariantDescription> variants;  // Enum, externally tagged
   bool operator==(const NamedType&) const = default;
 };
