@@ -23,7 +23,6 @@ from shell_driver import EventSocket, Program, invoke, read_text, remove_home, w
 BINARY = os.environ["TESSARON_BINARY"]
 HANDLE = '"[REDACTED]"'
 EFFECT_TIMEOUT = 3.0  # the save task writes within 500 ms
-FLOAT_MAX = 3.4028235e38  # as the shortest single-precision digits write it
 
 
 def ok(value=None):
@@ -199,10 +198,12 @@ ROWS = [
     Row("config_set_vrm_bone_positions", positions([1, 0.5, -2.25, 0.00001, 1.5e16]), ok(),
         "config_set_vrm_bone_positions (positions: [1.0, 0.5, -2.25, 1e-5, 1.5e16])",
         effects=(Saved(("vrm_state", "bone_positions"), [1.0, 0.5, -2.25, 0.00001, 1.5e16]),)),
-    # Beyond the single-precision range (1e400 parses as an infinity): the largest finite float of that sign.
-    Row("config_set_vrm_bone_positions", '{"positions": [1e39, -1e400]}', ok(),
-        "config_set_vrm_bone_positions (positions: [3.4028235e38, -3.4028235e38])",
-        effects=(Saved(("vrm_state", "bone_positions"), [FLOAT_MAX, -FLOAT_MAX]),)),
+    # Beyond the single-precision range (1e400 parses as an infinity): refused, nothing stored.
+    Row("config_set_vrm_bone_positions", '{"positions": [1e39]}',
+        invalid("config_set_vrm_bone_positions", "positions", "invalid value: floating point `1e+39`, expected f32"),
+        effects=(Saved(("vrm_state", "bone_positions"), [1.0, 0.5, -2.25, 0.00001, 1.5e16]),)),
+    Row("config_set_vrm_bone_positions", '{"positions": [1.0, -1e400]}',
+        invalid("config_set_vrm_bone_positions", "positions", "invalid value: floating point `-inf`, expected f32")),
     Row("config_set_color_theme", {"theme": "Dark"}, ok(), "config_set_color_theme (theme: Dark)",
         effects=(Saved(("interface_prefs", "color_theme"), "Dark"),)),
     Row("config_set_lang", {"lang": {"JaJP": None}}, ok(), "config_set_lang (lang: JaJP)",
@@ -225,7 +226,7 @@ ROWS = [
         invalid("config_set_vmc_port", "port", "invalid type: floating point `1.5`, expected i32")),
     Row("config_set_vrm_bone_positions", positions([0.5, "x"]),
         invalid("config_set_vrm_bone_positions", "positions", 'invalid type: string "x", expected f32'),
-        effects=(Saved(("vrm_state", "bone_positions"), [FLOAT_MAX, -FLOAT_MAX]),)),
+        effects=(Saved(("vrm_state", "bone_positions"), [1.0, 0.5, -2.25, 0.00001, 1.5e16]),)),
     Row("config_set_vrm_bone_positions", positions(0.5),
         invalid("config_set_vrm_bone_positions", "positions", "invalid type: floating point `0.5`, expected a sequence")),
     Row("config_set_color_theme", {"theme": "dark"},

@@ -1,6 +1,5 @@
 #include "command/core/arg_reader.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,14 +55,19 @@ prelude::Result<std::uint32_t> read_u32(const json::value& v) { return read_inte
 prelude::Result<std::int32_t> read_i32(const json::value& v) { return read_integer<std::int32_t>(v, "i32"); }
 
 // A number beyond the single-precision range (the JSON text 1e400 arrives as an
-// infinity) keeps its sign and becomes the largest finite float, as the
-// configuration reader does, so that what is stored is what the file reads back.
+// infinity) is refused: narrowing it would store an infinity that the
+// configuration file cannot hold.
 prelude::Result<float> read_f32(const json::value& v) {
-  constexpr double kMax = std::numeric_limits<float>::max();
   switch (v.kind()) {
     case json::kind::int64: return static_cast<float>(v.get_int64());
     case json::kind::uint64: return static_cast<float>(v.get_uint64());
-    case json::kind::double_: return static_cast<float>(std::clamp(v.get_double(), -kMax, kMax));
+    case json::kind::double_: {
+      // IEEE narrowing rounds to the nearest float, so 3.4028235e38 gives the largest one
+      // and only what lies beyond it rounds to an infinity.
+      const float narrowed = static_cast<float>(v.get_double());
+      if (!std::isfinite(narrowed)) return prelude::make_error("invalid value: {}, expected f32", describe_json_value(v));
+      return narrowed;
+    }
     default: return invalid_type(v, "f32");
   }
 }
