@@ -1,6 +1,7 @@
 // The last step: sheets get their splay amount, and the module dead zone its
 // lower bound once more (a file of version 25 or older passes it twice).
 #include "config_entity/history/loaders.hpp"
+#include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
 namespace {
@@ -33,10 +34,8 @@ v27::AppConfig convert_v26_to_v27(v26::AppConfig&& old) {
   return with_sections<v27::AppConfig>(std::move(old), std::move(verlane), std::move(fennick2));
 }
 
-prelude::Result<v27::AppConfig> load_older(std::uint32_t version, std::string_view text) {
-  auto older = load_v26(version, text);
-  if (!older) return older.error();
-  return convert_v26_to_v27(std::move(older).value());
+prelude::Result<v27::AppConfig> load_v27(std::uint32_t version, std::string_view text) {
+  return load_version<v27::AppConfig>(v27::CONFIG_VERSION, version, text, load_v26, convert_v26_to_v27);
 }
 
 }  // namespace tessaron::config_entity::history

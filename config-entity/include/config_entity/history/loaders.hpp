@@ -53,7 +53,8 @@ v25::AppConfig convert_v24_to_v25(v24::AppConfig&& old);
 v26::AppConfig convert_v25_to_v26(v25::AppConfig&& old);
 v27::AppConfig convert_v26_to_v27(v26::AppConfig&& old);
 
-// A body of a version below the current one, brought up to the current schema.
-prelude::Result<v27::AppConfig> load_older(std::uint32_t version, std::string_view text);
+// The chain's top: a body of the current version read strictly, an older one
+// brought up to the current schema.
+prelude::Result<v27::AppConfig> load_v27(std::uint32_t version, std::string_view text);
 
 }  // namespace tessaron::config_entity::history
