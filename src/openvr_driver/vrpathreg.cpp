@@ -85,12 +85,6 @@ Result<fs::path> vrpathreg_from_openvr_paths(const fs::path& home) {
   return fs::path(paths.value().runtime->front()) / kTool;
 }
 
-std::string quoted_list(const std::vector<std::string>& args) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + command::debug_form(args[i]);
-  return out + "]";
-}
-
 }  // namespace
 
 Result<fs::path> locate_vrpathreg() {
@@ -107,7 +101,7 @@ asio::awaitable<Result<VrpathregOutput>> run_vrpathreg(std::vector<std::string> 
   if (!tool) co_return tool.error();
   auto run = co_await process::run_process(tool.value(), args);
   if (!run) co_return run.error();
-  if (run.value().exit_code != 0) co_return make_error("Failed to run vrpathreg ({})", quoted_list(args));
+  if (run.value().exit_code != 0) co_return make_error("Failed to run vrpathreg ({})", command::debug_form(args));
   co_return VrpathregOutput{process::utf8_lossy(run.value().stdout_bytes), process::utf8_lossy(run.value().stderr_bytes)};
 }
 
