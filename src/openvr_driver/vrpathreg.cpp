@@ -12,6 +12,7 @@
 #include "app_log/log.hpp"
 #include "command/core/debug_form.hpp"
 #include "prelude/error/failure.hpp"
+#include "prelude/utf8.hpp"
 #include "openvr_driver/openvr_paths.hpp"
 #include "openvr_driver/steam_library.hpp"
 #include "process/child_process.hpp"
@@ -77,17 +78,11 @@ Result<fs::path> vrpathreg_from_steam_library(const fs::path& home) {
 // Route 2: the first runtime of SteamVR's paths file; the tool is not tested here.
 Result<fs::path> vrpathreg_from_openvr_paths(const fs::path& home) {
   auto text = read_file(xdg_folder("XDG_CONFIG_HOME", home, ".config") / "openvr/openvrpaths.vrpath");
-  if (!text || process::utf8_lossy(*text) != *text) return make_error("Failed to read openvrpaths");
+  if (!text || !prelude::is_valid_utf8(*text)) return make_error("Failed to read openvrpaths");
   auto paths = parse_openvr_paths(*text);
   if (!paths) return paths.error();
   if (!paths.value().runtime || paths.value().runtime->empty()) return make_error("No runtime found");
   return fs::path(paths.value().runtime->front()) / kTool;
-}
-
-std::string quoted_list(const std::vector<std::string>& args) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + command::debug_form(args[i]);
-  return out + "]";
 }
 
 }  // namespace
@@ -106,7 +101,7 @@ asio::awaitable<Result<VrpathregOutput>> run_vrpathreg(std::vector<std::string> 
   if (!tool) co_return tool.error();
   auto run = co_await process::run_process(tool.value(), args);
   if (!run) co_return run.error();
-  if (run.value().exit_code != 0) co_return make_error("Failed to run vrpathreg ({})", quoted_list(args));
+  if (run.value().exit_code != 0) co_return make_error("Failed to run vrpathreg ({})", command::debug_form(args));
   co_return VrpathregOutput{process::utf8_lossy(run.value().stdout_bytes), process::utf8_lossy(run.value().stderr_bytes)};
 }
 

@@ -142,39 +142,4 @@ std::optional<std::filesystem::path> find_on_path(std::string_view name) {
   return std::nullopt;
 }
 
-std::string utf8_lossy(std::string_view bytes) {
-  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                    : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    // The bytes that continue the sequence validly (overlong forms, surrogates
-    // and values above U+10FFFF excluded at the second byte).
-    std::size_t good = len == 0 ? 0 : 1;
-    while (good < len && i + good < bytes.size()) {
-      auto cc = static_cast<unsigned char>(bytes[i + good]);
-      bool ok = (cc & 0xC0) == 0x80;
-      if (ok && good == 1) {
-        if (c == 0xE0) ok = cc >= 0xA0;
-        else if (c == 0xED) ok = cc < 0xA0;
-        else if (c == 0xF0) ok = cc >= 0x90;
-        else if (c == 0xF4) ok = cc < 0x90;
-      }
-      if (!ok) break;
-      ++good;
-    }
-    if (len != 0 && good == len) {
-      out.append(bytes.substr(i, len));
-      i += len;
-    } else {
-      out += kReplacement;  // one replacement for the maximal invalid prefix
-      i += good == 0 ? 1 : good;
-    }
-  }
-  return out;
-}
-
 }  // namespace tessaron::process

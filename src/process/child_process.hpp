@@ -10,6 +10,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "prelude/result.hpp"
+#include "prelude/utf8.hpp"
 
 namespace tessaron::process {
 
@@ -31,7 +32,7 @@ prelude::Result<void> start_detached(const std::filesystem::path& program, const
 // The first executable file of that name in the folders of PATH.
 std::optional<std::filesystem::path> find_on_path(std::string_view name);
 
-// Bytes as UTF-8 text, every invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
+// What the children write is read as text with this.
+using prelude::utf8_lossy;
 
 }  // namespace tessaron::process

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/config/utf8.hpp"
 #include "app_log/log.hpp"
 #include "config_entity/v27/app_config.hpp"
+#include "prelude/utf8.hpp"
 
 namespace tessaron::app::config {
 namespace {
@@ -62,13 +62,13 @@ prelude::Result<ConfigFile> parse_config_file_text(std::string_view text) {
 prelude::Result<ConfigFile> read_config_file(const std::filesystem::path& config_path,
                                              std::optional<std::uint32_t> version) {
   std::string path = config_path.string();
-  if (!is_valid_utf8(path)) return prelude::Error{""};
+  if (!prelude::is_valid_utf8(path)) return prelude::Error{""};
   if (version) path += std::to_string(*version);
   std::ifstream in(path, std::ios::binary);
   if (!in) return prelude::make_error("Failed to read config file: {}", std::strerror(errno));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return prelude::make_error("Failed to read config file: {}", std::strerror(errno));
-  if (!is_valid_utf8(text)) return prelude::Error{"Failed to read config file: stream did not contain valid UTF-8"};
+  if (!prelude::is_valid_utf8(text)) return prelude::Error{"Failed to read config file: stream did not contain valid UTF-8"};
   app_log::info(log_target, "config ({}): {}", version ? "Some(" + std::to_string(*version) + ")" : "None", text);
   return parse_config_file_text(text);
 }

@@ -37,12 +37,6 @@ bool valid_host(std::string_view host) {
   return true;
 }
 
-std::string endpoint_list(const std::vector<std::string>& endpoints) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < endpoints.size(); ++i) out += (i ? ", " : "") + command::debug_form(endpoints[i]);
-  return out + "]";
-}
-
 // Asks each endpoint in turn; the first success with a readable manifest decides.
 asio::awaitable<Result<std::optional<OfferedUpdate>>> check(const std::vector<std::string>& endpoints,
                                                             const UpdaterSettings& settings,
@@ -156,7 +150,7 @@ asio::awaitable<Result<std::optional<OfferedUpdate>>> build_app_updater(command:
     co_return make_error("");
   }
   auto endpoints = updater_endpoints(target, settings.host, version);
-  app_log::info(kTarget, "Trying to get updater (endpoints: {})", endpoint_list(endpoints));
+  app_log::info(kTarget, "Trying to get updater (endpoints: {})", command::debug_form(endpoints));
   UpdaterError error;
   auto update = co_await check(endpoints, settings, version, error);
   if (!update) {

@@ -14,6 +14,7 @@
 #include "minisign_signer.hpp"
 #include "zip_maker.hpp"
 #include "process/child_process.hpp"
+#include "support/eventually.hpp"
 #include "support/temp_dir.hpp"
 #include "support/text_file.hpp"
 
@@ -193,7 +194,7 @@ TEST_F(UpdateServerTest, InstallerRunsOnlyWhenItsSignatureHolds) {
   fs::remove(bin() / "tessaron-installer.run.status");
   EXPECT_EQ(harness.invoke("run_updater"), ok("null"));
   EXPECT_EQ(harness.handle->exit_codes, std::vector<int>{0});
-  for (int i = 0; i < 200 && !fs::exists(marker()); ++i) ::usleep(50'000);
+  test_support::eventually([&] { return fs::exists(marker()); }, std::chrono::seconds(10));
   EXPECT_TRUE(fs::exists(marker()));
 
   serve("latest.json", offer("1.7.0"));
@@ -239,7 +240,7 @@ TEST_F(UpdateServerTest, ZipPackagesStartOnlyTheirInstallerAfterASafeUnpack) {
     }
     EXPECT_EQ(traced.answer, ok("null")) << c.what;
     EXPECT_EQ(harness.handle->exit_codes, std::vector<int>{0});
-    for (int i = 0; i < 200 && read_file(marker()).empty(); ++i) ::usleep(50'000);
+    test_support::eventually([&] { return !read_file(marker()).empty(); }, std::chrono::seconds(10));
     fs::path started = read_file(marker());
     ASSERT_EQ(started.filename(), "tessaron-installer.run") << c.what;
     EXPECT_EQ(fs::status(started.parent_path()).permissions(), fs::perms::owner_all);
@@ -258,7 +259,7 @@ TEST_F(UpdateServerTest, WebviewActivationSendsDowngradeThenUpdateEvents) {
     std::lock_guard lock(harness.handle->mutex);
     return harness.handle->events.size();
   };
-  for (int i = 0; i < 400 && event_count() < 2; ++i) ::usleep(50'000);
+  test_support::eventually([&] { return event_count() >= 2; }, std::chrono::seconds(20));
   ASSERT_EQ(event_count(), 2u);
   EXPECT_TRUE(context.activated);
   EXPECT_EQ(harness.handle->events[0].first, "config-downgrade-alert-event");
