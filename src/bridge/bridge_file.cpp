@@ -4,7 +4,7 @@
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
 
-#include "platform/atomic_file.hpp"
+#include "app/file_io/atomic_write.hpp"
 
 namespace tessaron::bridge {
 
@@ -14,7 +14,7 @@ std::string bridge_file_text(std::uint16_t port, const std::string& key) {
 }
 
 prelude::Result<void> write_bridge_file(const std::filesystem::path& dir, std::uint16_t port, const std::string& key) {
-  return platform::write_file_atomically(dir / "bridge.json", bridge_file_text(port, key), 0600);
+  return app::file_io::write_file_atomically(dir / "bridge.json", bridge_file_text(port, key), 0600);
 }
 
 }  // namespace tessaron::bridge

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/atomic_file.hpp"
+#include "app/file_io/atomic_write.hpp"
 
 namespace tessaron::platform {
 
@@ -40,7 +40,12 @@ std::string Autostart::entry_text() const {
          "X-GNOME-Autostart-enabled=true\n";
 }
 
-prelude::Result<void> Autostart::enable() const { return write_file_atomically(entry_, entry_text()); }
+prelude::Result<void> Autostart::enable() const {
+  std::error_code ec;
+  std::filesystem::create_directories(entry_.parent_path(), ec);
+  if (ec) return prelude::make_error("cannot create {}: {}", entry_.parent_path().string(), ec.message());
+  return app::file_io::write_file_atomically(entry_, entry_text(), 0644);
+}
 
 prelude::Result<void> Autostart::disable() const {
   std::error_code ec;

@@ -2,12 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
-
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 namespace tessaron::platform {
 namespace {
@@ -18,8 +16,11 @@ TEST(Autostart, EntryRunsTheProgramHiddenAndGoesAway) {
   EXPECT_FALSE(autostart.is_enabled().value());
   ASSERT_TRUE(autostart.enable().ok());
   EXPECT_TRUE(autostart.is_enabled().value());
-  std::ifstream in(dir.path() / "autostart" / "tessaron.desktop");
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto entry = dir.path() / "autostart" / "tessaron.desktop";
+  struct stat info{};
+  ASSERT_EQ(::stat(entry.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  const std::string text = test_support::read_file(entry);
   EXPECT_NE(text.find("[Desktop Entry]\nType=Application\n"), std::string::npos);
   EXPECT_NE(text.find("\nExec=\"/opt/My Apps/tessaron\" --hidden\n"), std::string::npos) << text;
   ASSERT_TRUE(autostart.enable().ok());  // enabling twice keeps one entry

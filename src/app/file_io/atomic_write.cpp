@@ -1,6 +1,7 @@
 #include "app/file_io/atomic_write.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +18,8 @@ prelude::Error system_error(std::string_view what, const std::filesystem::path& 
 
 }  // namespace
 
-prelude::Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view contents) {
+prelude::Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view contents,
+                                            mode_t mode) {
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -31,6 +33,7 @@ prelude::Result<void> write_file_atomically(const std::filesystem::path& path, s
     ::unlink(temporary.c_str());
     return system_error(what, path, error);
   };
+  if (::fchmod(fd, mode) != 0) return fail("Cannot set the mode of");
   std::size_t written = 0;
   while (written < contents.size()) {
     const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);

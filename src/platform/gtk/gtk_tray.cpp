@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
-#include "platform/atomic_file.hpp"
+#include "app/file_io/atomic_write.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/gtk/signal.hpp"
 
@@ -13,7 +13,7 @@ GtkTray::GtkTray(std::string icon_png, std::filesystem::path icon_dir)
     : icon_png_(std::move(icon_png)), icon_dir_(std::move(icon_dir)) {}
 
 prelude::Result<void> GtkTray::create(const std::vector<TrayItem>& items, SelectHandler on_select) {
-  auto written = write_file_atomically(icon_dir_ / "tessaron-tray.png", icon_png_);
+  auto written = app::file_io::write_file_atomically(icon_dir_ / "tessaron-tray.png", icon_png_, 0644);
   if (!written.ok()) return written.error();
   on_select_ = std::move(on_select);
   return on_main([&]() -> prelude::Result<void> {
