@@ -1,23 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { BridgeClient, CommandError } from "./client";
-
-class FakeSocket {
-  static last: FakeSocket;
-  sent: string[] = [];
-  onopen: (() => void) | null = null;
-  onerror: (() => void) | null = null;
-  onmessage: ((m: { data: unknown }) => void) | null = null;
-  closed = false;
-  constructor(readonly url: string) {
-    FakeSocket.last = this;
-  }
-  send(text: string) {
-    this.sent.push(text);
-  }
-  close() {
-    this.closed = true;
-  }
-}
+import { FakeSocket } from "../testing/fakeSocket";
 
 const key = "ab".repeat(32);
 

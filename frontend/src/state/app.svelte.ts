@@ -1,5 +1,5 @@
 // The root's shared, reactive state: theme, language, configuration, dialogs and overlays.
-import type { AppConfig, AppState } from "../bridge/types";
+import type { AppConfig } from "../bridge/types";
 import { dictionaries, type Dictionary } from "../i18n";
 import { initialLanguage, initialTheme, type LanguageCode, type ThemeName } from "../i18n/language";
 import { defaultConfig } from "./defaultConfig";
@@ -22,7 +22,6 @@ export const app = $state({
   lang: initialLanguage(typeof navigator === "object" ? navigator.language : "") as LanguageCode,
   /** Nothing shows until the core's first "app-state". */
   visible: false,
-  appState: { color_theme: "Dark", lang: "EnUS" } as AppState,
   config: defaultConfig() as AppConfig,
   fatalError: false,
   pathError: false,

@@ -1,19 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { DeviceStateClient } from "./deviceState";
-
-class FakeSocket {
-  sent: string[] = [];
-  onopen: (() => void) | null = null;
-  onmessage: ((m: { data: unknown }) => void) | null = null;
-  closed = false;
-  constructor(readonly url: string) {}
-  send(text: string) {
-    this.sent.push(text);
-  }
-  close() {
-    this.closed = true;
-  }
-}
+import { FakeSocket } from "../testing/fakeSocket";
 
 function setup() {
   const sockets: FakeSocket[] = [];

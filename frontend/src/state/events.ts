@@ -12,7 +12,6 @@ export function eventHandlers(deviceState: DeviceStateClient): Handlers {
       app.config = config;
     },
     "app-state": (state: AppState) => {
-      app.appState = state;
       app.theme = themeOf(state);
       app.lang = languageOf(state);
       app.visible = true;
