@@ -1,12 +1,5 @@
 #include "command/app_commands.hpp"
 
-#include <chrono>
-#include <cstdlib>
-
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
-
 #include "app/config/config_store.hpp"
 #include "app/config/data_path.hpp"
 #include "app/updater/updater_target.hpp"

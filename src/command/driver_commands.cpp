@@ -1,12 +1,12 @@
 #include "command/driver_commands.hpp"
 
-#include "command/core/app_context_port.hpp"
 #include <chrono>
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "command/core/app_context_port.hpp"
 #include "openvr_driver/vrpathreg.hpp"
 #include "prelude/error/failure.hpp"
 #include "usb_driver/usb_driver.hpp"

@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <stdexcept>
 #include <fstream>
 
 #include <boost/json.hpp>
 
+#include "app/file_io/atomic_write.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/frame_splitter.hpp"
 
@@ -119,17 +120,11 @@ void Simulator::write_ports_file(bool listed) {
     ports.push_back({{"port_name", port_name()}, {"vid", config_.vid}, {"pid", config_.pid},
                      {"serial", config_.serial_number}});
   }
-  const std::string temp = config_.ports_file + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << boost::json::serialize(ports);
-    out.flush();
+  // The program re-reads the file every tick: it must never see half of it.
+  if (auto written = app::file_io::write_file_atomically(config_.ports_file, boost::json::serialize(ports));
+      !written) {
+    throw std::runtime_error(written.error().message);
   }
-  if (const int fd = ::open(temp.c_str(), O_RDONLY); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-  std::filesystem::rename(temp, config_.ports_file);
 }
 
 void Simulator::write_raw(const std::vector<std::uint8_t>& bytes) {

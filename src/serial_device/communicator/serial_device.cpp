@@ -35,13 +35,14 @@ boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
   app_log::info(kTarget, "Start serial device thread (Device -> Core)");
   auto interval = co_await prelude::make_interval(std::chrono::milliseconds(1));
   FrameSplitter splitter;
+  // One buffer for the life of the reader: a read fills only its first count bytes.
+  Bytes buffer(kReadBufferLength);
   for (;;) {
     co_await interval.tick();
     if (state.stop_flag->load()) {
       app_log::info(kTarget, "Break serial device thread (Device -> Core)");
       break;
     }
-    Bytes buffer(kReadBufferLength);
     const ReadOutcome read = co_await prelude::run_blocking([&] { return state.port.read(buffer); });
     if (read.status == IoStatus::TimedOut) continue;
     if (read.status == IoStatus::Failed) {
