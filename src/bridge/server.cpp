@@ -60,7 +60,7 @@ Response plain_response(const Request& request, http::status status) {
 
 }  // namespace
 
-struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
+struct Server::Impl {
   asio::io_context& context;
   const assets::AssetStore& assets;
   const KeyRing& keys;
@@ -74,16 +74,19 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
        InvokeHandler i)
       : context(c), assets(a), keys(k), events(e), facilities(f), invoke(std::move(i)), acceptor(c) {}
 
-  asio::awaitable<void> accept_loop() {
+  // Holds the server state itself: an accept that completes while the server is being
+  // destroyed resumes this loop after the owner has let go.
+  static asio::awaitable<void> accept_loop(std::shared_ptr<Impl> self) {
     for (;;) {
-      auto [ec, socket] = co_await acceptor.async_accept(asio::make_strand(context), asio::as_tuple(asio::use_awaitable));
+      auto [ec, socket] =
+          co_await self->acceptor.async_accept(asio::make_strand(self->context), asio::as_tuple(asio::use_awaitable));
       if (ec) {
         if (ec == asio::error::operation_aborted) co_return;
         app_log::warn(kTarget, "accept failed: {}", ec.message());
         continue;
       }
       auto executor = socket.get_executor();
-      asio::co_spawn(executor, serve_connection(shared_from_this(), std::move(socket)), asio::detached);
+      asio::co_spawn(executor, serve_connection(self, std::move(socket)), asio::detached);
     }
   }
 
@@ -256,7 +259,7 @@ prelude::Result<std::uint16_t> Server::start() {
   if (!ec) impl_->acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return prelude::make_error("cannot listen on 127.0.0.1: {}", ec.message());
   impl_->port = impl_->acceptor.local_endpoint().port();
-  asio::co_spawn(impl_->context, impl_->accept_loop(), asio::detached);
+  asio::co_spawn(impl_->context, Impl::accept_loop(impl_), asio::detached);
   return impl_->port;
 }
 
