@@ -8,7 +8,7 @@
 
 #include "prelude/result.hpp"
 
-namespace tessaron::main::onnx {
+namespace tessaron::device::shared::onnx {
 
 class OnnxEnvironment {
  public:
@@ -37,4 +37,4 @@ const prelude::Result<OnnxEnvironment>& onnx_environment();
 // The error text of a failed status; releases the status. Null is success.
 prelude::Result<void> take_status(const OrtApi& api, OrtStatus* status);
 
-}  // namespace tessaron::main::onnx
+}  // namespace tessaron::device::shared::onnx
