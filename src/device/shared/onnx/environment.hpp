@@ -27,7 +27,7 @@ class OnnxEnvironment {
 };
 
 // Creates an environment named "default" whose log callback takes every message,
-// from the most verbose level up, and discards it; telemetry events are enabled.
+// from the most verbose level up, and discards it; telemetry events are disabled.
 prelude::Result<OnnxEnvironment> create_onnx_environment(const OrtApi& api);
 
 // The process-wide environment, or why it could not be set up. The first call
