@@ -117,9 +117,9 @@ int main(int argc, char** argv) {
         platform::gtk::encode_png(context.default_window_icon, shell::kIconSize), runtime_dir.value());
   }
   static const platform::Autostart autostart(platform::Autostart::default_entry(), "/proc/self/exe", {"--hidden"});
-  shell::register_facilities(facilities, windows.get(), autostart);
-
   static shell::Application app(context, hub, lifecycle, windows.get(), args);
+  if (start_hidden) app.page_show_hold().hold();  // before any page can load
+  shell::register_facilities(facilities, windows.get(), autostart, app.page_show_hold());
   static bridge::Server server(prelude::runtime(), assets::embedded_store(), keys, hub, facilities,
                                main::make_command_handler(app, typed_bindings.value().command_handler()));
   auto port = server.start();
