@@ -1,10 +1,12 @@
-#include "main/onnx/runtime_library.hpp"
+#include "device/shared/onnx/runtime_library.hpp"
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <fmt/format.h>
 
-namespace tessaron::main::onnx {
+namespace tessaron::device::shared::onnx {
 namespace {
 
 std::string last_dl_error() {
@@ -41,6 +43,11 @@ std::vector<std::string> library_candidates(const char* override_path,
 }
 
 prelude::Result<const OrtApi*> load_onnx_api(const std::vector<std::string>& candidates) {
+  // The packaged runtime starts a network telemetry client when its environment is created
+  // (look-ups of an outside collector, a device id under ~/.cache, files in the temporary
+  // folder). Its own switch is read from the environment, so it must be set before the
+  // library is loaded.
+  ::setenv(kTelemetrySwitch, "1", 1);
   std::string reasons;
   for (const auto& candidate : candidates) {
     auto api = load_from(candidate);
@@ -50,4 +57,4 @@ prelude::Result<const OrtApi*> load_onnx_api(const std::vector<std::string>& can
   return prelude::make_error("cannot load the ONNX Runtime library ({}): {}", kLibraryFileName, reasons);
 }
 
-}  // namespace tessaron::main::onnx
+}  // namespace tessaron::device::shared::onnx
