@@ -18,10 +18,10 @@
 #include "bridge/facility_registry.hpp"
 #include "bridge/key_ring.hpp"
 #include "bridge/server.hpp"
+#include "device/shared/onnx/environment.hpp"
 #include "main/command_wiring.hpp"
 #include "main/initialize_app.hpp"
 #include "main/main_window.hpp"
-#include "main/onnx/environment.hpp"
 #include "main/setup_app.hpp"
 #include "main/startup_bindings.hpp"
 #include "main/typed_binding_builder.hpp"
@@ -77,7 +77,7 @@ std::string working_dir() {
 
 int main(int argc, char** argv) {
   // First, before any file or window: without the inference runtime nothing else starts.
-  if (const auto& onnx = main::onnx::onnx_environment(); !onnx.ok()) {
+  if (const auto& onnx = device::shared::onnx::onnx_environment(); !onnx.ok()) {
     fail("Failed to set the ONNX Runtime environment: " + onnx.error().message);
   }
 
