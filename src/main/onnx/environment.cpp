@@ -39,7 +39,8 @@ prelude::Result<OnnxEnvironment> create_onnx_environment(const OrtApi& api) {
       !created.ok()) {
     return created.error();
   }
-  if (auto telemetry = take_status(api, api.EnableTelemetryEvents(env)); !telemetry.ok()) {
+  // Telemetry events here would be uploads, not local tracing: keep them off.
+  if (auto telemetry = take_status(api, api.DisableTelemetryEvents(env)); !telemetry.ok()) {
     api.ReleaseEnv(env);
     return telemetry.error();
   }

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <fmt/format.h>
 
 namespace tessaron::main::onnx {
@@ -41,6 +43,11 @@ std::vector<std::string> library_candidates(const char* override_path,
 }
 
 prelude::Result<const OrtApi*> load_onnx_api(const std::vector<std::string>& candidates) {
+  // The packaged runtime starts a network telemetry client when its environment is created
+  // (look-ups of an outside collector, a device id under ~/.cache, files in the temporary
+  // folder). Its own switch is read from the environment, so it must be set before the
+  // library is loaded.
+  ::setenv(kTelemetrySwitch, "1", 1);
   std::string reasons;
   for (const auto& candidate : candidates) {
     auto api = load_from(candidate);
