@@ -93,6 +93,70 @@ class Hardening(unittest.TestCase):
         self.assertIn(b"did not take the hand-over", launched.stderr)
         os.kill(self.program.process.pid, signal.SIGCONT)
 
+    def test_leftovers_of_killed_saves_are_removed_at_start(self):
+        run = os.path.join(self.home, "run", "tessaron")
+        os.makedirs(run, mode=0o700)
+        leftovers = [os.path.join(self.data, ".config.tmp-Q3xZ9a"), os.path.join(self.data, ".data.tmp-000000"),
+                     os.path.join(run, ".bridge.json.tmp-abCD12")]
+        others = [os.path.join(self.data, "notes.tmp-ABCDEF"), os.path.join(self.data, ".config.tmp-short")]
+        for path in leftovers + others:
+            with open(path, "wb") as f:
+                f.write(b"x" * 4096)
+        self.start()  # the address file is written after the clean-up
+        self.assertEqual([p for p in leftovers if os.path.exists(p)], [])
+        self.assertEqual([p for p in others if not os.path.exists(p)], [])
+
+    def start_with_unreadable_config(self, text):
+        """Started as root, the program runs as nobody, so that a root-owned "config" with mode
+        0600 is unreadable to it; started as any other user, a "config" with mode 0 is."""
+        path = os.path.join(self.data, "config")
+        preexec_fn = None
+        if os.geteuid() == 0:
+            for folder, _, files in os.walk(self.home):
+                os.chown(folder, 65534, 65534)
+                for name in files:
+                    os.chown(os.path.join(folder, name), 65534, 65534)
+
+            def preexec_fn():
+                os.setgid(65534)
+                os.setuid(65534)
+        with open(path, "w") as f:
+            f.write(text)
+        os.chmod(path, 0o600 if os.geteuid() == 0 else 0)
+        bridge = self.start(preexec_fn=preexec_fn)
+        self.program.wait_log("Failed to read config file: Permission denied")
+        return bridge, path
+
+    def test_unusable_config_and_data_are_kept_before_they_are_replaced(self):
+        original = '27\n{"vmc_port":39541}'
+        with open(os.path.join(self.data, "data"), "w") as f:
+            f.write("not json{")
+        bridge, _ = self.start_with_unreadable_config(original)
+        for cmd, args in (("config_set_vmc_port", {"port": 40123}), ("initialize_finished", None)):
+            status, answer = invoke(bridge, cmd, args)
+            self.assertEqual((status, answer["ok"]), (200, True), cmd)
+        kept = wait_for("config.unreadable", lambda: read_text(os.path.join(self.data, "config.unreadable")))
+        self.assertEqual(kept, original)
+        wait_for("the saved config", lambda: '"vmc_port":40123' in (read_text(os.path.join(self.data, "config")) or ""))
+        self.assertEqual(read_text(os.path.join(self.data, "data.unreadable")), "not json{")
+        self.assertIn('"a": ""', read_text(os.path.join(self.data, "data")))
+
+    def test_an_unreadable_config_that_cannot_be_kept_is_not_replaced(self):
+        original = '27\n{"vmc_port":39541}'
+        blocker = os.path.join(self.data, "config.unreadable")
+        os.makedirs(os.path.join(blocker, "in-the-way"))
+        bridge, config = self.start_with_unreadable_config(original)
+        status, answer = invoke(bridge, "config_set_vmc_port", {"port": 40123})
+        self.assertEqual((status, answer["ok"]), (200, True))
+        self.program.wait_log("Failed to keep the unreadable config")
+        self.assertEqual(read_text(config), original)
+        # The store stayed dirty: once the way is clear the next save keeps the file and writes.
+        os.rmdir(os.path.join(blocker, "in-the-way"))
+        os.rmdir(blocker)
+        wait_for("config.unreadable", lambda: os.path.isfile(blocker))
+        self.assertEqual(read_text(blocker), original)
+        wait_for("the saved config", lambda: '"vmc_port":40123' in (read_text(config) or ""))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -135,5 +135,23 @@ TEST(ConfigSaver, ANewerFileThatCannotBeKeptIsNotOverwritten) {
   EXPECT_EQ(read_file(dir / "config"), "30\n{}");
 }
 
+TEST(ConfigSaver, AnUnreadableFileThatCannotBeKeptIsNotOverwritten) {
+  TempDir dir;
+  write_file(dir / "config", "27\n{\"broken\":");
+  write_file(dir / "config.unreadable" / "x", "");  // a folder in the way of both copy and move
+  AppConfigStore store(default_app_config());
+  ConfigSaver saver(dir / "config");
+  store.mark_dirty();
+  saver.save_if_dirty(store);
+  EXPECT_TRUE(store.is_dirty());
+  EXPECT_EQ(read_file(dir / "config"), "27\n{\"broken\":");
+
+  std::filesystem::remove_all(dir / "config.unreadable");
+  saver.save_if_dirty(store);
+  EXPECT_FALSE(store.is_dirty());
+  EXPECT_EQ(read_file(dir / "config.unreadable"), "27\n{\"broken\":");
+  EXPECT_EQ(read_file(dir / "config"), file_text_of(default_app_config()));
+}
+
 }  // namespace
 }  // namespace tessaron::app::config
