@@ -20,10 +20,10 @@
 #include "bridge/facility_registry.hpp"
 #include "bridge/key_ring.hpp"
 #include "bridge/server.hpp"
+#include "device/shared/onnx/environment.hpp"
 #include "main/command_wiring.hpp"
 #include "main/initialize_app.hpp"
 #include "main/main_window.hpp"
-#include "main/onnx/environment.hpp"
 #include "main/setup_app.hpp"
 #include "main/startup_bindings.hpp"
 #include "main/typed_binding_builder.hpp"
@@ -79,7 +79,7 @@ std::string working_dir() {
 
 int main(int argc, char** argv) {
   // First, before any file or window: without the inference runtime nothing else starts.
-  if (const auto& onnx = main::onnx::onnx_environment(); !onnx.ok()) {
+  if (const auto& onnx = device::shared::onnx::onnx_environment(); !onnx.ok()) {
     fail("Failed to set the ONNX Runtime environment: " + onnx.error().message);
   }
 
@@ -122,9 +122,9 @@ int main(int argc, char** argv) {
         platform::gtk::encode_png(context.default_window_icon, shell::kIconSize), runtime_dir.value());
   }
   static const platform::Autostart autostart(platform::Autostart::default_entry(), "/proc/self/exe", {"--hidden"});
-  shell::register_facilities(facilities, windows.get(), autostart);
-
   static shell::Application app(context, hub, lifecycle, windows.get(), args);
+  if (start_hidden) app.page_show_hold().hold();  // before any page can load
+  shell::register_facilities(facilities, windows.get(), autostart, app.page_show_hold());
   static bridge::Server server(prelude::runtime(), assets::embedded_store(), keys, hub, facilities,
                                main::make_command_handler(app, typed_bindings.value().command_handler()));
   auto port = server.start();
