@@ -99,12 +99,16 @@ class Hardening(unittest.TestCase):
         leftovers = [os.path.join(self.data, ".config.tmp-Q3xZ9a"), os.path.join(self.data, ".data.tmp-000000"),
                      os.path.join(run, ".bridge.json.tmp-abCD12")]
         others = [os.path.join(self.data, "notes.tmp-ABCDEF"), os.path.join(self.data, ".config.tmp-short")]
-        for path in leftovers + others:
+        in_progress = os.path.join(self.data, ".config.tmp-NOWnow")  # a save another copy is making
+        long_ago = time.time() - 3600
+        for path in leftovers + others + [in_progress]:
             with open(path, "wb") as f:
                 f.write(b"x" * 4096)
+            if path != in_progress:
+                os.utime(path, (long_ago, long_ago))
         self.start()  # the address file is written after the clean-up
         self.assertEqual([p for p in leftovers if os.path.exists(p)], [])
-        self.assertEqual([p for p in others if not os.path.exists(p)], [])
+        self.assertEqual([p for p in others + [in_progress] if not os.path.exists(p)], [])
 
     def start_with_unreadable_config(self, text):
         """Started as root, the program runs as nobody, so that a root-owned "config" with mode

@@ -20,13 +20,16 @@ bool is_atomic_write_temporary(std::string_view name) {
          std::all_of(unique.begin(), unique.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-std::size_t remove_stale_temporaries(const std::filesystem::path& folder) {
+std::size_t remove_stale_temporaries(const std::filesystem::path& folder, std::chrono::seconds min_age) {
+  const auto newest_stale = std::filesystem::file_time_type::clock::now() - min_age;
   std::size_t removed = 0;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code status_error;
     if (!it->is_regular_file(status_error) || it->is_symlink(status_error)) continue;
     if (!is_atomic_write_temporary(it->path().filename().string())) continue;
+    const auto modified = it->last_write_time(status_error);
+    if (status_error || modified > newest_stale) continue;
     std::error_code remove_error;
     if (std::filesystem::remove(it->path(), remove_error)) ++removed;
   }

@@ -41,6 +41,14 @@ TEST(StaleTemporaries, OnlyTheAtomicWritersOwnLeftoversAreRemoved) {
   std::filesystem::create_directory(dir / ".folder.tmp-ABCDEF");
   std::filesystem::create_symlink(dir / "config", dir / ".link.tmp-ABCDEF");
 
+  // Another copy's save in progress is left alone: nothing is old enough yet.
+  EXPECT_EQ(remove_stale_temporaries(dir.path()), 0u);
+  EXPECT_TRUE(std::filesystem::exists(config_left));
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (!entry.is_symlink()) std::filesystem::last_write_time(entry.path(), long_ago);
+  }
+
   EXPECT_EQ(remove_stale_temporaries(dir.path()), 2u);
   EXPECT_FALSE(std::filesystem::exists(config_left));
   EXPECT_FALSE(std::filesystem::exists(data_left));
@@ -50,7 +58,7 @@ TEST(StaleTemporaries, OnlyTheAtomicWritersOwnLeftoversAreRemoved) {
 
   // And a write that completes leaves nothing for the clean-up.
   ASSERT_TRUE(write_file_atomically(dir / "config", "27\n{}").ok());
-  EXPECT_EQ(remove_stale_temporaries(dir.path()), 0u);
+  EXPECT_EQ(remove_stale_temporaries(dir.path(), std::chrono::seconds(0)), 0u);
   EXPECT_EQ(remove_stale_temporaries(dir / "no such folder"), 0u);
 }
 
