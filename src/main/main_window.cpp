@@ -10,6 +10,7 @@ namespace tessaron::main {
 void show_main_window(const shell::Application& app, const StartupHooks& hooks) {
   platform::WindowService* windows = app.windows();
   if (windows == nullptr) return;  // no display: there is nothing to show
+  app.page_show_hold().release();  // the user asked: from now on the page may show its window too
   if (windows->exists("main")) {
     window::bring_window_to_front(*windows, "main");
     return;

@@ -11,6 +11,7 @@
 #include "shell/event_registry.hpp"
 #include "shell/generated_context.hpp"
 #include "shell/lifecycle.hpp"
+#include "shell/page_show_hold.hpp"
 
 namespace tessaron::shell {
 
@@ -25,6 +26,9 @@ class Application {
   // Null when there is no display.
   platform::WindowService* windows() const { return windows_; }
   const std::vector<std::string>& argv() const { return argv_; }
+  // Whether the page may show its own window yet; shared by the page's show command and
+  // the user's ways of asking for the window.
+  PageShowHold& page_show_hold() const { return page_show_hold_; }
 
   // Makes the registered events sendable; the registry must outlive the application.
   void mount_events(const EventRegistry& registry) { registry_.store(&registry); }
@@ -44,6 +48,7 @@ class Application {
   platform::WindowService* windows_;
   std::vector<std::string> argv_;
   std::atomic<const EventRegistry*> registry_{nullptr};
+  mutable PageShowHold page_show_hold_;
 };
 
 }  // namespace tessaron::shell

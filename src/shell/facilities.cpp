@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app_log/log.hpp"
 #include "platform/opener.hpp"
 #include "shell/generated_context.hpp"
 
@@ -39,9 +40,16 @@ prelude::Error no_display() { return prelude::Error{"no window system: the progr
 }  // namespace
 
 void register_facilities(bridge::FacilityRegistry& registry, platform::WindowService* windows,
-                         const platform::Autostart& autostart) {
+                         const platform::Autostart& autostart, const PageShowHold& show_hold) {
   for (const auto& [name, op] : kWindowCommands) {
-    registry.add("plugin:window|" + std::string(name), [windows, op](bridge::Invocation& call, bridge::Responder& r) {
+    registry.add("plugin:window|" + std::string(name),
+                 [windows, op, &show_hold](bridge::Invocation& call, bridge::Responder& r) {
+      if (windows != nullptr && op == WindowOp::Show && show_hold.holds()) {
+        app_log::info("tessaron::shell", "Started hidden: the page's request to show window {} is held back",
+                      call.window_label);
+        r.resolve(nullptr);
+        return;
+      }
       answer(r, windows ? windows->apply(call.window_label, op) : prelude::Result<void>(no_display()));
     });
   }

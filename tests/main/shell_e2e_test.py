@@ -44,16 +44,12 @@ class WithDisplay(unittest.TestCase):
 class Window(WithDisplay):
     compositor = True
 
-    def test_window_appears_only_when_asked_and_comes_back_after_closing(self):
+    def test_page_shows_its_window_which_comes_back_after_closing(self):
         program = self.start()
         bridge, mode = program.bridge()
         self.assertEqual(mode, 0o600)
         self.assertEqual(bridge["url"], f"http://127.0.0.1:{bridge['port']}/")
-        window = self.wait_window()
-        self.assertEqual(self.display.map_state(window), "IsUnMapped")  # created invisible
-
-        self.assertEqual(program.launch_again(), 0)  # a second launch shows the window
-        window = self.wait_window("IsViewable")
+        window = self.wait_window("IsViewable")  # created invisible, shown by its page once loaded
         properties = self.display.properties(window)
         self.assertRegex(properties, r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0")  # no decorations
         self.assertIn("program specified minimum size: 1000 by 700", properties)
@@ -77,11 +73,15 @@ class Window(WithDisplay):
 
 
 class HiddenStart(WithDisplay):
-    def test_hidden_start_then_tray_open_then_quit(self):
+    def test_hidden_start_stays_hidden_until_the_tray_opens_it(self):
         program = self.start("--hidden")
         window = self.wait_window()
         tray = Tray(program.process.pid)
         self.assertEqual([label for _, label in tray.items], ["Open Tessaron", "Quit"])
+        # The page has loaded, asked to be shown and reported itself active: from here on
+        # nothing else would show the window by itself.
+        program.wait_log("Started hidden: the page's request to show window main is held back")
+        program.wait_log('notify_webview_activated (handle: "[REDACTED]")')
         self.assertEqual(self.display.map_state(window), "IsUnMapped")
         tray.click("Open Tessaron")
         self.wait_window("IsViewable")

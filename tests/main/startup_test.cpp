@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "main/initialize_app.hpp"
+#include "main/main_window.hpp"
 #include "main/setup_app.hpp"
 #include "platform/fake_window_service.hpp"
 #include "support/temp_dir.hpp"
@@ -113,6 +114,21 @@ TEST_F(Startup, TrayItemsAreMatchedExactly) {
                              {"main", WindowOp::Show}, {"main", WindowOp::Unminimize}, {"main", WindowOp::Focus}}));
   on_tray_menu_event(app, hooks, "quit");
   EXPECT_EQ(exited, 0);
+}
+
+TEST_F(Startup, AskingForTheWindowEndsTheHiddenStartHold) {
+  windows.labels.insert("main");
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"tray open", [&] { on_tray_menu_event(app, hooks, "open"); }},
+      {"second launch", [&] { on_second_instance(app, hooks); }},
+  };
+  for (const auto& [way, ask] : ways) {
+    app.page_show_hold().hold();
+    on_tray_menu_event(app, hooks, "Open");  // not the user asking for the window
+    EXPECT_TRUE(app.page_show_hold().holds()) << way;
+    ask();
+    EXPECT_FALSE(app.page_show_hold().holds()) << way;
+  }
 }
 
 TEST(PathCheck, NonAsciiFoldersAreFlagged) {

@@ -31,10 +31,11 @@ class Facilities : public ::testing::Test {
   platform::Autostart autostart{dir.path() / "autostart" / "tessaron.desktop", "/usr/bin/tessaron", {"--hidden"}};
   testing::FakeWindowService windows;
   bridge::FacilityRegistry registry;
+  PageShowHold show_hold;
 };
 
 TEST_F(Facilities, WindowCommandsActOnTheCallersOwnWindow) {
-  register_facilities(registry, &windows, autostart);
+  register_facilities(registry, &windows, autostart, show_hold);
   const std::pair<const char*, WindowOp> cases[] = {
       {"plugin:window|show", WindowOp::Show},
       {"plugin:window|close", WindowOp::Close},
@@ -59,15 +60,30 @@ TEST_F(Facilities, WindowCommandsActOnTheCallersOwnWindow) {
   EXPECT_EQ(refused.value, json::value("operation refused"));
 }
 
+TEST_F(Facilities, AHeldShowIsAnsweredButNotCarriedOutUntilReleased) {
+  register_facilities(registry, &windows, autostart, show_hold);
+  show_hold.hold();
+  Answer held = call(registry, "main", "plugin:window|show");
+  EXPECT_TRUE(held.ok);  // the page goes on as if shown
+  EXPECT_TRUE(windows.ops.empty());
+  EXPECT_TRUE(call(registry, "main", "plugin:window|minimize").ok);  // only showing is held back
+  EXPECT_EQ(windows.ops, (std::vector<std::pair<std::string, WindowOp>>{{"main", WindowOp::Minimize}}));
+
+  show_hold.release();
+  windows.ops.clear();
+  EXPECT_TRUE(call(registry, "main", "plugin:window|show").ok);
+  EXPECT_EQ(windows.ops, (std::vector<std::pair<std::string, WindowOp>>{{"main", WindowOp::Show}}));
+}
+
 TEST_F(Facilities, WithoutDisplayWindowCommandsFail) {
-  register_facilities(registry, nullptr, autostart);
+  register_facilities(registry, nullptr, autostart, show_hold);
   Answer answer = call(registry, "main", "plugin:window|show");
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.value, json::value("no window system: the program runs without windows"));
 }
 
 TEST_F(Facilities, AppAutostartAndOpen) {
-  register_facilities(registry, &windows, autostart);
+  register_facilities(registry, &windows, autostart, show_hold);
   EXPECT_EQ(call(registry, "main", "plugin:app|version").value, json::value("1.7.0"));
   EXPECT_EQ(call(registry, "debug", "plugin:app|name").value, json::value("Tessaron"));
 

@@ -12,7 +12,7 @@
 
 #include "prelude/result.hpp"
 
-namespace tessaron::main::onnx {
+namespace tessaron::device::shared::onnx {
 
 // The file the build places beside the executable.
 inline constexpr const char* kLibraryFileName = "libonnxruntime.so";
@@ -31,4 +31,4 @@ std::vector<std::string> library_candidates(const char* override_path,
 // candidate with the reason it was refused.
 prelude::Result<const OrtApi*> load_onnx_api(const std::vector<std::string>& candidates);
 
-}  // namespace tessaron::main::onnx
+}  // namespace tessaron::device::shared::onnx

@@ -8,7 +8,7 @@
 
 #include "prelude/result.hpp"
 
-namespace tessaron::main::onnx {
+namespace tessaron::device::shared::onnx {
 
 class OnnxEnvironment {
  public:
@@ -27,7 +27,7 @@ class OnnxEnvironment {
 };
 
 // Creates an environment named "default" whose log callback takes every message,
-// from the most verbose level up, and discards it; telemetry events are enabled.
+// from the most verbose level up, and discards it; telemetry events are disabled.
 prelude::Result<OnnxEnvironment> create_onnx_environment(const OrtApi& api);
 
 // The process-wide environment, or why it could not be set up. The first call
@@ -37,4 +37,4 @@ const prelude::Result<OnnxEnvironment>& onnx_environment();
 // The error text of a failed status; releases the status. Null is success.
 prelude::Result<void> take_status(const OrtApi& api, OrtStatus* status);
 
-}  // namespace tessaron::main::onnx
+}  // namespace tessaron::device::shared::onnx

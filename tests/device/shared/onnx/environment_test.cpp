@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "main/onnx/environment.hpp"
-#include "main/onnx/runtime_library.hpp"
+#include "device/shared/onnx/environment.hpp"
+#include "device/shared/onnx/runtime_library.hpp"
 
-namespace tessaron::main::onnx {
+namespace tessaron::device::shared::onnx {
 namespace {
 
 constexpr const char* kLibrary = TESSARON_TEST_ONNXRUNTIME_LIBRARY;
@@ -65,4 +65,4 @@ TEST(OnnxEnvironment, FailedStatusGivesItsMessage) {
 }
 
 }  // namespace
-}  // namespace tessaron::main::onnx
+}  // namespace tessaron::device::shared::onnx

@@ -1,4 +1,4 @@
-#include "main/onnx/runtime_library.hpp"
+#include "device/shared/onnx/runtime_library.hpp"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-namespace tessaron::main::onnx {
+namespace tessaron::device::shared::onnx {
 namespace {
 
 std::string last_dl_error() {
@@ -57,4 +57,4 @@ prelude::Result<const OrtApi*> load_onnx_api(const std::vector<std::string>& can
   return prelude::make_error("cannot load the ONNX Runtime library ({}): {}", kLibraryFileName, reasons);
 }
 
-}  // namespace tessaron::main::onnx
+}  // namespace tessaron::device::shared::onnx

@@ -1,21 +1,27 @@
-#include "main/onnx/environment.hpp"
+#include "device/shared/onnx/environment.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 
-#include "main/onnx/runtime_library.hpp"
+#include "device/shared/onnx/runtime_library.hpp"
 #include "prelude/process_wide.hpp"
-#include "shell/resource_folder.hpp"
 
-namespace tessaron::main::onnx {
+namespace tessaron::device::shared::onnx {
 namespace {
 
 // ONNX Runtime writes nothing to the program's log.
 void discard_message(void*, OrtLoggingLevel, const char*, const char*, const char*, const char*) {}
 
+// The folder of the running program, where the build places the library.
+std::optional<std::filesystem::path> program_folder() {
+  std::error_code ec;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  return program.parent_path();
+}
+
 std::shared_ptr<const prelude::Result<OnnxEnvironment>> set_up_environment() {
-  auto folder = shell::executable_folder();
-  auto candidates = library_candidates(std::getenv("TESSARON_ONNXRUNTIME_LIBRARY"),
-                                       folder.ok() ? std::optional(folder.value()) : std::nullopt);
+  auto candidates = library_candidates(std::getenv("TESSARON_ONNXRUNTIME_LIBRARY"), program_folder());
   auto api = load_onnx_api(candidates);
   if (!api.ok()) return std::make_shared<const prelude::Result<OnnxEnvironment>>(api.error());
   return std::make_shared<const prelude::Result<OnnxEnvironment>>(create_onnx_environment(*api.value()));
@@ -53,4 +59,4 @@ prelude::Result<void> OnnxEnvironment::apply_execution_providers(OrtSessionOptio
 
 const prelude::Result<OnnxEnvironment>& onnx_environment() { return *g_environment.handle(); }
 
-}  // namespace tessaron::main::onnx
+}  // namespace tessaron::device::shared::onnx

@@ -1,0 +1,41 @@
+#pragma once
+// The golden vectors that golden.py computes with the numpy reference of the embedded
+// models, and the recordings made from the models' synthetic mapping.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "device/fennick2/hand_estimation_model/zephra/inference.hpp"
+
+namespace tessaron::device::fennick2::hand_estimation_model::zephra::golden {
+
+inline constexpr std::size_t kSkeletonValues = 96;
+
+struct GoldenStep {
+  SensorFrame frame;
+  SensorFrame normalised;
+  std::array<float, kOutputSize> output;
+  ZephraHidden hn;
+  std::array<float, 20> angles;
+  std::array<float, kSkeletonValues> skeleton;
+};
+
+struct GoldenCase {
+  std::uint32_t model_idx;
+  std::array<GoldenStep, 6> steps;
+};
+
+// Frames of one model's synthetic mapping: each reference pose held for a while.
+struct RecordedSession {
+  std::uint32_t model_idx;
+  std::vector<SensorFrame> frames;
+};
+
+#include "golden_vectors.inc"
+
+// Sessions find the ONNX Runtime library that the build fetched.
+inline void use_test_onnx_runtime() { ::setenv("TESSARON_ONNXRUNTIME_LIBRARY", TESSARON_TEST_ONNXRUNTIME_LIBRARY, 1); }
+
+}  // namespace tessaron::device::fennick2::hand_estimation_model::zephra::golden
