@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/config/data_path.hpp"
+#include "app/file_io/stale_temporaries.hpp"
 #include "assets/asset_store.hpp"
 #include "bridge/bridge_file.hpp"
 #include "bridge/event_hub.hpp"
@@ -95,6 +97,9 @@ int main(int argc, char** argv) {
   auto role = instance->claim(runtime_dir.value(), args, working_dir());
   if (!role.ok()) fail(role.error().message);
   if (role.value() == platform::SingleInstance::Role::HandedOver) return 0;
+  // Saves killed mid-write leave their temporary files; no other copy is writing now.
+  app::file_io::remove_stale_temporaries(runtime_dir.value());
+  if (auto data_dir = app::config::app_data_dir()) app::file_io::remove_stale_temporaries(*data_dir);
 
   static const shell::GeneratedContext context = build_context();
   platform::gtk::mark_main_thread();

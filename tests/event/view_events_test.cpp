@@ -33,7 +33,7 @@ class ViewEvents : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(register_app_events(registry, types).ok());
     app.mount_events(registry);
-    hub.subscribe([this](const std::string& message) { sent.push_back(message); });
+    hub.subscribe([this](std::string_view, const bridge::EventMessage& message) { sent.push_back(*message); });
   }
   std::vector<std::string> cycle(bool has_app_path_error) {
     sent.clear();
