@@ -5,77 +5,32 @@
 #include <string>
 #include <vector>
 
-#include "app/context/vr_trackers.hpp"
-#include "app/updater/update_check.hpp"
-#include "app/updater/updater_target.hpp"
+#include <boost/mp11/algorithm.hpp>
+
 #include "config_entity/type_description.hpp"
-#include "config_entity/v27/app_config.hpp"
-#include "device/external/vrchat/configurable_joint.hpp"
-#include "device/fennick/controller/joystick_calibration_phase.hpp"
-#include "device/fennick/finger_sensor/calibration_phase.hpp"
-#include "device/fennick2/calibration_phases.hpp"
-#include "device/shared/components/haptics/haptics_state.hpp"
-#include "device/shared/components/pose/wrist/wrist_calibration_phase.hpp"
-#include "device/verlane/calibration_phase.hpp"
-#include "serial_device/communicator/serial_device_kind.hpp"
-#include "serial_device/firmware_installer/firmware_installer.hpp"
+#include "ts_bindings/boundary_type_list.hpp"
 
 namespace tessaron::ts_bindings {
 namespace {
 
 using Form = NamedType::Form;
 
-// Every record and enumeration at the command boundary, described next to its
-// C++ type (TESSARON_RECORD, TESSARON_ENUM, TESSARON_TAGGED_ENUM), with the
-// folder of the code it belongs to. The command table names each by its
-// declared name, qualified by its family where families share the name.
+// A listed type with the operations the registry needs of it.
 struct DescribedType {
   std::string_view location;
   TypeDescription (*describe)(TypeRegistry&);
   std::string_view (*full_name)();
 };
 
-template <class T>
-constexpr DescribedType described(std::string_view location) {
-  return {location, &config_entity::describe_type<T>, &config_entity::qualified_type_name<T>};
-}
-
-namespace v27 = config_entity::v27;
-constexpr std::string_view kSchema = "config_entity";
-constexpr auto kDescribedTypes = std::to_array<DescribedType>({
-    described<app::context::VrTracker>("src/app/context"),
-    described<app::updater::AppVersionSummary>("src/app/updater"),
-    described<app::updater::CheckForUpdatesResult>("src/app/updater"),
-    described<app::updater::AppUpdaterTarget>("src/app/updater"),
-    described<serial_device::communicator::SerialDeviceKind>("src/serial_device/communicator"),
-    described<serial_device::firmware_installer::FirmwareInstallerTarget>("src/serial_device/firmware_installer"),
-    described<serial_device::firmware_installer::FirmwareUpdaterMode>("src/serial_device/firmware_installer"),
-    described<serial_device::firmware_installer::FirmwareInstallerState>("src/serial_device/firmware_installer"),
-    described<device::fennick::CalibrationPhase>("src/device/fennick/finger_sensor"),
-    described<device::fennick::JoystickCalibrationPhase>("src/device/fennick/controller"),
-    described<device::verlane::CalibrationPhase>("src/device/verlane"),
-    described<device::fennick2::CalibrationPhase>("src/device/fennick2"),
-    described<device::fennick2::JoystickCalibrationPhase>("src/device/fennick2"),
-    described<device::fennick2::TriggerCalibrationInstruction>("src/device/fennick2"),
-    described<device::shared::components::pose::wrist::WristCalibrationPhase>("src/device/shared/components/pose/wrist"),
-    described<device::shared::components::haptics::Finger>("src/device/shared/components/haptics"),
-    described<device::external::vrchat::VRChatConfigurableJoint>("src/device/external/vrchat"),
-    // The configuration schema's types.
-    described<v27::AppConfig>(kSchema),
-    described<v27::ColorThemePrefs>(kSchema),
-    described<v27::LangPrefs>(kSchema),
-    described<v27::DeviceColor>(kSchema),
-    described<v27::GloveSize>(kSchema),
-    described<v27::TutorialPhase>(kSchema),
-    described<v27::ControllerBindingSetId>(kSchema),
-    described<v27::fennick2::ControllerBindingSet>(kSchema),
-    described<v27::Quorix2InputMethod>(kSchema),
-    described<v27::fennick2::ControllerAction>(kSchema),
-    described<v27::fennick::ControllerAction>(kSchema),
-    described<v27::ExternalService>(kSchema),
-    described<v27::BuiltinControllerInputMethod>(kSchema),
-    described<v27::QuorixInputMethod>(kSchema),
-});
+constexpr auto kDescribedTypes = [] {
+  std::array<DescribedType, boost::mp11::mp_size<BoundaryTypes>::value> types{};
+  std::size_t i = 0;
+  boost::mp11::mp_for_each<BoundaryTypes>([&](auto entry) {
+    using T = typename decltype(entry)::type;
+    types[i++] = {decltype(entry)::location, &config_entity::describe_type<T>, &config_entity::qualified_type_name<T>};
+  });
+  return types;
+}();
 
 // The front end's event payloads that have no C++ record: struct members as
 // "name: type", tuple members as "type", in declaration order.

@@ -4,6 +4,7 @@
 // TESSARON_ENUM, TESSARON_TAGGED_ENUM), the same that drive the configuration's
 // reader and writer. A failure carries the reader's description of the mismatch.
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -156,6 +157,49 @@ struct ArgReader<std::vector<T>> {
       auto item = ArgReader<T>::read(element);
       if (!item) return item.error();
       out.push_back(std::move(item).value());
+    }
+    return out;
+  }
+};
+
+template <class T>
+struct ArgReader<config_entity::Set<T>> {
+  static prelude::Result<config_entity::Set<T>> read(const json::value& v) {
+    auto items = ArgReader<std::vector<T>>::read(v);
+    if (!items) return items.error();
+    return config_entity::Set<T>(std::make_move_iterator(items.value().begin()),
+                                 std::make_move_iterator(items.value().end()));
+  }
+};
+
+template <class T, std::size_t N>
+struct ArgReader<config_entity::FixedArray<T, N>> {
+  static prelude::Result<config_entity::FixedArray<T, N>> read(const json::value& v) {
+    const std::string expected = fmt::format("an array of length {}", N);
+    if (!v.is_array()) return invalid_type(v, expected);
+    if (v.get_array().size() != N) return prelude::make_error("invalid length {}, expected {}", v.get_array().size(), expected);
+    config_entity::FixedArray<T, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+      auto item = ArgReader<T>::read(v.get_array()[i]);
+      if (!item) return item.error();
+      out[i] = std::move(item).value();
+    }
+    return out;
+  }
+};
+
+// Keys are texts or variant names of a unit enumeration.
+template <class K, class V>
+struct ArgReader<config_entity::Map<K, V>> {
+  static prelude::Result<config_entity::Map<K, V>> read(const json::value& v) {
+    if (!v.is_object()) return invalid_type(v, "a map");
+    config_entity::Map<K, V> out;
+    for (const auto& entry : v.get_object()) {
+      auto key = ArgReader<K>::read(json::value(entry.key()));
+      if (!key) return key.error();
+      auto value = ArgReader<V>::read(entry.value());
+      if (!value) return value.error();
+      out.insert_or_assign(std::move(key).value(), std::move(value).value());
     }
     return out;
   }
