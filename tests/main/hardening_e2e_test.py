@@ -161,6 +161,22 @@ class Hardening(unittest.TestCase):
         self.assertEqual(read_text(blocker), original)
         wait_for("the saved config", lambda: '"vmc_port":40123' in (read_text(config) or ""))
 
+    def test_large_values_are_cut_in_the_log(self):
+        huge = "v" * (2 << 20)
+        config_text = '27\n{"vrm_name":"' + huge + '"}'
+        with open(os.path.join(self.data, "config"), "w") as f:
+            f.write(config_text)
+        bridge = self.start()
+        self.program.wait_log("config (None): 27")
+        status, answer = invoke(bridge, "config_set_vrm_name", {"name": huge})
+        self.assertEqual((status, answer["ok"]), (200, True))
+        self.program.wait_log("config_set_vrm_name (name: ")
+        log = self.program.log()
+        # Each value keeps its first 4 KiB; the entry line shows the text with its quotes.
+        self.assertIn(f"... ({len(config_text) - 4096} bytes left out)", log)
+        self.assertIn(f"... ({len(huge) + 2 - 4096} bytes left out))", log)
+        self.assertLess(len(log), 64 * 1024)
+
 
 if __name__ == "__main__":
     unittest.main()
