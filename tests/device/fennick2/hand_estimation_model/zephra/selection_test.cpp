@@ -12,7 +12,9 @@
 #include "device/fennick2/hand_estimation_model/zephra/selection_commands.hpp"
 #include "golden_vectors.hpp"
 #include "skeleton_values.hpp"
+#include "prelude/runtime.hpp"
 #include "support/count_text.hpp"
+#include "support/eventually.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device::fennick2::hand_estimation_model::zephra {
@@ -172,6 +174,22 @@ TEST_F(ZephraSelectionCommandsTest, StartRecordEndAndLabels) {
   EXPECT_FALSE(pending.value().input.is_left);
   EXPECT_EQ(pending.value().recording, estimator_.recording);
   EXPECT_EQ(pending.value().candidates, estimator_.candidates);
+}
+
+// The whole round as the commands drive it, on the program's runtime and scoring pool.
+TEST_F(ZephraSelectionCommandsTest, EndSpawnsTheSelectionThatOffersCandidatesAndClosesTheRecording) {
+  prelude::start_runtime();
+  start_zephra_model_selection(estimator_);
+  const auto& recorded = golden::kRecordedSessions[1];
+  (*estimator_.recording->lock())->assign({{recorded.frames[0], 0u}, {recorded.frames[40], 1u}});
+  auto pending = end_zephra_model_selection(estimator_, golden::golden_calibration());
+  ASSERT_TRUE(pending.ok());
+  spawn_zephra_model_selection(std::move(pending).value());
+  ASSERT_TRUE(test_support::eventually([&] { return !estimator_.recording->lock()->has_value(); },
+                                       std::chrono::seconds(20)));
+  auto candidates = estimator_.candidates->lock();
+  ASSERT_TRUE(candidates->has_value());
+  for (const auto& candidate : **candidates) EXPECT_LT(candidate.model_idx, 18u);
 }
 
 TEST_F(ZephraSelectionCommandsTest, EndWithoutAStartIsAnErrorNotAFatalStop) {
