@@ -28,7 +28,9 @@ void EventHub::emit(std::string_view name, const boost::json::value& payload) {
 }
 
 void EventHub::emit_json(std::string_view name, std::string_view payload_json) {
-  std::string text = "{\"event\":";
+  auto message = std::make_shared<std::string>("{\"event\":");
+  std::string& text = *message;
+  text.reserve(text.size() + name.size() + payload_json.size() + 16);
   text += boost::json::serialize(boost::json::value(name));
   text += ",\"payload\":";
   text += payload_json;
@@ -38,7 +40,8 @@ void EventHub::emit_json(std::string_view name, std::string_view payload_json) {
     std::lock_guard guard(lock_);
     for (const auto& [id, sink] : sinks_) sinks.push_back(sink);
   }
-  for (const auto& sink : sinks) sink(text);
+  const EventMessage shared = std::move(message);
+  for (const auto& sink : sinks) sink(name, shared);
 }
 
 }  // namespace tessaron::bridge

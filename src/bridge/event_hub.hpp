@@ -1,6 +1,6 @@
 #pragma once
 // Delivers events to every connected page. Sessions register a sink; an event is
-// serialised once and handed to each sink, which must not block.
+// serialised once and the same text is handed to each sink, which must not block.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,11 +10,14 @@
 
 #include <boost/json/value.hpp>
 
+#include "bridge/event_outbox.hpp"
+
 namespace tessaron::bridge {
 
 class EventHub {
  public:
-  using Sink = std::function<void(const std::string& message)>;
+  // The event's name and its whole message text, shared by every sink.
+  using Sink = std::function<void(std::string_view event, const EventMessage& message)>;
 
   // Returns the id that unsubscribe takes.
   std::uint64_t subscribe(Sink sink);

@@ -1,5 +1,7 @@
 #include "bridge/server.hpp"
 
+#include <atomic>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -7,7 +9,9 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/experimental/channel.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -21,6 +25,7 @@
 #include "app_log/log.hpp"
 #include "bridge/grants.hpp"
 #include "bridge/request_guard.hpp"
+#include "prelude/accept_failures.hpp"
 
 namespace tessaron::bridge {
 
@@ -38,8 +43,15 @@ constexpr std::string_view kTarget = "tessaron::bridge";
 constexpr std::string_view kInvokePath = "/__bridge/invoke";
 constexpr std::string_view kEventsPath = "/__bridge/events";
 constexpr std::string_view kKeyHeader = "X-Tessaron-Key";
+// An invocation's body (a page's arguments); any other request has no business
+// sending more than a little.
 constexpr std::size_t kBodyLimit = 16 * 1024 * 1024;
-constexpr std::size_t kEventQueueDepth = 1024;
+constexpr std::size_t kPlainBodyLimit = 64 * 1024;
+constexpr std::uint32_t kHeaderLimit = 16 * 1024;
+// The event socket's key message; nothing the page sends after it is larger.
+constexpr std::size_t kHelloLimit = 4 * 1024;
+constexpr std::size_t kEventReadLimit = 64 * 1024;
+constexpr std::size_t kFirstReadSize = 4 * 1024;
 // Same-origin everything; the device-state server is another loopback port, and
 // pictures and videos may be made from blobs by the page.
 constexpr std::string_view kContentSecurityPolicy =
@@ -49,7 +61,9 @@ constexpr std::string_view kContentSecurityPolicy =
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 using AnswerChannel = asio::experimental::concurrent_channel<void(boost::system::error_code, bool, json::value)>;
-using EventChannel = asio::experimental::concurrent_channel<void(boost::system::error_code, std::string)>;
+// Wakes an event writer that waits for its outbox; used on the connection's strand only.
+using WakeChannel = asio::experimental::channel<void(boost::system::error_code)>;
+using EventSocket = websocket::stream<beast::tcp_stream>;
 
 Response plain_response(const Request& request, http::status status) {
   Response response(status, request.version());
@@ -57,6 +71,22 @@ Response plain_response(const Request& request, http::status status) {
   response.prepare_payload();
   return response;
 }
+
+// Holds one of the server's connection places for as long as the connection lives.
+class ConnectionPlace {
+ public:
+  explicit ConnectionPlace(std::shared_ptr<std::atomic<std::size_t>> count) : count_(std::move(count)) {}
+  ConnectionPlace(ConnectionPlace&& other) noexcept : count_(std::move(other.count_)) {}
+  ConnectionPlace(const ConnectionPlace&) = delete;
+  ConnectionPlace& operator=(const ConnectionPlace&) = delete;
+  ConnectionPlace& operator=(ConnectionPlace&&) = delete;
+  ~ConnectionPlace() {
+    if (count_) count_->fetch_sub(1);
+  }
+
+ private:
+  std::shared_ptr<std::atomic<std::size_t>> count_;
+};
 
 }  // namespace
 
@@ -67,58 +97,105 @@ struct Server::Impl {
   EventHub& events;
   const FacilityRegistry& facilities;
   InvokeHandler invoke;
+  ServerLimits limits;
   tcp::acceptor acceptor;
   std::uint16_t port = 0;
+  std::shared_ptr<std::atomic<std::size_t>> connections = std::make_shared<std::atomic<std::size_t>>(0);
 
   Impl(asio::io_context& c, const assets::AssetStore& a, const KeyRing& k, EventHub& e, const FacilityRegistry& f,
-       InvokeHandler i)
-      : context(c), assets(a), keys(k), events(e), facilities(f), invoke(std::move(i)), acceptor(c) {}
+       InvokeHandler i, ServerLimits l)
+      : context(c), assets(a), keys(k), events(e), facilities(f), invoke(std::move(i)), limits(l), acceptor(c) {}
 
   // Holds the server state itself: an accept that completes while the server is being
   // destroyed resumes this loop after the owner has let go.
   static asio::awaitable<void> accept_loop(std::shared_ptr<Impl> self) {
+    prelude::AcceptFailures failures(kTarget);
     for (;;) {
       auto [ec, socket] =
           co_await self->acceptor.async_accept(asio::make_strand(self->context), asio::as_tuple(asio::use_awaitable));
+      if (ec == asio::error::operation_aborted) co_return;
       if (ec) {
-        if (ec == asio::error::operation_aborted) co_return;
-        app_log::warn(kTarget, "accept failed: {}", ec.message());
+        co_await failures.handle(ec);
         continue;
       }
+      if (self->connections->fetch_add(1) >= self->limits.max_connections) {
+        self->connections->fetch_sub(1);
+        continue;  // the socket closes here: its descriptor is given back at once
+      }
+      ConnectionPlace place(self->connections);
       auto executor = socket.get_executor();
-      asio::co_spawn(executor, serve_connection(self, std::move(socket)), asio::detached);
+      asio::co_spawn(executor, serve_connection(self, std::move(socket), std::move(place)), asio::detached);
     }
   }
 
-  static asio::awaitable<void> serve_connection(std::shared_ptr<Impl> self, tcp::socket socket) {
+  // Why a request is refused on its header alone, if it is.
+  std::optional<http::status> refusal(const http::request_parser<http::string_body>& parser) const {
+    const Request& header = parser.get();
+    if (header.count(http::field::host) > 1) return http::status::bad_request;
+    if (!is_allowed(header)) return http::status::forbidden;
+    if (header.target() != kInvokePath) {
+      if (parser.content_length().value_or(0) > kPlainBodyLimit) return http::status::payload_too_large;
+      return std::nullopt;
+    }
+    if (header.method() != http::verb::post) return http::status::method_not_allowed;
+    if (!key_label(header)) return http::status::unauthorized;
+    return std::nullopt;
+  }
+
+  std::optional<std::string> key_label(const Request& header) const {
+    auto key = header.find(kKeyHeader);
+    if (key == header.end()) return std::nullopt;
+    return keys.label_of(key->value());
+  }
+
+  static asio::awaitable<void> serve_connection(std::shared_ptr<Impl> self, tcp::socket socket, ConnectionPlace) {
     try {
       beast::tcp_stream stream(std::move(socket));
       beast::flat_buffer buffer;
       for (;;) {
-        http::request_parser<http::string_body> parser;
-        parser.body_limit(kBodyLimit);
-        co_await http::async_read(stream, buffer, parser, asio::use_awaitable);
-        Request request = parser.release();
-        if (!self->is_allowed(request)) {
-          co_await http::async_write(stream, plain_response(request, http::status::forbidden), asio::use_awaitable);
-          if (!request.keep_alive()) break;
-          continue;
+        if (buffer.size() == 0) {
+          // Idle until the next request starts; an idle connection is dropped after a while.
+          stream.expires_after(self->limits.idle);
+          auto [idle_error, n] =
+              co_await stream.async_read_some(buffer.prepare(kFirstReadSize), asio::as_tuple(asio::use_awaitable));
+          if (idle_error) co_return;
+          buffer.commit(n);
         }
+        http::request_parser<http::string_body> parser;
+        parser.header_limit(kHeaderLimit);
+        parser.body_limit(kBodyLimit);  // a larger declared length fails at the header
+        stream.expires_after(self->limits.header);
+        co_await http::async_read_header(stream, buffer, parser, asio::use_awaitable);
+        if (auto refused = self->refusal(parser)) {
+          // The body, if any, stays unread: answer and close.
+          Response response = plain_response(parser.get(), *refused);
+          response.keep_alive(false);
+          stream.expires_after(self->limits.write);
+          co_await http::async_write(stream, response, asio::use_awaitable);
+          break;
+        }
+        if (parser.get().target() != kInvokePath) parser.body_limit(kPlainBodyLimit);
+        stream.expires_after(self->limits.body);
+        co_await http::async_read(stream, buffer, parser, asio::use_awaitable);
+        stream.expires_never();  // a command may take its time to answer
+        Request request = parser.release();
         if (websocket::is_upgrade(request)) {
           if (request.target() == kEventsPath) {
-            co_await self->serve_events(stream.release_socket(), std::move(request));
+            co_await self->serve_events(EventSocket(std::move(stream)), std::move(request));
             co_return;
           }
+          stream.expires_after(self->limits.write);
           co_await http::async_write(stream, plain_response(request, http::status::not_found), asio::use_awaitable);
           break;
         }
         Response response = co_await self->handle(request);
+        stream.expires_after(self->limits.write);
         co_await http::async_write(stream, response, asio::use_awaitable);
         if (!response.keep_alive()) break;
       }
       stream.socket().shutdown(tcp::socket::shutdown_send);
     } catch (const boost::system::system_error&) {
-      // The page went away mid-request; nothing to answer.
+      // The page went away mid-request, or was too slow; nothing to answer.
     }
   }
 
@@ -162,9 +239,8 @@ struct Server::Impl {
   }
 
   asio::awaitable<Response> handle_invoke(const Request& request) {
-    auto key = request.find(kKeyHeader);
-    std::optional<std::string> label;
-    if (key != request.end()) label = keys.label_of(key->value());
+    // refusal() has checked the key on the header already.
+    std::optional<std::string> label = key_label(request);
     if (!label) co_return plain_response(request, http::status::unauthorized);
 
     boost::system::error_code parse_error;
@@ -200,11 +276,16 @@ struct Server::Impl {
     co_return response;
   }
 
-  asio::awaitable<void> serve_events(tcp::socket socket, Request request) {
-    websocket::stream<beast::tcp_stream> ws(std::move(socket));
+  asio::awaitable<void> serve_events(EventSocket ws, Request request) {
+    auto& tcp = beast::get_lowest_layer(ws);
+    ws.auto_fragment(false);
+    ws.read_message_max(kHelloLimit);
+    // Upgrade and key message within one deadline; until the key passes, little is read.
+    tcp.expires_after(limits.hello);
     co_await ws.async_accept(request, asio::use_awaitable);
     beast::flat_buffer buffer;
-    co_await ws.async_read(buffer, asio::use_awaitable);
+    auto [hello_error, hello_size] = co_await ws.async_read(buffer, asio::as_tuple(asio::use_awaitable));
+    if (hello_error) co_return;
     boost::system::error_code parse_error;
     json::value hello = json::parse(beast::buffers_to_string(buffer.data()), parse_error);
     const json::object* fields = hello.if_object();
@@ -213,12 +294,17 @@ struct Server::Impl {
       co_await ws.async_close(websocket::close_code::policy_error, asio::use_awaitable);
       co_return;
     }
+    tcp.expires_never();
     buffer.consume(buffer.size());
+    ws.read_message_max(kEventReadLimit);
 
-    auto queue = std::make_shared<EventChannel>(co_await asio::this_coro::executor, kEventQueueDepth);
-    // A page that cannot keep up loses events: they repeat on the next tick anyway.
-    std::uint64_t id = events.subscribe([queue](const std::string& message) {
-      queue->try_send(boost::system::error_code{}, message);
+    auto executor = co_await asio::this_coro::executor;  // the connection's strand
+    auto outbox = std::make_shared<EventOutbox>(limits.subscriber_budget);
+    auto wake = std::make_shared<WakeChannel>(executor, 1);
+    std::uint64_t id = events.subscribe([outbox, wake, executor](std::string_view event, const EventMessage& message) {
+      if (outbox->put(event, message)) {
+        asio::post(executor, [wake] { wake->try_send(boost::system::error_code{}); });
+      }
     });
     auto read_until_closed = [&]() -> asio::awaitable<void> {
       for (;;) {
@@ -230,21 +316,28 @@ struct Server::Impl {
     auto write_events = [&]() -> asio::awaitable<void> {
       ws.text(true);
       for (;;) {
-        auto [ec, message] = co_await queue->async_receive(asio::as_tuple(asio::use_awaitable));
-        if (ec) co_return;
-        auto [write_error, n] = co_await ws.async_write(asio::buffer(message), asio::as_tuple(asio::use_awaitable));
+        auto next = outbox->take();
+        if (!next) {
+          auto [ec] = co_await wake->async_receive(asio::as_tuple(asio::use_awaitable));
+          if (ec) co_return;
+          continue;
+        }
+        // One frame per message; a page that stops reading is dropped after the deadline.
+        tcp.expires_after(limits.write);
+        auto [write_error, n] = co_await ws.async_write(asio::buffer(**next), asio::as_tuple(asio::use_awaitable));
         if (write_error) co_return;
+        tcp.expires_never();
       }
     };
     co_await (read_until_closed() || write_events());
     events.unsubscribe(id);
-    queue->close();
+    wake->close();
   }
 };
 
 Server::Server(asio::io_context& context, const assets::AssetStore& assets, const KeyRing& keys, EventHub& events,
-               const FacilityRegistry& facilities, InvokeHandler invoke)
-    : impl_(std::make_shared<Impl>(context, assets, keys, events, facilities, std::move(invoke))) {}
+               const FacilityRegistry& facilities, InvokeHandler invoke, ServerLimits limits)
+    : impl_(std::make_shared<Impl>(context, assets, keys, events, facilities, std::move(invoke), limits)) {}
 
 Server::~Server() {
   boost::system::error_code ignored;

@@ -3,6 +3,12 @@
 // command channel (POST /__bridge/invoke) and the event channel (WebSocket
 // /__bridge/events) on 127.0.0.1 at a port the system chooses. Runs on the given
 // io_context; every handler is called on one of its threads.
+//
+// Every read has a deadline and every body a cap; Host, Origin and key are checked
+// on the request header, before a body is read. A page that does not read its
+// events costs a bounded number of bytes (EventOutbox).
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,10 +24,26 @@
 
 namespace tessaron::bridge {
 
+struct ServerLimits {
+  // Connections beyond this are closed as soon as they are accepted.
+  std::size_t max_connections = 128;
+  // Waiting for a request on an open connection (the first or a keep-alive one).
+  std::chrono::milliseconds idle{60'000};
+  // From a request's first byte to the end of its header; then for its body.
+  std::chrono::milliseconds header{10'000};
+  std::chrono::milliseconds body{30'000};
+  // From an event socket's upgrade to its key message.
+  std::chrono::milliseconds hello{10'000};
+  // Writing one answer or one event message.
+  std::chrono::milliseconds write{30'000};
+  // Bytes queued for one event subscriber before older messages give way.
+  std::size_t subscriber_budget = 4u << 20;
+};
+
 class Server {
  public:
   Server(boost::asio::io_context& context, const assets::AssetStore& assets, const KeyRing& keys,
-         EventHub& events, const FacilityRegistry& facilities, InvokeHandler invoke);
+         EventHub& events, const FacilityRegistry& facilities, InvokeHandler invoke, ServerLimits limits = {});
   ~Server();
 
   // Binds 127.0.0.1 with port 0 and starts accepting; gives the port.

@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "app/config/data_path.hpp"
+#include "app/file_io/stale_temporaries.hpp"
 #include "assets/asset_store.hpp"
 #include "bridge/bridge_file.hpp"
 #include "bridge/event_hub.hpp"
 #include "bridge/facility_registry.hpp"
 #include "bridge/key_ring.hpp"
 #include "bridge/server.hpp"
+#include "device/shared/onnx/environment.hpp"
 #include "main/command_wiring.hpp"
 #include "main/initialize_app.hpp"
 #include "main/main_window.hpp"
-#include "main/onnx/environment.hpp"
 #include "main/setup_app.hpp"
 #include "main/startup_bindings.hpp"
 #include "main/typed_binding_builder.hpp"
@@ -77,7 +79,7 @@ std::string working_dir() {
 
 int main(int argc, char** argv) {
   // First, before any file or window: without the inference runtime nothing else starts.
-  if (const auto& onnx = main::onnx::onnx_environment(); !onnx.ok()) {
+  if (const auto& onnx = device::shared::onnx::onnx_environment(); !onnx.ok()) {
     fail("Failed to set the ONNX Runtime environment: " + onnx.error().message);
   }
 
@@ -95,6 +97,9 @@ int main(int argc, char** argv) {
   auto role = instance->claim(runtime_dir.value(), args, working_dir());
   if (!role.ok()) fail(role.error().message);
   if (role.value() == platform::SingleInstance::Role::HandedOver) return 0;
+  // Saves killed mid-write leave their temporary files; no other copy is writing now.
+  app::file_io::remove_stale_temporaries(runtime_dir.value());
+  if (auto data_dir = app::config::app_data_dir()) app::file_io::remove_stale_temporaries(*data_dir);
 
   static const shell::GeneratedContext context = build_context();
   platform::gtk::mark_main_thread();

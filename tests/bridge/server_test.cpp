@@ -1,20 +1,32 @@
 #include "bridge/server.hpp"
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/json.hpp>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include "bridge/event_outbox.hpp"
+#include "support/eventually.hpp"
 
 namespace tessaron::bridge {
 namespace {
+
+using namespace std::string_literals;
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -39,7 +51,8 @@ class BridgeServer : public ::testing::Test {
     server_ = std::make_unique<Server>(context_, assets::embedded_store(), keys_, events_, facilities_,
                                        [this](Invocation& call, Responder& responder) {
                                          return handler_ ? handler_(call, responder) : false;
-                                       });
+                                       },
+                                       limits());
     auto port = server_->start();
     ASSERT_TRUE(port.ok());
     port_ = port.value();
@@ -53,6 +66,8 @@ class BridgeServer : public ::testing::Test {
     context_.stop();
     for (auto& t : threads_) t.join();
   }
+
+  virtual ServerLimits limits() const { return {}; }
 
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
 
@@ -198,12 +213,41 @@ TEST_F(BridgeServer, ServesTheEmbeddedPageWithItsType) {
   EXPECT_EQ(request(http::verb::get, "/unknown/route?x=1", "", std::nullopt).body, page.body);
 }
 
+struct EventClientOptions {
+  std::size_t padding = 0;         // extra bytes in the key message
+  std::size_t receive_buffer = 0;  // the socket's receive buffer, 0: the system's
+};
+
 class EventClient {
  public:
-  EventClient(std::uint16_t port, const std::string& key) : ws_(io_) {
-    ws_.next_layer().connect({asio::ip::make_address("127.0.0.1"), port});
+  EventClient(std::uint16_t port, const std::string& key, EventClientOptions options = {}) : ws_(io_) {
+    auto& socket = ws_.next_layer();
+    socket.open(tcp::v4());
+    if (options.receive_buffer != 0) socket.set_option(asio::socket_base::receive_buffer_size(options.receive_buffer));
+    socket.connect({asio::ip::make_address("127.0.0.1"), port});
+    // Only so that a socket the server never ends fails the test instead of hanging it.
+    timeval guard{15, 0};
+    ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    ws_.read_message_max(0);
     ws_.handshake("127.0.0.1:" + std::to_string(port), "/__bridge/events");
-    ws_.write(asio::buffer(json::serialize(json::object{{"key", key}})));
+    json::object hello{{"key", key}};
+    if (options.padding != 0) hello["padding"] = std::string(options.padding, ' ');
+    ws_.write(asio::buffer(json::serialize(hello)));
+  }
+  // The first byte and the payload length of the next frame, read off the socket.
+  std::pair<unsigned, std::uint64_t> next_frame_header() {
+    auto& socket = ws_.next_layer();
+    unsigned char head[2];
+    asio::read(socket, asio::buffer(head));
+    std::uint64_t length = head[1] & 0x7F;
+    if (length >= 126) {
+      unsigned char extended[8];
+      const std::size_t size = length == 126 ? 2 : 8;
+      asio::read(socket, asio::buffer(extended, size));
+      length = 0;
+      for (std::size_t i = 0; i < size; ++i) length = length << 8 | extended[i];
+    }
+    return {head[0], length};
   }
   // The next message, or the error that ended the socket.
   std::variant<std::string, boost::system::error_code> next() {
@@ -247,6 +291,228 @@ TEST_F(BridgeServer, EventSocketWithWrongKeyIsClosed) {
   auto result = client.next();
   ASSERT_TRUE(std::holds_alternative<boost::system::error_code>(result));
   EXPECT_EQ(std::get<boost::system::error_code>(result), beast::websocket::error::closed);
+}
+
+// A raw loopback connection, for requests a well-behaved client would not send.
+class RawPeer {
+ public:
+  explicit RawPeer(std::uint16_t port) : socket_(io_) {
+    socket_.connect({asio::ip::make_address("127.0.0.1"), port});
+    // Only so that a server that never answers fails the test instead of hanging it.
+    timeval guard{15, 0};
+    ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  }
+  void send(std::string_view bytes) { asio::write(socket_, asio::buffer(bytes)); }
+
+  struct Seen {
+    std::string bytes;  // all the server sent
+    bool closed = false;  // the server ended the connection (rather than the guard)
+  };
+  Seen until_closed() {
+    Seen seen;
+    char chunk[4096];
+    for (;;) {
+      boost::system::error_code ec;
+      std::size_t n = socket_.read_some(asio::buffer(chunk), ec);
+      seen.bytes.append(chunk, n);
+      if (!ec) continue;
+      seen.closed = ec == asio::error::eof || ec == asio::error::connection_reset;
+      return seen;
+    }
+  }
+  void close() { socket_.close(); }
+
+ private:
+  asio::io_context io_;
+  tcp::socket socket_;
+};
+
+TEST_F(BridgeServer, RequestsAreRefusedOnTheirHeaderWithoutReadingTheBody) {
+  bool ran = false;
+  handler_ = [&](Invocation&, Responder& responder) {
+    ran = true;
+    responder.resolve(nullptr);
+    return true;
+  };
+  const std::string port = std::to_string(port_);
+  const std::string promised_body = "Content-Type: application/json\r\nContent-Length: 16000000\r\n\r\n";
+  struct Case { std::string header; std::string status_line; };
+  const Case cases[] = {
+      {"POST /__bridge/invoke HTTP/1.1\r\nHost: " + host() + "\r\n", "HTTP/1.1 401"},
+      {"POST /__bridge/invoke HTTP/1.1\r\nHost: " + host() + "\r\nX-Tessaron-Key: " + main_key_ +
+           "\r\nOrigin: http://evil.example\r\n", "HTTP/1.1 403"},
+      {"POST /__bridge/invoke HTTP/1.1\r\nHost: " + host() + "\r\nHost: localhost:" + port +
+           "\r\nX-Tessaron-Key: " + main_key_ + "\r\n", "HTTP/1.1 400"},
+      {"POST /__bridge/invoke HTTP/1.1\r\nHost: evil.example:" + port + "\r\nHost: " + host() +
+           "\r\nX-Tessaron-Key: " + main_key_ + "\r\n", "HTTP/1.1 400"},
+      {"PUT /__bridge/invoke HTTP/1.1\r\nHost: " + host() + "\r\nX-Tessaron-Key: " + main_key_ + "\r\n",
+       "HTTP/1.1 405"},
+      {"GET / HTTP/1.1\r\nHost: " + host() + "\r\n", "HTTP/1.1 413"},
+  };
+  for (const auto& c : cases) {
+    RawPeer peer(port_);
+    peer.send(c.header + promised_body);  // and never the body
+    auto seen = peer.until_closed();
+    EXPECT_TRUE(seen.closed) << c.header;
+    EXPECT_EQ(seen.bytes.substr(0, c.status_line.size()), c.status_line) << c.header;
+  }
+  EXPECT_FALSE(ran);
+}
+
+TEST(EventOutbox, KeepsOnlyTheNewestOfAnEventPastItsBudget) {
+  auto message = [](char fill, std::size_t size) { return std::make_shared<const std::string>(size, fill); };
+  struct Put { const char* event; char fill; std::size_t size; };
+  struct Case { const char* name; std::vector<Put> puts; std::string expected; };
+  const Case cases[] = {
+      {"within the budget every message stays, in order",
+       {{"app-config", 'a', 30}, {"app-state", 'b', 30}, {"app-config", 'c', 30}}, "abc"},
+      {"past it an older message of the same event gives way",
+       {{"app-config", 'a', 40}, {"app-state", 'b', 40}, {"app-config", 'c', 40}}, "bc"},
+      {"other events are kept, even past the budget",
+       {{"app-state", 'a', 60}, {"app-config", 'b', 60}, {"toast", 'c', 60}}, "abc"},
+      {"a message larger than the budget still goes out",
+       {{"app-config", 'a', 10}, {"app-config", 'b', 500}}, "b"},
+  };
+  for (const auto& c : cases) {
+    EventOutbox outbox(100);
+    std::size_t largest = 0;
+    for (const auto& put : c.puts) {
+      outbox.put(put.event, message(put.fill, put.size));
+      largest = std::max(largest, put.size);
+    }
+    // At most the budget plus one message per event name.
+    EXPECT_LE(outbox.queued_bytes(), 100 + 3 * largest) << c.name;
+    std::string order;
+    while (auto next = outbox.take()) order += (**next)[0];
+    EXPECT_EQ(order, c.expected) << c.name;
+    EXPECT_EQ(outbox.queued_bytes(), 0u) << c.name;
+  }
+}
+
+TEST(EventOutbox, WakesTheWriterOnlyWhenItWaits) {
+  EventOutbox outbox(1 << 20);
+  auto text = std::make_shared<const std::string>("{}");
+  EXPECT_FALSE(outbox.put("app-state", text));  // the writer has not asked yet
+  EXPECT_TRUE(outbox.take().has_value());
+  EXPECT_FALSE(outbox.take().has_value());  // now it waits
+  EXPECT_TRUE(outbox.put("app-state", text));
+  EXPECT_FALSE(outbox.put("app-state", text));  // already woken
+}
+
+class StrictBridgeServer : public BridgeServer {
+ protected:
+  ServerLimits limits() const override {
+    ServerLimits strict;
+    strict.max_connections = 4;
+    strict.idle = strict.header = strict.body = strict.hello = std::chrono::milliseconds(300);
+    strict.subscriber_budget = 256 * 1024;
+    return strict;
+  }
+};
+
+TEST_F(StrictBridgeServer, SlowPeersAreDroppedAtTheirDeadline) {
+  const std::string upgrade = "GET /__bridge/events HTTP/1.1\r\nHost: " + host() +
+                              "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+  struct Case { const char* name; std::string sent; std::string first_answer; };
+  const Case cases[] = {
+      {"a connection that sends nothing", "", ""},
+      {"half a header", "GET / HTTP/1.1\r\nHost: 127.0.0.1", ""},
+      {"half a body", "POST /__bridge/invoke HTTP/1.1\r\nHost: " + host() + "\r\nX-Tessaron-Key: " + main_key_ +
+                          "\r\nContent-Length: 100\r\n\r\n{\"cmd\":", ""},
+      {"an event socket without its key message", upgrade, "HTTP/1.1 101"},
+  };
+  for (const auto& c : cases) {
+    // As many at once as the server takes: each is dropped, and its place freed.
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 4; ++i) {
+      peers.push_back(std::make_unique<RawPeer>(port_));
+      if (!c.sent.empty()) peers.back()->send(c.sent);
+    }
+    for (auto& peer : peers) {
+      auto seen = peer->until_closed();
+      EXPECT_TRUE(seen.closed) << c.name;
+      EXPECT_EQ(seen.bytes.substr(0, c.first_answer.size()), c.first_answer) << c.name;
+    }
+  }
+  EXPECT_TRUE(test_support::eventually([&] {
+    try {
+      return request(http::verb::get, "/", "", std::nullopt).status == 200;
+    } catch (const boost::system::system_error&) {
+      return false;  // a place not given back yet
+    }
+  }));
+}
+
+TEST_F(StrictBridgeServer, ConnectionsBeyondTheCapAreClosedAtOnce) {
+  std::vector<std::unique_ptr<RawPeer>> held;
+  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawPeer>(port_));
+  // Accepted after the four (one accept at a time, in order), while they are open.
+  RawPeer extra(port_);
+  auto seen = extra.until_closed();
+  EXPECT_TRUE(seen.closed);
+  EXPECT_EQ(seen.bytes, "");
+}
+
+TEST_F(StrictBridgeServer, AnOversizedKeyMessageIsRefusedEvenWithAValidKey) {
+  EventClientOptions padded;
+  padded.padding = 8 * 1024;
+  EventClient client(port_, main_key_, padded);
+  auto result = client.next();
+  ASSERT_TRUE(std::holds_alternative<boost::system::error_code>(result));
+  EXPECT_NE(std::get<boost::system::error_code>(result), asio::error::would_block);  // not the test's guard
+}
+
+TEST_F(StrictBridgeServer, EachEventIsOneFrame) {
+  EventClient client(port_, main_key_);
+  const std::string payload = json::serialize(json::value(std::string(100 * 1024, 'x')));
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    while (!done) {
+      events_.emit_json("app-config", payload);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  auto [opcode_byte, length] = client.next_frame_header();
+  done = true;
+  sender.join();
+  const std::size_t message_size = R"({"event":"app-config","payload":})"s.size() + payload.size();
+  EXPECT_EQ(opcode_byte, 0x81);  // final frame, text
+  EXPECT_EQ(length, message_size);
+}
+
+TEST_F(StrictBridgeServer, AStalledPageGetsTheNewestStateWhenItReadsAgain) {
+  EventClientOptions small_window;
+  small_window.receive_buffer = 16 * 1024;
+  EventClient client(port_, main_key_, small_window);
+  // Subscribed once the first event arrives.
+  std::atomic<bool> subscribed{false};
+  std::thread announcer([&] {
+    while (!subscribed) {
+      events_.emit("app-state", nullptr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  ASSERT_TRUE(std::holds_alternative<std::string>(client.next()));
+  subscribed = true;
+  announcer.join();
+
+  // 25 MiB for a page that does not read, against a budget of 256 KiB.
+  constexpr int kEmitted = 400;
+  const std::string filler(64 * 1024, 'x');
+  for (int seq = 0; seq < kEmitted; ++seq) {
+    events_.emit_json("app-config", fmt::format(R"({{"seq":{},"filler":"{}"}})", seq, filler));
+  }
+  std::vector<std::int64_t> seen;
+  while (seen.empty() || seen.back() != kEmitted - 1) {
+    auto next = client.next();
+    ASSERT_TRUE(std::holds_alternative<std::string>(next));
+    json::value message = json::parse(std::get<std::string>(next));
+    if (message.at("event") != "app-config") continue;
+    seen.push_back(message.at("payload").at("seq").as_int64());
+  }
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_LT(seen.size(), static_cast<std::size_t>(kEmitted) / 2);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class ViewEvents : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(register_app_events(registry, types).ok());
     app.mount_events(registry);
-    subscription = hub.subscribe([this](const std::string& message) { sent.push_back(message); });
+    subscription = hub.subscribe([this](std::string_view, const bridge::EventMessage& message) { sent.push_back(*message); });
   }
   std::vector<std::string> cycle(bool has_app_path_error) {
     sent.clear();
@@ -81,7 +81,7 @@ TEST_F(ViewEvents, TheConfigurationIsCopiedOnlyWhileAPageListens) {
   cycle(false);
   EXPECT_EQ(source.config_copies, 1);
   EXPECT_EQ(source.updates, 3);  // theme and language stay current all the same
-  hub.subscribe([this](const std::string& message) { sent.push_back(message); });
+  hub.subscribe([this](std::string_view, const bridge::EventMessage& message) { sent.push_back(*message); });
   EXPECT_EQ(cycle(false).back(), R"({"event":"app-config","payload":{"vmc_port":39540,"x":0.1}})");
   EXPECT_EQ(source.config_copies, 2);
 }

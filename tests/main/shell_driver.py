@@ -84,8 +84,9 @@ class Display:
 
 
 class Program:
-    def __init__(self, binary, home, display=None, args=(), env=None):
-        """env: further variables (PATH with fake tools, a resources folder ...)."""
+    def __init__(self, binary, home, display=None, args=(), env=None, preexec_fn=None):
+        """env: further variables (PATH with fake tools, a resources folder ...); preexec_fn: run in
+        the child before the program starts (limits, another user)."""
         self.binary = binary
         self.home = home
         self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
@@ -94,8 +95,9 @@ class Program:
         self.env.update(env or {})
         if display is not None:
             self.env["DISPLAY"] = display.name
+        self.preexec_fn = preexec_fn
         self.process = subprocess.Popen([binary, *args], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE)
+                                        stderr=subprocess.PIPE, preexec_fn=preexec_fn)
 
     @staticmethod
     def prepare_home():
@@ -105,7 +107,12 @@ class Program:
 
     def launch_again(self, *args):
         """A second copy with the same folders; returns its exit status."""
-        return subprocess.run([self.binary, *args], env=self.env, capture_output=True, timeout=TIMEOUT).returncode
+        return self.launch_again_fully(*args).returncode
+
+    def launch_again_fully(self, *args):
+        """A second copy with the same folders; returns the finished process (status, output)."""
+        return subprocess.run([self.binary, *args], env=self.env, capture_output=True, timeout=TIMEOUT,
+                              preexec_fn=self.preexec_fn)
 
     def log_path(self, name="app.log"):
         return os.path.join(self.home, "data", "log", name)

@@ -1,5 +1,11 @@
 #include "platform/single_instance.hpp"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -41,6 +47,74 @@ TEST(SingleInstance, SecondCopyHandsOverAndRestartFreesTheLock) {
   guard.reset();
   context.stop();
   worker.join();
+}
+
+// A raw peer on the hand-over socket.
+int connect_to(const std::filesystem::path& socket_path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+class RunningCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    worker_ = std::thread([this] { context_.run(); });
+    ASSERT_EQ(first_.claim(dir_.path(), {"tessaron"}, "/").value(), SingleInstance::Role::Primary);
+  }
+  void TearDown() override {
+    first_.release();
+    guard_.reset();
+    context_.stop();
+    worker_.join();
+    for (int fd : peers_) ::close(fd);
+  }
+  std::filesystem::path socket_path() const { return dir_.path() / "instance.sock"; }
+
+  test_support::TempDir dir_;
+  boost::asio::io_context context_;
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_ = boost::asio::make_work_guard(context_);
+  std::thread worker_;
+  SingleInstance first_;
+  std::vector<int> peers_;
+};
+
+TEST_F(RunningCopy, APeerThatSendsHalfALineDoesNotHoldUpTheNextLaunch) {
+  std::promise<std::vector<std::string>> received;
+  first_.listen(context_, [&](std::vector<std::string> args, std::string) { received.set_value(std::move(args)); });
+  int stalled = connect_to(socket_path());
+  ASSERT_GE(stalled, 0);
+  peers_.push_back(stalled);
+  const std::string half = R"({"args":["tessaron","--from-a-stalled)";
+  ASSERT_EQ(::send(stalled, half.data(), half.size(), MSG_NOSIGNAL), static_cast<ssize_t>(half.size()));
+
+  SingleInstance second;
+  auto role = second.claim(dir_.path(), {"tessaron", "--second"}, "/");
+  ASSERT_TRUE(role.ok()) << role.error().message;
+  EXPECT_EQ(role.value(), SingleInstance::Role::HandedOver);
+  EXPECT_EQ(received.get_future().get(), (std::vector<std::string>{"tessaron", "--second"}));
+}
+
+TEST_F(RunningCopy, ACopyThatCannotHandOverSaysSoWithinSeconds) {
+  // The running copy never serves its socket (a stopped process), and its backlog is full.
+  for (int i = 0; i < 32; ++i) {
+    int fd = connect_to(socket_path());
+    if (fd < 0) break;
+    peers_.push_back(fd);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  SingleInstance second;
+  auto role = second.claim(dir_.path(), {"tessaron"}, "/");
+  const auto took = std::chrono::steady_clock::now() - started;
+  ASSERT_FALSE(role.ok());
+  EXPECT_NE(role.error().message.find("did not take the hand-over"), std::string::npos) << role.error().message;
+  EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 }  // namespace

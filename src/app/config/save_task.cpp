@@ -31,8 +31,17 @@ prelude::Result<void> ConfigSaver::keep_existing_file() {
   std::filesystem::path copy = path_;
   copy += ".unreadable";
   std::filesystem::copy_file(path_, copy, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) app_log::warn(log_target, "Failed to keep the unreadable config as {}: {}", copy.string(), error.message());
-  return {};
+  if (!error) return {};
+  // A file we may not read (left by another user) cannot be copied; moving it aside
+  // keeps it all the same. Where neither works, the file stays and nothing is saved.
+  std::error_code move_error;
+  std::filesystem::rename(path_, copy, move_error);
+  if (!move_error) {
+    app_log::info(log_target, "Moved the unreadable config to {}", copy.string());
+    return {};
+  }
+  return prelude::make_error("Failed to keep the unreadable config as {}: {}; {}", copy.string(), error.message(),
+                             move_error.message());
 }
 
 prelude::Result<void> ConfigSaver::write(const AppConfig& config) {
@@ -40,7 +49,7 @@ prelude::Result<void> ConfigSaver::write(const AppConfig& config) {
   json.reserve(128);
   config_entity::v27::serialize_app_config(config, json);
   if (!checked_existing_) {
-    // A newer file that could not be kept is not overwritten; the next tick tries again.
+    // A newer or unreadable file that could not be kept is not overwritten; the next tick tries again.
     auto kept = keep_existing_file();
     if (!kept) return kept;
     checked_existing_ = true;

@@ -17,7 +17,8 @@ inline constexpr std::chrono::milliseconds CONFIG_SAVE_PERIOD{500};
 // once a minute. Before the file found at start is first overwritten, a
 // file written by a newer version is kept as "config<N>" (see
 // keep_newer_config) and one that this program cannot load as
-// "config.unreadable".
+// "config.unreadable" (copied, or moved where it cannot be read); a file
+// that cannot be kept either way is not overwritten.
 class ConfigSaver {
  public:
   explicit ConfigSaver(std::filesystem::path config_path) : path_(std::move(config_path)) {}

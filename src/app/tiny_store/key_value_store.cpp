@@ -62,16 +62,37 @@ std::shared_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
 }
 
 prelude::Result<void> KeyValueStore::reload() {
+  auto unusable = [this](prelude::Error error) -> prelude::Result<void> {
+    std::error_code ignored;
+    const bool exists = std::filesystem::symlink_status(path_, ignored).type() != std::filesystem::file_type::not_found;
+    std::lock_guard lock(mutex_);
+    file_unusable_ = exists;
+    return error;
+  };
   std::ifstream in(path_, std::ios::binary);
-  if (!in) return prelude::make_error("Cannot open {}", path_.string());
+  if (!in) return unusable(prelude::make_error("Cannot open {}", path_.string()));
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   boost::system::error_code error;
   json::value parsed = json::parse(text, error);
-  if (error) return prelude::make_error("Cannot read {}: {}", path_.string(), error.message());
-  if (!parsed.is_object()) return prelude::make_error("Cannot read {}: not a JSON object", path_.string());
+  if (error) return unusable(prelude::make_error("Cannot read {}: {}", path_.string(), error.message()));
+  if (!parsed.is_object()) return unusable(prelude::make_error("Cannot read {}: not a JSON object", path_.string()));
   std::lock_guard lock(mutex_);
   values_ = std::move(parsed.get_object());
+  file_unusable_ = false;
   return {};
+}
+
+prelude::Result<void> KeyValueStore::keep_unusable_file() {
+  std::filesystem::path kept = path_;
+  kept += ".unreadable";
+  std::error_code copy_error;
+  std::filesystem::copy_file(path_, kept, std::filesystem::copy_options::overwrite_existing, copy_error);
+  if (!copy_error) return {};
+  std::error_code move_error;
+  std::filesystem::rename(path_, kept, move_error);
+  if (!move_error) return {};
+  return prelude::make_error("Cannot keep {} as {}: {}; {}", path_.string(), kept.string(), copy_error.message(),
+                             move_error.message());
 }
 
 std::optional<json::value> KeyValueStore::get(std::string_view key) const {
@@ -86,13 +107,24 @@ void KeyValueStore::set(std::string_view key, json::value value) {
   values_[key] = std::move(value);
 }
 
-prelude::Result<void> KeyValueStore::save() const {
+prelude::Result<void> KeyValueStore::save() {
   std::string text;
+  bool keep_first = false;
   {
     std::lock_guard lock(mutex_);
     text = to_indented_json(values_);
+    keep_first = file_unusable_;
   }
-  return file_io::write_file_atomically(path_, text);
+  if (keep_first) {
+    auto kept = keep_unusable_file();
+    if (!kept) return kept;
+  }
+  auto written = file_io::write_file_atomically(path_, text);
+  if (written) {
+    std::lock_guard lock(mutex_);
+    file_unusable_ = false;
+  }
+  return written;
 }
 
 }  // namespace tessaron::app::tiny_store

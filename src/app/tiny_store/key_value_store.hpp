@@ -28,12 +28,17 @@ class KeyValueStore {
   prelude::Result<void> reload();
   std::optional<boost::json::value> get(std::string_view key) const;
   void set(std::string_view key, boost::json::value value);
-  prelude::Result<void> save() const;
+  // A file that is there but could not be used is first kept as "<name>.unreadable";
+  // where that fails, nothing is written.
+  prelude::Result<void> save();
 
  private:
+  prelude::Result<void> keep_unusable_file();
+
   std::filesystem::path path_;
   mutable std::mutex mutex_;
   boost::json::object values_;
+  bool file_unusable_ = false;
 };
 
 // The text of a JSON value with two-space indentation, as the file holds it.

@@ -121,18 +121,35 @@ TEST(ConfigSaver, ANewerFileIsKeptUnderItsVersionWithoutReplacingAnotherCopy) {
   }
 }
 
-TEST(ConfigSaver, ANewerFileThatCannotBeKeptIsNotOverwritten) {
-  TempDir dir;
-  write_file(dir / "config", "30\n{}");
-  std::filesystem::create_directory(dir / "config30");  // stands in the copy's way
-  write_file(dir / "config30" / "x", "");
-  for (int i = 1; i < 100; ++i) std::filesystem::create_directory(dir / ("config30." + std::to_string(i)));
-  AppConfigStore store(default_app_config());
-  ConfigSaver saver(dir / "config");
-  store.mark_dirty();
-  saver.save_if_dirty(store);
-  EXPECT_TRUE(store.is_dirty());
-  EXPECT_EQ(read_file(dir / "config"), "30\n{}");
+TEST(ConfigSaver, AFileThatCannotBeKeptIsNotOverwrittenUntilItCanBe) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> in_the_way;  // folders that block the copy (and the move)
+    const char* kept_as;
+  };
+  std::vector<std::string> newer_copies{"config30"};
+  for (int i = 1; i < 100; ++i) newer_copies.push_back("config30." + std::to_string(i));
+  const Case cases[] = {
+      {"30\n{}", newer_copies, "config30"},
+      {"27\n{\"broken\":", {"config.unreadable"}, "config.unreadable"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir / "config", c.text);
+    for (const auto& folder : c.in_the_way) write_file(dir / folder / "x", "");
+    AppConfigStore store(default_app_config());
+    ConfigSaver saver(dir / "config");
+    store.mark_dirty();
+    saver.save_if_dirty(store);
+    EXPECT_TRUE(store.is_dirty()) << c.text;
+    EXPECT_EQ(read_file(dir / "config"), c.text);
+
+    for (const auto& folder : c.in_the_way) std::filesystem::remove_all(dir / folder);
+    saver.save_if_dirty(store);
+    EXPECT_FALSE(store.is_dirty()) << c.text;
+    EXPECT_EQ(read_file(dir / c.kept_as), c.text);
+    EXPECT_EQ(read_file(dir / "config"), file_text_of(default_app_config()));
+  }
 }
 
 }  // namespace

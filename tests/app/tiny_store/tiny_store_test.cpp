@@ -41,6 +41,40 @@ TEST(KeyValueStore, EmptyContainersAndMissingFiles) {
   EXPECT_FALSE(store.reload().ok());
 }
 
+TEST(KeyValueStore, AFileThatCannotBeUsedIsKeptBeforeTheFirstSave) {
+  for (const char* unusable : {"not json{", "[1,2]", ""}) {
+    TempDir dir;
+    write_file(dir / "data", unusable);
+    KeyValueStore store(dir / "data");
+    EXPECT_FALSE(store.reload().ok()) << unusable;
+    store.set("a", "");
+    ASSERT_TRUE(store.save().ok()) << unusable;
+    EXPECT_EQ(read_file(dir / "data.unreadable"), unusable);
+    EXPECT_EQ(read_file(dir / "data"), "{\n  \"a\": \"\"\n}");
+    // Later saves replace our own file only.
+    store.set("a", "again");
+    ASSERT_TRUE(store.save().ok());
+    EXPECT_EQ(read_file(dir / "data.unreadable"), unusable);
+  }
+  // A missing file leaves nothing to keep.
+  TempDir dir;
+  KeyValueStore store(dir / "data");
+  EXPECT_FALSE(store.reload().ok());
+  ASSERT_TRUE(store.save().ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / "data.unreadable"));
+}
+
+TEST(KeyValueStore, AFileThatCannotBeKeptIsNotOverwritten) {
+  TempDir dir;
+  write_file(dir / "data", "not json{");
+  write_file(dir / "data.unreadable" / "x", "");  // a folder in the way of both copy and move
+  KeyValueStore store(dir / "data");
+  (void)store.reload();
+  store.set("a", "");
+  EXPECT_FALSE(store.save().ok());
+  EXPECT_EQ(read_file(dir / "data"), "not json{");
+}
+
 TEST(TinyStore, FlagsLiveUnderTheirOneLetterKeysInData) {
   TempDir dir;
   ::setenv("TESSARON_DATA_DIR", dir.path().c_str(), 1);

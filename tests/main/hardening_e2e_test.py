@@ -1,0 +1,166 @@
+"""The real program without a display under hostile or broken conditions: a descriptor
+storm on the bridge, hand-over peers that stall, a running copy that is stopped, files
+left behind by killed saves, and "config" and "data" files the program cannot use.
+TESSARON_BINARY names the program."""
+import os
+import resource
+import signal
+import socket
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+
+BINARY = os.environ["TESSARON_BINARY"]
+HAND_OVER_LIMIT = 15.0  # a copy that cannot hand over ends well within this
+
+
+class Hardening(unittest.TestCase):
+    def setUp(self):
+        self.home = Program.prepare_home()
+        self.data = os.path.join(self.home, "data")
+        os.makedirs(self.data)
+        self.program = None
+        self.sockets = []
+
+    def tearDown(self):
+        for s in self.sockets:
+            s.close()
+        if self.program is not None:
+            if self.program.process.poll() is None:
+                os.kill(self.program.process.pid, signal.SIGCONT)
+            self.program.stop()
+        remove_home(self.home)
+
+    def start(self, **options):
+        self.program = Program(BINARY, self.home, **options)
+        bridge, _ = self.program.bridge()
+        return bridge
+
+    def instance_socket(self):
+        return os.path.join(self.home, "run", "tessaron", "instance.sock")
+
+    def test_descriptor_storm_leaves_a_bounded_log_and_a_working_hand_over(self):
+        def few_descriptors():
+            _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+            resource.setrlimit(resource.RLIMIT_NOFILE, (64, hard))
+        bridge = self.start(preexec_fn=few_descriptors)
+        for _ in range(150):  # more than the program may open, no key needed
+            self.sockets.append(socket.create_connection(("127.0.0.1", bridge["port"])))
+        self.program.wait_log("accept failed: Too many open files")
+        storm_started = time.monotonic()
+
+        # A launch during the storm ends in bounded time, handed over or with its reason.
+        during = self.program.launch_again_fully()
+        self.assertLess(time.monotonic() - storm_started, HAND_OVER_LIMIT)
+        if during.returncode != 0:
+            self.assertIn(b"did not take the hand-over", during.stderr)
+
+        for s in self.sockets:
+            s.close()
+        self.sockets = []
+        storm_seconds = time.monotonic() - storm_started
+        # Both accept loops report at most once a second each.
+        failures = self.program.log().count("accept failed")
+        self.assertLessEqual(failures, 2 * (storm_seconds + 2), f"{failures} reports in {storm_seconds:.1f} s")
+        self.assertLess(os.path.getsize(self.program.log_path()), 256 * 1024)
+
+        # The listeners survived: a launch now hands over, and the bridge answers.
+        after = self.program.launch_again_fully()
+        self.assertEqual(after.returncode, 0, after.stderr)
+        status, answer = invoke(bridge, "config_get")
+        self.assertEqual((status, answer["ok"]), (200, True))
+
+    def test_a_half_sent_hand_over_does_not_hang_the_next_launch(self):
+        self.start()
+        stalled = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sockets.append(stalled)
+        stalled.connect(self.instance_socket())
+        stalled.sendall(b'{"args":["tessaron","--half')
+        launched = self.program.launch_again_fully()
+        self.assertEqual(launched.returncode, 0, launched.stderr)
+        self.program.wait_log("second launch hand-over failed: the peer did not finish in time")
+
+    def test_a_copy_that_cannot_hand_over_says_so_and_fails(self):
+        self.start()
+        os.kill(self.program.process.pid, signal.SIGSTOP)
+        started = time.monotonic()
+        launched = self.program.launch_again_fully()
+        self.assertLess(time.monotonic() - started, HAND_OVER_LIMIT)
+        self.assertNotEqual(launched.returncode, 0)
+        self.assertIn(b"did not take the hand-over", launched.stderr)
+        os.kill(self.program.process.pid, signal.SIGCONT)
+
+    def test_leftovers_of_killed_saves_are_removed_at_start(self):
+        run = os.path.join(self.home, "run", "tessaron")
+        os.makedirs(run, mode=0o700)
+        leftovers = [os.path.join(self.data, ".config.tmp-Q3xZ9a"), os.path.join(self.data, ".data.tmp-000000"),
+                     os.path.join(run, ".bridge.json.tmp-abCD12")]
+        others = [os.path.join(self.data, "notes.tmp-ABCDEF"), os.path.join(self.data, ".config.tmp-short")]
+        in_progress = os.path.join(self.data, ".config.tmp-NOWnow")  # a save another copy is making
+        long_ago = time.time() - 3600
+        for path in leftovers + others + [in_progress]:
+            with open(path, "wb") as f:
+                f.write(b"x" * 4096)
+            if path != in_progress:
+                os.utime(path, (long_ago, long_ago))
+        self.start()  # the address file is written after the clean-up
+        self.assertEqual([p for p in leftovers if os.path.exists(p)], [])
+        self.assertEqual([p for p in others + [in_progress] if not os.path.exists(p)], [])
+
+    def start_with_unreadable_config(self, text):
+        """Started as root, the program runs as nobody, so that a root-owned "config" with mode
+        0600 is unreadable to it; started as any other user, a "config" with mode 0 is."""
+        path = os.path.join(self.data, "config")
+        preexec_fn = None
+        if os.geteuid() == 0:
+            for folder, _, files in os.walk(self.home):
+                os.chown(folder, 65534, 65534)
+                for name in files:
+                    os.chown(os.path.join(folder, name), 65534, 65534)
+
+            def preexec_fn():
+                os.setgid(65534)
+                os.setuid(65534)
+        with open(path, "w") as f:
+            f.write(text)
+        os.chmod(path, 0o600 if os.geteuid() == 0 else 0)
+        bridge = self.start(preexec_fn=preexec_fn)
+        self.program.wait_log("Failed to read config file: Permission denied")
+        return bridge, path
+
+    def test_unusable_config_and_data_are_kept_before_they_are_replaced(self):
+        original = '27\n{"vmc_port":39541}'
+        with open(os.path.join(self.data, "data"), "w") as f:
+            f.write("not json{")
+        bridge, _ = self.start_with_unreadable_config(original)
+        for cmd, args in (("config_set_vmc_port", {"port": 40123}), ("initialize_finished", None)):
+            status, answer = invoke(bridge, cmd, args)
+            self.assertEqual((status, answer["ok"]), (200, True), cmd)
+        kept = wait_for("config.unreadable", lambda: read_text(os.path.join(self.data, "config.unreadable")))
+        self.assertEqual(kept, original)
+        wait_for("the saved config", lambda: '"vmc_port":40123' in (read_text(os.path.join(self.data, "config")) or ""))
+        self.assertEqual(read_text(os.path.join(self.data, "data.unreadable")), "not json{")
+        self.assertIn('"a": ""', read_text(os.path.join(self.data, "data")))
+
+    def test_an_unreadable_config_that_cannot_be_kept_is_not_replaced(self):
+        original = '27\n{"vmc_port":39541}'
+        blocker = os.path.join(self.data, "config.unreadable")
+        os.makedirs(os.path.join(blocker, "in-the-way"))
+        bridge, config = self.start_with_unreadable_config(original)
+        status, answer = invoke(bridge, "config_set_vmc_port", {"port": 40123})
+        self.assertEqual((status, answer["ok"]), (200, True))
+        self.program.wait_log("Failed to keep the unreadable config")
+        self.assertEqual(read_text(config), original)
+        # The store stayed dirty: once the way is clear the next save keeps the file and writes.
+        os.rmdir(os.path.join(blocker, "in-the-way"))
+        os.rmdir(blocker)
+        wait_for("config.unreadable", lambda: os.path.isfile(blocker))
+        self.assertEqual(read_text(blocker), original)
+        wait_for("the saved config", lambda: '"vmc_port":40123' in (read_text(config) or ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
