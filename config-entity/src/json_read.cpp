@@ -2,6 +2,16 @@
 
 namespace tessaron::config_entity::detail {
 
+std::string variant_list_text(std::span<const std::string_view> names) {
+  std::string list;
+  if (names.size() > 2) list = "one of ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += names.size() == 2 ? " or " : ", ";
+    list += fmt::format("`{}`", names[i]);
+  }
+  return list;
+}
+
 float read_f32(JsonReader& reader) {
   const int c = reader.expect_value();
   if (c != '-' && !(c >= '0' && c <= '9')) reader.fail_invalid_type("f32");

@@ -12,7 +12,14 @@ std::string_view template_argument_text(std::string_view function_name, std::str
 
 std::string_view schema_relative_name(std::string_view full_name) {
   constexpr std::string_view root = "tessaron::config_entity::";
-  if (full_name.starts_with(root)) full_name.remove_prefix(root.size());
+  if (!full_name.starts_with(root)) {
+    // A type of another module is named by the namespace around it ("fennick::CalibrationPhase").
+    const std::size_t name_start = full_name.rfind("::");
+    if (name_start == std::string_view::npos) return full_name;
+    const std::size_t family_start = full_name.rfind("::", name_start - 1);
+    return family_start == std::string_view::npos ? full_name : full_name.substr(family_start + 2);
+  }
+  full_name.remove_prefix(root.size());
   // The schema's version namespaces ("v27::", "history::v20::") say nothing about the family.
   for (;;) {
     const std::size_t end = full_name.find("::");

@@ -7,33 +7,6 @@
 #include "config_entity/v27/app_config_json.hpp"
 #include "prelude/error/failure.hpp"
 
-template <>
-struct tessaron::command::EnumTraits<tessaron::config_entity::v27::ColorThemePrefs> {
-  static constexpr std::string_view table_name = "ColorThemePrefs";
-  static constexpr std::array<std::string_view, 3> names = {"System", "Light", "Dark"};
-};
-
-template <>
-struct tessaron::command::EnumTraits<tessaron::config_entity::v27::LangPrefs> {
-  static constexpr std::string_view table_name = "LangPrefs";
-  static constexpr std::array<std::string_view, 3> names = {"System", "EnUS", "JaJP"};
-};
-
-// The whole configuration crosses the boundary in the configuration file's own JSON form.
-template <>
-struct tessaron::command::BoundaryRecord<tessaron::config_entity::v27::AppConfig> {
-  static constexpr std::string_view table_name = "AppConfig";
-};
-
-template <>
-struct tessaron::command::AnswerJson<tessaron::config_entity::v27::AppConfig> {
-  static prelude::Result<std::string> text(const config_entity::v27::AppConfig& config) {
-    std::string json;
-    config_entity::v27::serialize_app_config(config, json);
-    return json;
-  }
-};
-
 namespace tessaron::command {
 namespace {
 

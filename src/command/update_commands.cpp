@@ -17,10 +17,10 @@ asio::awaitable<prelude::Result<updater::CheckForUpdatesResult>> check_for_updat
   if (!summary) co_return summary.error();
   if (!summary.value()) {
     app_log::debug("tessaron::command", "Latest");
-  } else {
-    app_log::debug("tessaron::command", "Update Available: {}", updater::debug_form(*summary.value()));
+    co_return updater::CheckForUpdatesResult{updater::CheckForUpdatesResult::Latest{}};
   }
-  co_return updater::CheckForUpdatesResult{summary.value()};
+  app_log::debug("tessaron::command", "Update Available: {}", updater::debug_form(*summary.value()));
+  co_return updater::CheckForUpdatesResult{updater::CheckForUpdatesResult::Available{*summary.value()}};
 }
 
 asio::awaitable<prelude::Result<void>> run_updater(AppHandle& handle) {

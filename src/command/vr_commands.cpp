@@ -6,11 +6,6 @@
 #include "device/external_state/external_state.hpp"
 #include "prelude/runtime.hpp"
 
-template <>
-struct tessaron::command::BoundaryRecord<tessaron::app::context::VrTracker> {
-  static constexpr std::string_view table_name = "VrTracker";
-};
-
 namespace tessaron::command {
 namespace {
 

@@ -3,54 +3,90 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/context/vr_trackers.hpp"
+#include "app/updater/update_check.hpp"
+#include "app/updater/updater_target.hpp"
 #include "config_entity/type_description.hpp"
 #include "config_entity/v27/app_config.hpp"
+#include "device/external/vrchat/configurable_joint.hpp"
+#include "device/fennick/controller/joystick_calibration_phase.hpp"
+#include "device/fennick/finger_sensor/calibration_phase.hpp"
+#include "device/fennick2/calibration_phases.hpp"
+#include "device/shared/components/haptics/haptics_state.hpp"
+#include "device/shared/components/pose/wrist/wrist_calibration_phase.hpp"
+#include "device/verlane/calibration_phase.hpp"
+#include "serial_device/communicator/serial_device_kind.hpp"
+#include "serial_device/firmware_installer/firmware_installer.hpp"
 
 namespace tessaron::ts_bindings {
 namespace {
 
 using Form = NamedType::Form;
 
-// Named types this module defines: struct members as "name: type", tuple
-// members as "type", enum variants as "Name" or "Name(type)", in declaration
-// order; the folder of the code that reads and writes them, where that is not
-// this one.
-struct BoundaryType {
+// Every record and enumeration at the command boundary, described next to its
+// C++ type (TESSARON_RECORD, TESSARON_ENUM, TESSARON_TAGGED_ENUM), with the
+// folder of the code it belongs to. The command table names each by its
+// declared name, qualified by its family where families share the name.
+struct DescribedType {
+  std::string_view location;
+  TypeDescription (*describe)(TypeRegistry&);
+  std::string_view (*full_name)();
+};
+
+template <class T>
+constexpr DescribedType described(std::string_view location) {
+  return {location, &config_entity::describe_type<T>, &config_entity::qualified_type_name<T>};
+}
+
+namespace v27 = config_entity::v27;
+constexpr std::string_view kSchema = "config_entity";
+constexpr auto kDescribedTypes = std::to_array<DescribedType>({
+    described<app::context::VrTracker>("src/app/context"),
+    described<app::updater::AppVersionSummary>("src/app/updater"),
+    described<app::updater::CheckForUpdatesResult>("src/app/updater"),
+    described<app::updater::AppUpdaterTarget>("src/app/updater"),
+    described<serial_device::communicator::SerialDeviceKind>("src/serial_device/communicator"),
+    described<serial_device::firmware_installer::FirmwareInstallerTarget>("src/serial_device/firmware_installer"),
+    described<serial_device::firmware_installer::FirmwareUpdaterMode>("src/serial_device/firmware_installer"),
+    described<serial_device::firmware_installer::FirmwareInstallerState>("src/serial_device/firmware_installer"),
+    described<device::fennick::CalibrationPhase>("src/device/fennick/finger_sensor"),
+    described<device::fennick::JoystickCalibrationPhase>("src/device/fennick/controller"),
+    described<device::verlane::CalibrationPhase>("src/device/verlane"),
+    described<device::fennick2::CalibrationPhase>("src/device/fennick2"),
+    described<device::fennick2::JoystickCalibrationPhase>("src/device/fennick2"),
+    described<device::fennick2::TriggerCalibrationInstruction>("src/device/fennick2"),
+    described<device::shared::components::pose::wrist::WristCalibrationPhase>("src/device/shared/components/pose/wrist"),
+    described<device::shared::components::haptics::Finger>("src/device/shared/components/haptics"),
+    described<device::external::vrchat::VRChatConfigurableJoint>("src/device/external/vrchat"),
+    // The configuration schema's types.
+    described<v27::AppConfig>(kSchema),
+    described<v27::ColorThemePrefs>(kSchema),
+    described<v27::LangPrefs>(kSchema),
+    described<v27::DeviceColor>(kSchema),
+    described<v27::GloveSize>(kSchema),
+    described<v27::TutorialPhase>(kSchema),
+    described<v27::ControllerBindingSetId>(kSchema),
+    described<v27::fennick2::ControllerBindingSet>(kSchema),
+    described<v27::Quorix2InputMethod>(kSchema),
+    described<v27::fennick2::ControllerAction>(kSchema),
+    described<v27::fennick::ControllerAction>(kSchema),
+    described<v27::ExternalService>(kSchema),
+    described<v27::BuiltinControllerInputMethod>(kSchema),
+    described<v27::QuorixInputMethod>(kSchema),
+});
+
+// The front end's event payloads that have no C++ record: struct members as
+// "name: type", tuple members as "type", in declaration order.
+struct PayloadType {
   std::string_view table_name;
   Form form;
   std::string_view members;
-  std::string_view location = "src/ts_bindings/boundary_types.cpp";
+  std::string_view location;
 };
 
-constexpr auto kBoundaryTypes = std::to_array<BoundaryType>({
-    {"VrTracker", Form::Struct, "id: String, model_number: String"},
-    {"AppVersionSummary", Form::Struct,
-     "version: String, release_note_en: String, release_note_ja: String, date: optional String"},
-    {"CheckForUpdatesResult", Form::Enum, "Latest, Available(AppVersionSummary)"},
-    {"AppUpdaterTarget", Form::Enum, "Patch, All, Beta"},
-    {"SerialDeviceKind", Form::Enum,
-     "FennickDongle, FennickLeft, FennickRight, VerlaneDongle, VerlaneLeft, VerlaneRight, Fennick2Dongle, "
-     "Fennick2Left, Fennick2Right, OrbiskCamera, OrbiskDongle, OrbiskTracker",
-     "src/serial_device/communicator"},
-    {"FirmwareInstallerTarget", Form::Struct, "kind: SerialDeviceKind, id: optional String",
-     "src/serial_device/firmware_installer"},
-    {"FirmwareUpdaterMode", Form::Enum, "Idle, Waiting, Connecting, Installing, Finishing, Success, Error",
-     "src/serial_device/firmware_installer"},
-    {"FirmwareInstallerState", Form::Struct,
-     "target: optional FirmwareInstallerTarget, mode: FirmwareUpdaterMode, progress: u8",
-     "src/serial_device/firmware_installer"},
-    {"fennick::CalibrationPhase", Form::Enum, "Bend, Straight, Idle"},
-    {"fennick::JoystickCalibrationPhase", Form::Enum, "Center, Range, Front, Idle"},
-    {"verlane::CalibrationPhase", Form::Enum, "Straight, Bend, Idle"},
-    {"fennick2::CalibrationPhase", Form::Enum, "Straight, Bend, Open, Neko, CmcMax, MinAndMax, Ended, Idle"},
-    {"fennick2::JoystickCalibrationPhase", Form::Enum, "Center, Range, Front, Idle"},
-    {"TriggerCalibrationInstruction", Form::Enum, "Min, Max"},
-    {"WristCalibrationPhase", Form::Enum, "Uncalibrated, WaitingForCalibrating, Calibrating, Calibrated",
-     "src/device/shared/components/pose/wrist"},
-    {"Finger", Form::Enum, "Thumb, Index, Middle, Ring", "src/device/shared/components/haptics"},
-    {"VRChatConfigurableJoint", Form::Enum, "Thumb2, Ring1, Ring2, Little1, Little2", "src/device/external/vrchat"},
-    // The payloads of the front end's events.
+constexpr auto kPayloadTypes = std::to_array<PayloadType>({
     {"ColorTheme", Form::Enum, "Light, Dark", "src/app/context"},
     {"Lang", Form::Enum, "EnUS, JaJP", "src/app/context"},
     {"AppState", Form::Struct, "color_theme: ColorTheme, lang: Lang", "src/app/context"},
@@ -62,37 +98,6 @@ constexpr auto kBoundaryTypes = std::to_array<BoundaryType>({
     {"BetaEvent", Form::Tuple, "bool", "src/event"},
     {"DeviceStateServerConnectionInfo", Form::Struct, "port: u16, key: String", "src/device"},
     {"DeviceStateServerConnectionEvent", Form::Tuple, "DeviceStateServerConnectionInfo", "src/event"},
-});
-
-// The configuration schema's types at the command boundary: described from
-// the same record descriptions that drive the configuration's reader and writer.
-struct ConfigurationType {
-  std::string_view table_name;
-  TypeDescription (*describe)(TypeRegistry&);
-};
-
-template <class T>
-constexpr ConfigurationType schema_type(std::string_view table_name) {
-  return {table_name, &config_entity::describe_type<T>};
-}
-
-namespace v27 = config_entity::v27;
-constexpr auto kConfigurationTypes = std::to_array<ConfigurationType>({
-    schema_type<v27::AppConfig>("AppConfig"),
-    schema_type<v27::ColorThemePrefs>("ColorThemePrefs"),
-    schema_type<v27::LangPrefs>("LangPrefs"),
-    schema_type<v27::DeviceColor>("DeviceColor"),
-    schema_type<v27::GloveSize>("GloveSize"),
-    schema_type<v27::TutorialPhase>("TutorialPhase"),
-    schema_type<v27::ControllerBindingSetId>("ControllerBindingSetId"),
-    // Used without arguments it takes Quorix2InputMethod and the glove's ControllerAction.
-    schema_type<v27::fennick2::ControllerBindingSet>("ControllerBindingSet"),
-    schema_type<v27::Quorix2InputMethod>("Quorix2InputMethod"),
-    schema_type<v27::fennick2::ControllerAction>("fennick2::ControllerAction"),
-    schema_type<v27::fennick::ControllerAction>("fennick::ControllerAction"),
-    schema_type<v27::ExternalService>("ExternalService"),
-    schema_type<v27::BuiltinControllerInputMethod>("BuiltinControllerInputMethod"),
-    schema_type<v27::QuorixInputMethod>("QuorixInputMethod"),
 });
 
 std::string_view bare_name(std::string_view table_name) {
@@ -119,21 +124,47 @@ TypeIdentity identity_of(std::string_view table_name) {
   return TypeIdentity{bare_name(table_name), identity_value("tessaron::" + std::string(table_name))};
 }
 
-const ConfigurationType* find_configuration_type(std::string_view table_name) {
-  for (const auto& type : kConfigurationTypes) {
+const DescribedType* find_described_type(std::string_view table_name) {
+  for (const auto& type : kDescribedTypes) {
+    if (table_name_matches(table_name, type.full_name())) return &type;
+  }
+  return nullptr;
+}
+
+const PayloadType* find_payload_type(std::string_view table_name) {
+  for (const auto& type : kPayloadTypes) {
     if (type.table_name == table_name) return &type;
   }
   return nullptr;
 }
 
-const BoundaryType* find_boundary_type(std::string_view table_name) {
-  for (const auto& type : kBoundaryTypes) {
-    if (type.table_name == table_name) return &type;
-  }
-  return nullptr;
+// Each described type's identity, found once in a registry of its own.
+const std::vector<TypeIdentity>& described_identities() {
+  static const std::vector<TypeIdentity> identities = [] {
+    std::vector<TypeIdentity> out;
+    for (const auto& type : kDescribedTypes) {
+      TypeRegistry scratch;
+      out.push_back(type.describe(scratch).identity);
+    }
+    return out;
+  }();
+  return identities;
 }
 
-NamedType build_definition(TypeRegistry& registry, const BoundaryType& type, const TypeIdentity& identity) {
+// A described type enters the registry with the schema's location, also when
+// another type's field registered it; it gets the folder its code lives in.
+void set_locations(TypeRegistry& registry) {
+  const auto& identities = described_identities();
+  for (std::size_t i = 0; i < kDescribedTypes.size(); ++i) {
+    const NamedType* entry = registry.find(identities[i]);
+    if (entry == nullptr || entry->location == kDescribedTypes[i].location) continue;
+    NamedType located = *entry;
+    located.location = kDescribedTypes[i].location;
+    registry.put(std::move(located));
+  }
+}
+
+NamedType build_definition(TypeRegistry& registry, const PayloadType& type, const TypeIdentity& identity) {
   NamedType named;
   named.name = identity.name;
   named.qualified_name = type.table_name;
@@ -161,8 +192,12 @@ NamedType build_definition(TypeRegistry& registry, const BoundaryType& type, con
 }  // namespace
 
 TypeDescription describe_named(TypeRegistry& registry, std::string_view table_name) {
-  if (const ConfigurationType* schema = find_configuration_type(table_name)) return schema->describe(registry);
-  const BoundaryType* type = find_boundary_type(table_name);
+  if (const DescribedType* described = find_described_type(table_name)) {
+    TypeDescription reference = described->describe(registry);
+    set_locations(registry);
+    return reference;
+  }
+  const PayloadType* type = find_payload_type(table_name);
   if (type == nullptr) throw std::invalid_argument("unknown boundary type");
   TypeIdentity identity = identity_of(table_name);
   if (!registry.contains(identity)) {

@@ -283,6 +283,12 @@ std::string camel_case_key(std::string_view snake_name) {
   return key;
 }
 
+bool table_name_matches(std::string_view table_name, std::string_view full_name) {
+  if (full_name == table_name) return true;
+  return full_name.size() > table_name.size() + 2 && full_name.ends_with(table_name) &&
+         full_name.substr(full_name.size() - table_name.size() - 2, 2) == "::";
+}
+
 TypeExpr parse_type(std::string_view text) {
   text = trim(text);
   if (text.empty()) throw std::invalid_argument("empty type");

@@ -54,6 +54,10 @@ const CommandSpec* find_command(std::string_view name);
 // is_enabled -> isEnabled, binding_set_id -> bindingSetId, port -> port.
 std::string camel_case_key(std::string_view snake_name);
 
+// True when a named type of the table ("VrTracker", "fennick::CalibrationPhase")
+// is the C++ type of this full name: the name, or its last namespaces and name.
+bool table_name_matches(std::string_view table_name, std::string_view full_name);
+
 // Reads a type as the table writes it ("optional optional TutorialPhase",
 // "list f32", "u8"). Throws std::invalid_argument on a malformed text.
 TypeExpr parse_type(std::string_view text);

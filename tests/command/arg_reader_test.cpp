@@ -3,7 +3,11 @@
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include "command/core/answer_json.hpp"
 #include "command/core/debug_form.hpp"
+#include "config_entity/v27/app_config.hpp"
+#include "device/fennick2/calibration_phases.hpp"
+#include "serial_device/firmware_installer/firmware_installer.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -66,6 +70,66 @@ TEST(ArgReader, UnitVariants) {
   EXPECT_EQ(read("{\"Dark\": 1}"), "invalid type: integer `1`, expected unit variant ColorThemePrefs::Dark");
   EXPECT_EQ(read("{\"Dark\": null, \"Light\": null}"), "invalid type: map, expected enum ColorThemePrefs");
   EXPECT_EQ(read("3"), "invalid type: integer `3`, expected enum ColorThemePrefs");
+}
+
+// Enumerations whose variants carry data are read from their descriptions: a
+// unit variant as its name, a variant with data as an object of one entry.
+TEST(ArgReader, VariantsWithData) {
+  using config_entity::v27::ControllerBindingSetId;
+  using config_entity::v27::ExternalService;
+  struct Case { std::string got; std::string expected; };
+  const Case cases[] = {
+      {read_as<ControllerBindingSetId>(R"("Main")"), "ok Main"},
+      {read_as<ControllerBindingSetId>(R"({"Main": null})"), "ok Main"},
+      {read_as<ControllerBindingSetId>(R"({"Name": "Mine"})"), "ok Name(\"Mine\")"},
+      {read_as<ControllerBindingSetId>(R"({"Name": ""})"), "ok Name(\"\")"},
+      {read_as<ControllerBindingSetId>(R"("Name")"), "err invalid type: unit variant, expected newtype variant"},
+      {read_as<ControllerBindingSetId>(R"({"Name": 3})"), "err invalid type: integer `3`, expected a string"},
+      {read_as<ControllerBindingSetId>(R"({"Main": 1})"),
+       "err invalid type: integer `1`, expected unit variant ControllerBindingSetId::Main"},
+      {read_as<ControllerBindingSetId>(R"("Other")"), "err unknown variant `Other`, expected `Main` or `Name`"},
+      {read_as<ControllerBindingSetId>(R"({"Main": null, "Name": "x"})"),
+       "err invalid type: map, expected enum ControllerBindingSetId"},
+      {read_as<ExternalService>(R"("VRChatOscAvatar")"), "ok VRChatOscAvatar"},
+      {read_as<ExternalService>(R"({"Process": "game.exe"})"), "ok Process(\"game.exe\")"},
+      {read_as<ExternalService>(R"("Process")"), "err invalid type: unit variant, expected newtype variant"},
+      {read_as<ExternalService>("[]"), "err invalid type: sequence, expected enum ExternalService"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+// Variants are found by name, whatever number the enumeration gives them.
+TEST(ArgReader, DeviceEnumerationsByName) {
+  using device::fennick2::CalibrationPhase;
+  using device::fennick2::TriggerCalibrationInstruction;
+  EXPECT_EQ(ArgReader<CalibrationPhase>::read(boost::json::parse(R"("Idle")")).value(), CalibrationPhase::Idle);
+  EXPECT_EQ(ArgReader<CalibrationPhase>::read(boost::json::parse(R"("Ended")")).value(), CalibrationPhase::Ended);
+  EXPECT_EQ(ArgReader<CalibrationPhase>::read(boost::json::parse(R"({"MinAndMax": null})")).value(),
+            CalibrationPhase::MinAndMax);
+  EXPECT_EQ(debug_form(CalibrationPhase::Idle), "Idle");
+  EXPECT_EQ(read_as<CalibrationPhase>("255"), "err invalid type: integer `255`, expected enum CalibrationPhase");
+  EXPECT_EQ(read_as<TriggerCalibrationInstruction>(R"("Mid")"), "err unknown variant `Mid`, expected `Min` or `Max`");
+  EXPECT_EQ(AnswerJson<CalibrationPhase>::text(CalibrationPhase::Ended).value(), R"("Ended")");
+}
+
+// Optional values inside records and answers: null and a missing key read as none.
+TEST(ArgReader, RecordsAndOptionalAnswers) {
+  using config_entity::v27::TutorialPhase;
+  using serial_device::firmware_installer::FirmwareInstallerTarget;
+  EXPECT_EQ(read_as<std::optional<TutorialPhase>>("null"), "ok None");
+  EXPECT_EQ(read_as<std::optional<TutorialPhase>>(R"("VR")"), "ok Some(VR)");
+  EXPECT_EQ(read_as<std::optional<TutorialPhase>>(R"("vr")"), "err unknown variant `vr`, expected `Basic` or `VR`");
+  auto target = ArgReader<FirmwareInstallerTarget>::read(boost::json::parse(R"({"kind":"OrbiskDongle"})"));
+  ASSERT_TRUE(target.ok()) << target.error().message;
+  EXPECT_FALSE(target.value().id);
+
+  const std::pair<std::optional<std::optional<TutorialPhase>>, std::string_view> answers[] = {
+      {std::nullopt, "null"},
+      {std::optional<TutorialPhase>{}, "null"},
+      {std::optional<TutorialPhase>{TutorialPhase::Basic}, R"("Basic")"},
+  };
+  for (const auto& [value, text] : answers) EXPECT_EQ(AnswerJson<std::remove_cvref_t<decltype(value)>>::text(value).value(), text);
+  EXPECT_EQ(AnswerJson<std::optional<bool>>::text(false).value(), "false");
 }
 
 TEST(DebugForm, FloatsTextAndContainers) {

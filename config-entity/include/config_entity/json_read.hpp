@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,17 +38,14 @@ constexpr std::string_view integer_name() {
   if constexpr (std::is_same_v<T, std::int64_t>) return "i64";
 }
 
-// The names of an enumeration as the unknown-variant error lists them.
+// Variant names as the unknown-variant error lists them: "`A`", "`A` or `B`",
+// "one of `A`, `B`, `C`".
+std::string variant_list_text(std::span<const std::string_view> names);
+
 template <class E>
 std::string expected_variants() {
-  constexpr auto names = variant_names<E>();
-  std::string list;
-  if (names.size() > 2) list = "one of ";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) list += names.size() == 2 ? " or " : ", ";
-    list += fmt::format("`{}`", names[i]);
-  }
-  return list;
+  static constexpr auto names = variant_names<E>();
+  return variant_list_text(names);
 }
 
 template <class E>

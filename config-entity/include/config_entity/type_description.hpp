@@ -21,7 +21,8 @@ namespace detail {
 // writes it for a template ("... [with T = a::b::C; ...]").
 std::string_view template_argument_text(std::string_view function_name, std::string_view parameter);
 
-// "tessaron::config_entity::v27::fennick::DongleConfig" -> "fennick::DongleConfig".
+// "tessaron::config_entity::v27::fennick::DongleConfig" -> "fennick::DongleConfig";
+// outside the schema "tessaron::device::fennick::CalibrationPhase" -> "fennick::CalibrationPhase".
 std::string_view schema_relative_name(std::string_view full_name);
 
 // The compiler's full name of a type or a class template; static text.
@@ -171,6 +172,17 @@ TypeDescription describe(TypeRegistry& registry, std::span<const std::string_vie
 }
 
 }  // namespace detail
+
+// The compiler's full name of a described type; for an instance of a generic
+// record, the name of its template ("tessaron::config_entity::v27::ControllerBindingSet").
+template <class T>
+std::string_view qualified_type_name() {
+  if constexpr (GenericRecord<T>) {
+    return detail::GenericOf<T>::full_name();
+  } else {
+    return detail::full_type_name<T>();
+  }
+}
 
 // Describes T, registering every named type it refers to that the
 // registry does not hold yet; answers T's description (a reference for a

@@ -1,7 +1,5 @@
 #include "app/context/vr_trackers.hpp"
 
-#include <boost/json/object.hpp>
-
 #include "prelude/process_wide.hpp"
 
 namespace tessaron::app::context {
@@ -10,10 +8,6 @@ namespace {
 prelude::ProcessWide<prelude::RwLocked<VrTrackerList>> g_vr_trackers{new_vr_tracker_list};
 
 }  // namespace
-
-void tag_invoke(boost::json::value_from_tag, boost::json::value& out, const VrTracker& tracker) {
-  out = boost::json::object{{"id", tracker.id}, {"model_number", tracker.model_number}};
-}
 
 SharedVrTrackers new_vr_tracker_list() {
   return std::make_shared<prelude::RwLocked<VrTrackerList>>(

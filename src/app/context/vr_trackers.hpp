@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <boost/json/value.hpp>
-#include <boost/json/value_from.hpp>
-
+#include "config_entity/vocabulary.hpp"
 #include "prelude/locked.hpp"
 
 namespace tessaron::app::context {
@@ -20,8 +18,7 @@ struct VrTracker {
   std::string model_number;
   bool operator==(const VrTracker&) const = default;
 };
-
-void tag_invoke(boost::json::value_from_tag, boost::json::value& out, const VrTracker& tracker);
+TESSARON_RECORD(VrTracker, id, model_number)
 
 struct VrTrackerList {
   std::vector<VrTracker> trackers;

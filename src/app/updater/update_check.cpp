@@ -73,22 +73,6 @@ std::string debug_form(const AppVersionSummary& s) {
                      command::debug_form(s.release_note_ja), command::debug_form(s.date));
 }
 
-void tag_invoke(json::value_from_tag, json::value& out, const CheckForUpdatesResult& result) {
-  if (!result.available) {
-    out = "Latest";
-    return;
-  }
-  const AppVersionSummary& s = *result.available;
-  json::object summary;
-  summary["version"] = s.version;
-  summary["release_note_en"] = s.release_note_en;
-  summary["release_note_ja"] = s.release_note_ja;
-  summary["date"] = s.date ? json::value(*s.date) : json::value(nullptr);
-  json::object available;
-  available["Available"] = std::move(summary);
-  out = std::move(available);
-}
-
 std::vector<std::string> updater_endpoints(AppUpdaterTarget target, const std::string& host,
                                            std::string_view app_version) {
   std::string base = "https://" + host + "/bin/Tessaron/";

@@ -2,17 +2,17 @@
 // The update check: the channel's manifest addresses on the update server,
 // the first manifest that answers, and the offered update when it is newer.
 #include <optional>
+#include <variant>
 #include <string>
 #include <vector>
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/value.hpp>
-#include <boost/json/value_from.hpp>
 
 #include "app/updater/update_settings.hpp"
 #include "app/updater/updater_target.hpp"
-#include "command/core/answer_json.hpp"
 #include "command/core/command_call.hpp"
+#include "config_entity/vocabulary.hpp"
 
 namespace tessaron::app::updater {
 
@@ -42,13 +42,23 @@ struct AppVersionSummary {
   std::optional<std::string> date;
   bool operator==(const AppVersionSummary&) const = default;
 };
+TESSARON_RECORD(AppVersionSummary, version, release_note_en, release_note_ja, date)
 
+// The answer of the update check: no newer version, or the one offered.
 struct CheckForUpdatesResult {
-  std::optional<AppVersionSummary> available;  // none: "Latest"
+  struct Latest {
+    bool operator==(const Latest&) const = default;
+  };
+  struct Available {
+    AppVersionSummary value;
+    bool operator==(const Available&) const = default;
+  };
+  std::variant<Latest, Available> value;
+  bool operator==(const CheckForUpdatesResult&) const = default;
 };
+TESSARON_TAGGED_ENUM(CheckForUpdatesResult, "Latest", "Available");
 
 std::string debug_form(const AppVersionSummary& summary);
-void tag_invoke(boost::json::value_from_tag, boost::json::value& out, const CheckForUpdatesResult& result);
 
 // The manifest addresses of a channel, in the order they are asked.
 std::vector<std::string> updater_endpoints(AppUpdaterTarget target, const std::string& host,
@@ -73,8 +83,3 @@ asio::awaitable<prelude::Result<std::optional<AppVersionSummary>>> check_for_app
                                                                                        UpdaterSettings settings);
 
 }  // namespace tessaron::app::updater
-
-template <>
-struct tessaron::command::BoundaryRecord<tessaron::app::updater::CheckForUpdatesResult> {
-  static constexpr std::string_view table_name = "CheckForUpdatesResult";
-};

@@ -1,14 +1,14 @@
 #pragma once
 // The update channel the user chose, kept under key "c" of the key-value store.
-#include <array>
 #include <string_view>
 
 #include "command/core/command_call.hpp"
-#include "command/core/enum_traits.hpp"
+#include "config_entity/vocabulary.hpp"
 
 namespace tessaron::app::updater {
 
 enum class AppUpdaterTarget { Patch, All, Beta };
+TESSARON_ENUM(AppUpdaterTarget, Patch, All, Beta)
 
 // No value, a value that is no string, or another string reads as All; nothing
 // is written back.
@@ -22,9 +22,3 @@ prelude::Result<void> store_updater_target(command::AppHandle& handle, AppUpdate
 bool is_beta_version(std::string_view version);
 
 }  // namespace tessaron::app::updater
-
-template <>
-struct tessaron::command::EnumTraits<tessaron::app::updater::AppUpdaterTarget> {
-  static constexpr std::string_view table_name = "AppUpdaterTarget";
-  static constexpr std::array<std::string_view, 3> names = {"Patch", "All", "Beta"};
-};

@@ -1,54 +1,32 @@
 #pragma once
-// The JSON text of a command's result, by the result's C++ type.
+// The JSON text of a command's result, by the result's C++ type: booleans,
+// optionals, lists and the described records and enumerations, written by the
+// configuration's writer from the same descriptions that read them.
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <boost/json/serialize.hpp>
-#include <boost/json/value.hpp>
-#include <boost/json/value_from.hpp>
-
-#include "command/core/enum_traits.hpp"
+#include "config_entity/json_write.hpp"
+#include "config_entity/vocabulary.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::command {
 
-// Names a record type of the command boundary as the command table writes it.
+// A record or enumeration described with TESSARON_RECORD, TESSARON_ENUM or TESSARON_TAGGED_ENUM.
 template <class T>
-struct BoundaryRecord;
+concept DescribedType = config_entity::PlainEnum<T> || config_entity::TaggedEnum<T> || config_entity::Record<T>;
 
 template <class T>
-concept BoundaryRecordType = requires { BoundaryRecord<T>::table_name; };
-
-// Records convert with boost::json::value_from (a tag_invoke next to their type).
+inline constexpr bool is_answerable = std::is_same_v<T, bool> || DescribedType<T>;
 template <class T>
-struct AnswerJson;
+inline constexpr bool is_answerable<std::optional<T>> = is_answerable<T>;
+template <class T>
+inline constexpr bool is_answerable<std::vector<T>> = is_answerable<T>;
 
-template <>
-struct AnswerJson<bool> {
-  static prelude::Result<std::string> text(bool value) { return std::string(value ? "true" : "false"); }
-};
-
-template <BoundaryEnum E>
-struct AnswerJson<E> {
-  static prelude::Result<std::string> text(E value) {
-    return boost::json::serialize(boost::json::value(variant_name(value)));
-  }
-};
-
-template <BoundaryRecordType T>
-struct AnswerJson<T> {
-  static prelude::Result<std::string> text(const T& value) {
-    return boost::json::serialize(boost::json::value_from(value));
-  }
-};
-
-template <BoundaryRecordType T>
-struct AnswerJson<std::vector<T>> {
-  static prelude::Result<std::string> text(const std::vector<T>& values) {
-    boost::json::array array;
-    for (const auto& value : values) array.push_back(boost::json::value_from(value));
-    return boost::json::serialize(array);
-  }
+template <class T>
+  requires is_answerable<T>
+struct AnswerJson {
+  static prelude::Result<std::string> text(const T& value) { return config_entity::to_json(value); }
 };
 
 }  // namespace tessaron::command

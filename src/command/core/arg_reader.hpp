@@ -1,6 +1,8 @@
 #pragma once
 // Reading one command argument from its JSON value, by the argument's C++ type.
-// A failure carries the reader's description of the mismatch.
+// Records and enumerations are read from their descriptions (TESSARON_RECORD,
+// TESSARON_ENUM, TESSARON_TAGGED_ENUM), the same that drive the configuration's
+// reader and writer. A failure carries the reader's description of the mismatch.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
+#include <boost/mp11/algorithm.hpp>
+#include <fmt/format.h>
 
-#include "command/core/enum_traits.hpp"
+#include "config_entity/vocabulary.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::command {
@@ -23,32 +28,121 @@ prelude::Error invalid_type(const json::value& got, std::string_view expected);
 
 prelude::Result<bool> read_bool(const json::value& v);
 prelude::Result<std::uint8_t> read_u8(const json::value& v);
+prelude::Result<std::uint16_t> read_u16(const json::value& v);
 prelude::Result<std::uint32_t> read_u32(const json::value& v);
 prelude::Result<std::int32_t> read_i32(const json::value& v);
 prelude::Result<float> read_f32(const json::value& v);
 prelude::Result<std::string> read_string(const json::value& v);
 
-// A variant name as a string, or an object with exactly one entry whose key
-// names the variant and whose value is null. Returns the variant's position.
+// An enumeration value as written: a variant name as a string (no content), or
+// an object with exactly one entry whose key names the variant and whose value
+// is its content.
+struct VariantText {
+  std::string_view name;
+  const json::value* content = nullptr;
+};
+prelude::Result<VariantText> read_variant_text(const json::value& v, std::string_view type_name);
+
+// The position of `name` among `names`, or the unknown-variant error.
+prelude::Result<std::size_t> find_variant(std::string_view name, std::span<const std::string_view> names);
+
+// A variant without data takes no content or null.
+prelude::Result<void> check_unit_content(const VariantText& text, std::string_view type_name);
+
+// A variant that carries data named without it.
+prelude::Error missing_variant_data();
+
+// A unit variant read by read_variant_text; returns the variant's position.
 prelude::Result<std::size_t> read_unit_variant(const json::value& v, std::string_view type_name,
                                                std::span<const std::string_view> names);
+
+// "missing field `{}`" of the record reader.
+prelude::Error missing_field(std::string_view key);
 
 template <class T>
 struct ArgReader;
 
 template <> struct ArgReader<bool> { static auto read(const json::value& v) { return read_bool(v); } };
 template <> struct ArgReader<std::uint8_t> { static auto read(const json::value& v) { return read_u8(v); } };
+template <> struct ArgReader<std::uint16_t> { static auto read(const json::value& v) { return read_u16(v); } };
 template <> struct ArgReader<std::uint32_t> { static auto read(const json::value& v) { return read_u32(v); } };
 template <> struct ArgReader<std::int32_t> { static auto read(const json::value& v) { return read_i32(v); } };
 template <> struct ArgReader<float> { static auto read(const json::value& v) { return read_f32(v); } };
 template <> struct ArgReader<std::string> { static auto read(const json::value& v) { return read_string(v); } };
 
-template <BoundaryEnum E>
+template <config_entity::PlainEnum E>
 struct ArgReader<E> {
   static prelude::Result<E> read(const json::value& v) {
-    auto index = read_unit_variant(v, EnumTraits<E>::table_name, EnumTraits<E>::names);
+    static constexpr auto names = config_entity::variant_names<E>();
+    auto index = read_unit_variant(v, config_entity::type_name<E>(), names);
     if (!index) return index.error();
-    return static_cast<E>(index.value());
+    return config_entity::enum_values<E>()[index.value()];
+  }
+};
+
+template <config_entity::TaggedEnum E>
+struct ArgReader<E> {
+  static prelude::Result<E> read(const json::value& v) {
+    static constexpr auto names = config_entity::variant_names<E>();
+    constexpr std::string_view type = config_entity::type_name<E>();
+    auto read = read_variant_text(v, type);
+    if (!read) return read.error();
+    const VariantText text = read.value();
+    auto index = find_variant(text.name, names);
+    if (!index) return index.error();
+    using Alternatives = decltype(E::value);
+    return boost::mp11::mp_with_index<std::variant_size_v<Alternatives>>(
+        index.value(), [&](auto i) -> prelude::Result<E> {
+          using Alternative = std::variant_alternative_t<i, Alternatives>;
+          if constexpr (config_entity::PayloadVariant<Alternative>) {
+            if (text.content == nullptr) return missing_variant_data();
+            auto payload = ArgReader<decltype(Alternative::value)>::read(*text.content);
+            if (!payload) return payload.error();
+            return E{Alternative{std::move(payload).value()}};
+          } else {
+            if (auto unit = check_unit_content(text, type); !unit) return unit.error();
+            return E{Alternative{}};
+          }
+        });
+  }
+};
+
+// A record as an object of its JSON keys; other keys are ignored and an
+// optional or defaulted field may be left out.
+template <config_entity::Record T>
+struct ArgReader<T> {
+  static prelude::Result<T> read(const json::value& v) {
+    if (!v.is_object()) return invalid_type(v, fmt::format("struct {}", config_entity::type_name<T>()));
+    return read_fields(v.get_object());
+  }
+
+ private:
+  static constexpr std::string_view field_key(std::size_t i) { return config_entity::fields<T>[i].key; }
+
+  static prelude::Result<T> read_fields(const json::object& object) {
+    T out{};
+    prelude::Result<void> status;
+    std::size_t i = 0;
+    boost::mp11::mp_for_each<config_entity::Members<T>>([&](auto member) {
+      const std::size_t index = i++;
+      if (!status) return;
+      using Field = std::remove_cvref_t<decltype(out.*member.pointer)>;
+      const json::value* entry = object.if_contains(field_key(index));
+      if (entry == nullptr) {
+        if (!config_entity::IsOptional<Field>::value && !config_entity::fields<T>[index].defaulted) {
+          status = missing_field(field_key(index));
+        }
+        return;
+      }
+      auto value = ArgReader<Field>::read(*entry);
+      if (!value) {
+        status = value.error();
+        return;
+      }
+      out.*member.pointer = std::move(value).value();
+    });
+    if (!status) return status.error();
+    return out;
   }
 };
 
@@ -67,14 +161,14 @@ struct ArgReader<std::vector<T>> {
   }
 };
 
-// Optional text: null reads as no value (a missing entry is handled by the caller).
-template <>
-struct ArgReader<std::optional<std::string>> {
-  static prelude::Result<std::optional<std::string>> read(const json::value& v) {
-    if (v.is_null()) return std::optional<std::string>{};
-    auto text = read_string(v);
-    if (!text) return text.error();
-    return std::optional<std::string>(std::move(text).value());
+// Null reads as no value (a missing entry is handled by the caller).
+template <class T>
+struct ArgReader<std::optional<T>> {
+  static prelude::Result<std::optional<T>> read(const json::value& v) {
+    if (v.is_null()) return std::optional<T>{};
+    auto value = ArgReader<T>::read(v);
+    if (!value) return value.error();
+    return std::optional<T>(std::move(value).value());
   }
 };
 

@@ -20,6 +20,7 @@
 #include "command/core/arg_reader.hpp"
 #include "command/core/command_call.hpp"
 #include "command/core/debug_form.hpp"
+#include "config_entity/type_description.hpp"
 #include "ts_bindings/command_table.hpp"
 
 namespace tessaron::command {
@@ -50,9 +51,10 @@ struct TypeMatch {
     else if constexpr (std::is_same_v<T, std::int32_t>) return t.kind == K::I32;
     else if constexpr (std::is_same_v<T, float>) return t.kind == K::F32;
     else if constexpr (std::is_same_v<T, std::string>) return t.kind == K::String;
-    else if constexpr (BoundaryEnum<T>) return t.kind == K::Named && t.name == EnumTraits<T>::table_name;
-    else if constexpr (BoundaryRecordType<T>) return t.kind == K::Named && t.name == BoundaryRecord<T>::table_name;
-    else return false;
+    else if constexpr (std::is_same_v<T, std::uint16_t>) return t.kind == K::U16;
+    else if constexpr (DescribedType<T>) {
+      return t.kind == K::Named && ts_bindings::table_name_matches(t.name, config_entity::qualified_type_name<T>());
+    } else return false;
   }
 };
 template <class T>

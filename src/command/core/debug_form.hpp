@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/core/enum_traits.hpp"
+#include "config_entity/vocabulary.hpp"
 
 namespace tessaron::command {
 
@@ -22,10 +22,14 @@ inline std::string debug_form(std::int32_t value) { return debug_form(std::int64
 inline std::string debug_form(std::uint32_t value) { return debug_form(std::int64_t{value}); }
 inline std::string debug_form(std::uint8_t value) { return debug_form(std::int64_t{value}); }
 
-template <BoundaryEnum E>
+template <config_entity::PlainEnum E>
 std::string debug_form(E value) {
-  return std::string(variant_name(value));
+  return std::string(config_entity::variant_name(value));
 }
+
+// A variant with data shows it in parentheses: Name("Mine"), Process("game.exe").
+template <config_entity::TaggedEnum E>
+std::string debug_form(const E& value);
 
 template <class T>
 std::string debug_form(const std::optional<T>& value) {
@@ -40,6 +44,20 @@ std::string debug_form(const std::vector<T>& values) {
     out += debug_form(values[i]);
   }
   return out + "]";
+}
+
+template <config_entity::TaggedEnum E>
+std::string debug_form(const E& value) {
+  return std::visit(
+      [&](const auto& alternative) {
+        std::string name(config_entity::variant_name(value));
+        if constexpr (config_entity::PayloadVariant<std::remove_cvref_t<decltype(alternative)>>) {
+          return name + "(" + debug_form(alternative.value) + ")";
+        } else {
+          return name;
+        }
+      },
+      value.value);
 }
 
 }  // namespace tessaron::command

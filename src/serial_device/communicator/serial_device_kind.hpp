@@ -6,10 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include <boost/json/conversion.hpp>
-#include <boost/json/value.hpp>
-
-#include "prelude/result.hpp"
+#include "config_entity/vocabulary.hpp"
 
 namespace tessaron::serial_device::communicator {
 
@@ -28,36 +25,15 @@ enum class SerialDeviceKind : std::uint16_t {
   OrbiskDongle = 0xFF01,
   OrbiskTracker = 0x8045,
 };
-
-struct SerialDeviceKindName {
-  SerialDeviceKind kind;
-  std::string_view name;
-};
-
-// Declaration order.
-inline constexpr std::array<SerialDeviceKindName, 12> kSerialDeviceKinds = {{
-    {SerialDeviceKind::FennickDongle, "FennickDongle"},
-    {SerialDeviceKind::FennickLeft, "FennickLeft"},
-    {SerialDeviceKind::FennickRight, "FennickRight"},
-    {SerialDeviceKind::VerlaneDongle, "VerlaneDongle"},
-    {SerialDeviceKind::VerlaneLeft, "VerlaneLeft"},
-    {SerialDeviceKind::VerlaneRight, "VerlaneRight"},
-    {SerialDeviceKind::Fennick2Dongle, "Fennick2Dongle"},
-    {SerialDeviceKind::Fennick2Left, "Fennick2Left"},
-    {SerialDeviceKind::Fennick2Right, "Fennick2Right"},
-    {SerialDeviceKind::OrbiskCamera, "OrbiskCamera"},
-    {SerialDeviceKind::OrbiskDongle, "OrbiskDongle"},
-    {SerialDeviceKind::OrbiskTracker, "OrbiskTracker"},
-}};
+TESSARON_ENUM(SerialDeviceKind, FennickDongle, FennickLeft, FennickRight, VerlaneDongle, VerlaneLeft, VerlaneRight,
+              Fennick2Dongle, Fennick2Left, Fennick2Right, OrbiskCamera, OrbiskDongle, OrbiskTracker)
 
 std::string_view serial_device_kind_name(SerialDeviceKind kind);
 std::optional<SerialDeviceKind> serial_device_kind_from_name(std::string_view name);
 bool is_dongle_kind(SerialDeviceKind kind);
 
-// The debug form and the JSON form are the variant name; reading refuses any other value.
+// The debug form is the variant name, as is the JSON form (from the description above).
 std::string debug_form(SerialDeviceKind kind);
-void tag_invoke(const boost::json::value_from_tag&, boost::json::value& out, SerialDeviceKind kind);
-prelude::Result<SerialDeviceKind> read_serial_device_kind(const boost::json::value& value);
 
 inline constexpr std::array<std::uint16_t, 2> DONGLE_USB_VIDS = {0x10C4, 0x2886};
 

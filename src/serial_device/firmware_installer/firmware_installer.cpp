@@ -22,8 +22,6 @@ constexpr std::string_view kTarget = "tessaron::serial_device::firmware_installe
 constexpr int kMaxAttempts = 5;
 constexpr auto kPortPollPeriod = std::chrono::milliseconds(100);
 
-constexpr std::string_view kModeNames[] = {"Idle", "Waiting", "Connecting", "Installing", "Finishing", "Success", "Error"};
-
 struct KindImage {
   SerialDeviceKind kind;
   std::string_view image;
@@ -87,7 +85,7 @@ prelude::Result<void> attempt(const SerialPortEntry& port, const std::string& im
 }  // namespace
 
 std::string_view firmware_updater_mode_name(FirmwareUpdaterMode mode) {
-  return kModeNames[static_cast<std::size_t>(mode)];
+  return config_entity::variant_name(mode);
 }
 
 std::optional<std::string> firmware_image_path(SerialDeviceKind kind) {

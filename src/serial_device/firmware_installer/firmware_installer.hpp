@@ -21,10 +21,12 @@ struct FirmwareInstallerTarget {
   std::optional<std::string> id;  // the unit's USB serial number; none: the first port of the kind
   bool operator==(const FirmwareInstallerTarget&) const = default;
 };
+TESSARON_RECORD(FirmwareInstallerTarget, kind, id)
 
 enum class FirmwareUpdaterMode : std::uint8_t {
   Idle = 0, Waiting = 1, Connecting = 2, Installing = 3, Finishing = 4, Success = 5, Error = 6,
 };
+TESSARON_ENUM(FirmwareUpdaterMode, Idle, Waiting, Connecting, Installing, Finishing, Success, Error)
 
 std::string_view firmware_updater_mode_name(FirmwareUpdaterMode mode);
 
@@ -34,6 +36,7 @@ struct FirmwareInstallerState {
   std::uint8_t progress = 0;
   bool operator==(const FirmwareInstallerState&) const = default;
 };
+TESSARON_RECORD(FirmwareInstallerState, target, mode, progress)
 
 using SharedFirmwareInstallerState = std::shared_ptr<prelude::MutexLocked<FirmwareInstallerState>>;
 

@@ -7,11 +7,30 @@
 #include <boost/json/value_from.hpp>
 #include <gtest/gtest.h>
 
+#include "command/core/arg_reader.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::serial_device::communicator {
 namespace {
+
+struct KindName {
+  SerialDeviceKind kind;
+  std::string_view name;
+};
+
+// Every kind with its name, in declaration order.
+std::vector<KindName> all_kinds() {
+  std::vector<KindName> kinds;
+  for (SerialDeviceKind kind : config_entity::enum_values<SerialDeviceKind>()) {
+    kinds.push_back({kind, config_entity::variant_name(kind)});
+  }
+  return kinds;
+}
+
+prelude::Result<SerialDeviceKind> read_serial_device_kind(const boost::json::value& value) {
+  return command::ArgReader<SerialDeviceKind>::read(value);
+}
 
 RawSerialPort usb(std::string name, std::uint16_t vid, std::uint16_t pid, std::optional<std::string> serial) {
   return RawSerialPort{std::move(name), true, vid, pid, std::move(serial)};
@@ -63,7 +82,7 @@ TEST(SimulatedPorts, FileEntriesAndBadFiles) {
 }
 
 TEST(SerialDeviceKindNames, RoundTripAndDongleKinds) {
-  for (const auto& entry : kSerialDeviceKinds) {
+  for (const auto& entry : all_kinds()) {
     EXPECT_EQ(serial_device_kind_from_name(serial_device_kind_name(entry.kind)), entry.kind);
   }
   EXPECT_EQ(serial_device_kind_from_name("Dongle"), std::nullopt);
@@ -73,7 +92,7 @@ TEST(SerialDeviceKindNames, RoundTripAndDongleKinds) {
 }
 
 TEST(SerialDeviceKindForms, NameInJsonAndDebugFormAndOnlyNamesRead) {
-  for (const auto& entry : kSerialDeviceKinds) {
+  for (const auto& entry : all_kinds()) {
     const boost::json::value written = boost::json::value_from(entry.kind);
     EXPECT_EQ(written, boost::json::value(entry.name));
     EXPECT_EQ(debug_form(entry.kind), entry.name);

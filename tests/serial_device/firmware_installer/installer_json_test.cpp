@@ -1,4 +1,4 @@
-#include "serial_device/firmware_installer/installer_json.hpp"
+#include "serial_device/firmware_installer/firmware_installer.hpp"
 
 #include <future>
 
@@ -7,6 +7,7 @@
 #include <boost/json/value_from.hpp>
 #include <gtest/gtest.h>
 
+#include "command/core/arg_reader.hpp"
 #include "command/core/binding.hpp"
 #include "prelude/runtime.hpp"
 #include "support/log_capture.hpp"
@@ -16,6 +17,10 @@ namespace tessaron::serial_device::firmware_installer {
 namespace {
 
 namespace json = boost::json;
+
+prelude::Result<FirmwareInstallerTarget> read_firmware_installer_target(const json::value& value) {
+  return command::ArgReader<FirmwareInstallerTarget>::read(value);
+}
 
 std::string written(const auto& value) { return json::serialize(json::value_from(value)); }
 
@@ -85,9 +90,10 @@ TEST(InstallerJson, TypeDescriptionsMatchTheJsonForms) {
   const ts_bindings::NamedType* kind = registry.find(target->fields[0].type.identity);
   ASSERT_NE(kind, nullptr);
   EXPECT_EQ(kind->form, ts_bindings::NamedType::Form::Enum);
-  ASSERT_EQ(kind->variants.size(), communicator::kSerialDeviceKinds.size());
+  constexpr auto kinds = config_entity::enum_values<SerialDeviceKind>();
+  ASSERT_EQ(kind->variants.size(), kinds.size());
   for (std::size_t i = 0; i < kind->variants.size(); ++i) {
-    EXPECT_EQ(kind->variants[i].name, communicator::kSerialDeviceKinds[i].name);
+    EXPECT_EQ(kind->variants[i].name, communicator::serial_device_kind_name(kinds[i]));
     EXPECT_TRUE(kind->variants[i].fields.empty());
   }
 

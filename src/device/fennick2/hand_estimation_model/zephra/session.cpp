@@ -110,7 +110,7 @@ ZephraSession::ZephraSession(ZephraSession&&) noexcept = default;
 ZephraSession& ZephraSession::operator=(ZephraSession&&) noexcept = default;
 ZephraSession::~ZephraSession() = default;
 
-std::uint32_t ZephraSession::model_idx() const { return state_->model_idx; }
+std::uint32_t ZephraSession::model_idx() const { return state_ ? state_->model_idx : 0; }
 
 prelude::Result<ZephraSession> create_zephra_session(std::uint32_t model_idx) {
   auto model = zephra_model_bytes(model_idx);
@@ -162,6 +162,7 @@ prelude::Result<ZephraSession> create_zephra_session(std::uint32_t model_idx) {
 
 prelude::Result<void> ZephraSession::run(std::span<const float, kInputSize> input, const ZephraHidden& h0,
                                          std::span<float, kOutputSize> output, ZephraHidden& hn) {
+  if (!state_) return prelude::make_error("the session was released");
   State& s = *state_;
   std::copy(input.begin(), input.end(), s.input.begin());
   s.h0 = h0;

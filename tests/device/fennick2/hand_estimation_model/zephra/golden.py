@@ -51,7 +51,7 @@ def golden_frames(cal):
     return frames
 
 
-def run_case(model, cal, frames):
+def run_case(model, cal, frames, gain=SPLAY_GAIN):
     hidden = np.zeros((2, 1, 64), dtype=F)
     previous = np.zeros(16, dtype=F)
     steps = []
@@ -61,7 +61,7 @@ def run_case(model, cal, frames):
         result = model.run({"input": x, "h0": hidden})
         hidden, previous = result["hn"].astype(F), n
         out = result["output"].reshape(51)
-        angles = pose.joint_angles(out, SPLAY_GAIN, frame, cal)
+        angles = pose.joint_angles(out, gain, frame, cal)
         steps.append((frame, n, out, hidden.reshape(128), angles, pose.skeleton(angles)))
     return steps
 
@@ -76,6 +76,20 @@ def recording(k, cal):
             jitter = np.clip(n + rng.normal(0, 0.002, size=16), 0, 1)
             frames.append((cal["pose_min"] + jitter * (cal["pose_max"] - cal["pose_min"])).astype(F))
     return frames
+
+
+SCORED_MODEL = 6
+SCORED_FRAME_COUNTS = [0, 3, 12]
+
+
+def score(model, cal, frames, gain):
+    """Over the four reference poses, the mean distance of the (up to) five closest frames."""
+    distances = [[] for _ in REFERENCE_POSES]
+    for *_, skeleton in (run_case(model, cal, frames, gain) if frames else []):
+        v = pose.reference_flex(skeleton).astype(np.float64)
+        for r, reference in enumerate(REFERENCE_POSES):
+            distances[r].append(np.sqrt(((v - np.array(reference)) ** 2).sum()) / 15)
+    return sum(np.mean(sorted(d)[:5]) for d in distances if d)
 
 
 def floats(values):
@@ -106,6 +120,13 @@ def main():
         lines.append(f"  {{{k}, {{")
         lines.extend("    SensorFrame" + floats(frame) + "," for frame in recording(k, cal))
         lines.append("  }},")
+    lines.append("};")
+    scored = Model(os.path.join(folder, f"zephra_{SCORED_MODEL:02d}.onnx"))
+    first_recording = recording(RECORDED_MODELS[0], cal)
+    lines.append(f"constexpr std::uint32_t kScoredModel = {SCORED_MODEL};")
+    lines.append("const std::vector<std::pair<std::size_t, float>> kGoldenScores = {")
+    for count in SCORED_FRAME_COUNTS:
+        lines.append(f"  {{{count}, {float(F(score(scored, cal, first_recording[:count], F(1))))!r}f}},")
     lines.append("};")
     with open(out_path + ".tmp", "w") as out:
         out.write("\n".join(lines) + "\n")

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/inference.hpp"
 
 namespace tessaron::device::fennick2::hand_estimation_model::zephra::golden {
@@ -34,6 +36,15 @@ struct RecordedSession {
 };
 
 #include "golden_vectors.inc"
+
+// Makes the three models the offered candidates, in this slot order, with fresh state.
+inline void offer_candidates(ZephraCandidates& candidates, const std::array<std::uint32_t, 3>& models) {
+  std::array<ZephraCandidate, 3> offered{
+      ZephraCandidate{create_zephra_session(models[0]).value(), {}, models[0], {}},
+      ZephraCandidate{create_zephra_session(models[1]).value(), {}, models[1], {}},
+      ZephraCandidate{create_zephra_session(models[2]).value(), {}, models[2], {}}};
+  candidates.lock()->emplace(std::move(offered));
+}
 
 // Sessions find the ONNX Runtime library that the build fetched.
 inline void use_test_onnx_runtime() { ::setenv("TESSARON_ONNXRUNTIME_LIBRARY", TESSARON_TEST_ONNXRUNTIME_LIBRARY, 1); }
