@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app_log/filter.hpp"
 #include "app_log/log.hpp"
+#include "app_log/value_cut.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::app_log {
@@ -125,6 +127,47 @@ TEST_F(LoggerOutput, LinesOfConcurrentThreadsNeverMix) {
     EXPECT_EQ(index, next[thread]++) << "records of one thread keep their order";
     EXPECT_EQ(rest, payload);
   }
+}
+
+TEST_F(LoggerOutput, ALongRunStopsWritingLargeRecordsThenAllWithANoteEach) {
+  // Records are 38 bytes of stamp and target, plus the message.
+  const LogLimits previous = set_log_limits_for_tests({.large_records_until = 400, .all_records_until = 900,
+                                                       .large_record = 100});
+  const std::string large(120, 'L');
+  for (int i = 0; i < 3; ++i) info("tessaron", "{}", large);  // 477 bytes: the third one crosses 400
+  info("tessaron", "small after");                               // small ones go on
+  info("tessaron", "{}", large);                                 // left out without a second note
+  for (int i = 0; i < 20; ++i) info("tessaron", "small {:02}", i);
+  set_log_limits_for_tests(previous);
+
+  const std::string text = capture_.text();
+  const auto lines = capture_.lines();
+  auto count = [&](std::string_view needle) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; });
+  };
+  EXPECT_EQ(count(large), 2);
+  EXPECT_EQ(count("records longer than 100 bytes are left out from here on"), 1);
+  EXPECT_EQ(count("small after"), 1);
+  EXPECT_EQ(count("further records are left out"), 1);
+  EXPECT_THAT(lines.back(), ::testing::HasSubstr("WARN  tessaron::app_log] the log has reached its size limit"));
+  EXPECT_GT(count("small "), 5);
+  EXPECT_LT(count("small "), 21);
+  EXPECT_LE(text.size(), 900u + 100u);  // the limit, and the one note past it
+}
+
+TEST(CutLoggedValue, LongValuesKeepTheirStartAndSayHowMuchIsLeftOut) {
+  struct Case { std::string value; std::size_t limit; std::string expected; };
+  const Case cases[] = {
+      {"short", 8, "short"},
+      {"exactly8", 8, "exactly8"},
+      {"nine byte", 8, "nine byt... (1 bytes left out)"},
+      {std::string(5000, 'x'), 4096, std::string(4096, 'x') + "... (904 bytes left out)"},
+      // "\u00e9" is two bytes: it is never split, the cut moves before it.
+      {"abcdefg\u00e9z", 8, "abcdefg... (3 bytes left out)"},
+      {"\u20ac\u20ac\u20ac", 4, "\u20ac... (6 bytes left out)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cut_logged_value(c.value, c.limit), c.expected) << c.value;
+  EXPECT_EQ(cut_logged_value(std::string(100 * 1024, 'y')).size(), kLoggedValueLimit + 26);
 }
 
 }  // namespace

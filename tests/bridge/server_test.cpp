@@ -48,14 +48,7 @@ class BridgeServer : public ::testing::Test {
       minimized_label_ = call.window_label;
       responder.resolve(nullptr);
     });
-    server_ = std::make_unique<Server>(context_, assets::embedded_store(), keys_, events_, facilities_,
-                                       [this](Invocation& call, Responder& responder) {
-                                         return handler_ ? handler_(call, responder) : false;
-                                       },
-                                       limits());
-    auto port = server_->start();
-    ASSERT_TRUE(port.ok());
-    port_ = port.value();
+    start_server();
     main_key_ = keys_.issue("main");
     debug_key_ = keys_.issue("debug");
     for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { context_.run(); });
@@ -68,6 +61,18 @@ class BridgeServer : public ::testing::Test {
   }
 
   virtual ServerLimits limits() const { return {}; }
+
+  // A new server (with its own connection count) in place of the running one.
+  void start_server() {
+    server_ = std::make_unique<Server>(context_, assets::embedded_store(), keys_, events_, facilities_,
+                                       [this](Invocation& call, Responder& responder) {
+                                         return handler_ ? handler_(call, responder) : false;
+                                       },
+                                       limits());
+    auto port = server_->start();
+    ASSERT_TRUE(port.ok());
+    port_ = port.value();
+  }
 
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
 
@@ -411,23 +416,27 @@ class StrictBridgeServer : public BridgeServer {
 };
 
 TEST_F(StrictBridgeServer, SlowPeersAreDroppedAtTheirDeadline) {
-  const std::string upgrade = "GET /__bridge/events HTTP/1.1\r\nHost: " + host() +
-                              "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+  // "HOST" stands for the address of the server each case starts.
+  const std::string upgrade = "GET /__bridge/events HTTP/1.1\r\nHost: HOST\r\nUpgrade: websocket\r\n"
+                              "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                              "Sec-WebSocket-Version: 13\r\n\r\n";
   struct Case { const char* name; std::string sent; std::string first_answer; };
   const Case cases[] = {
       {"a connection that sends nothing", "", ""},
       {"half a header", "GET / HTTP/1.1\r\nHost: 127.0.0.1", ""},
-      {"half a body", "POST /__bridge/invoke HTTP/1.1\r\nHost: " + host() + "\r\nX-Tessaron-Key: " + main_key_ +
+      {"half a body", "POST /__bridge/invoke HTTP/1.1\r\nHost: HOST\r\nX-Tessaron-Key: " + main_key_ +
                           "\r\nContent-Length: 100\r\n\r\n{\"cmd\":", ""},
       {"an event socket without its key message", upgrade, "HTTP/1.1 101"},
   };
   for (const auto& c : cases) {
+    start_server();  // the places of the last case's peers may not all be given back yet
+    std::string sent = c.sent;
+    if (auto at = sent.find("HOST"); at != std::string::npos) sent.replace(at, 4, host());
     // As many at once as the server takes: each is dropped, and its place freed.
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 4; ++i) {
       peers.push_back(std::make_unique<RawPeer>(port_));
-      if (!c.sent.empty()) peers.back()->send(c.sent);
+      if (!sent.empty()) peers.back()->send(sent);
     }
     for (auto& peer : peers) {
       auto seen = peer->until_closed();

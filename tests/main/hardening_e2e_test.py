@@ -39,6 +39,11 @@ class Hardening(unittest.TestCase):
         bridge, _ = self.program.bridge()
         return bridge
 
+    def state(self):
+        """What a failed check shows: whether the program runs, and the end of its log."""
+        running = self.program.process.poll() is None
+        return f"program {'running' if running else 'ended'}; log ends:\n{self.program.log()[-3000:]}"
+
     def instance_socket(self):
         return os.path.join(self.home, "run", "tessaron", "instance.sock")
 
@@ -56,7 +61,7 @@ class Hardening(unittest.TestCase):
         during = self.program.launch_again_fully()
         self.assertLess(time.monotonic() - storm_started, HAND_OVER_LIMIT)
         if during.returncode != 0:
-            self.assertIn(b"did not take the hand-over", during.stderr)
+            self.assertIn(b"did not take the hand-over", during.stderr, self.state())
 
         for s in self.sockets:
             s.close()
@@ -64,12 +69,12 @@ class Hardening(unittest.TestCase):
         storm_seconds = time.monotonic() - storm_started
         # Both accept loops report at most once a second each.
         failures = self.program.log().count("accept failed")
-        self.assertLessEqual(failures, 2 * (storm_seconds + 2), f"{failures} reports in {storm_seconds:.1f} s")
+        self.assertLessEqual(failures, 2 * (storm_seconds + 2), f"{storm_seconds:.1f} s; {self.state()}")
         self.assertLess(os.path.getsize(self.program.log_path()), 256 * 1024)
 
         # The listeners survived: a launch now hands over, and the bridge answers.
         after = self.program.launch_again_fully()
-        self.assertEqual(after.returncode, 0, after.stderr)
+        self.assertEqual(after.returncode, 0, f"{after.stderr}; {self.state()}")
         status, answer = invoke(bridge, "config_get")
         self.assertEqual((status, answer["ok"]), (200, True))
 
@@ -160,6 +165,22 @@ class Hardening(unittest.TestCase):
         wait_for("config.unreadable", lambda: os.path.isfile(blocker))
         self.assertEqual(read_text(blocker), original)
         wait_for("the saved config", lambda: '"vmc_port":40123' in (read_text(config) or ""))
+
+    def test_large_values_are_cut_in_the_log(self):
+        huge = "v" * (2 << 20)
+        config_text = '27\n{"vrm_name":"' + huge + '"}'
+        with open(os.path.join(self.data, "config"), "w") as f:
+            f.write(config_text)
+        bridge = self.start()
+        self.program.wait_log("config (None): 27")
+        status, answer = invoke(bridge, "config_set_vrm_name", {"name": huge})
+        self.assertEqual((status, answer["ok"]), (200, True))
+        self.program.wait_log("config_set_vrm_name (name: ")
+        log = self.program.log()
+        # Each value keeps its first 4 KiB; the entry line shows the text with its quotes.
+        self.assertIn(f"... ({len(config_text) - 4096} bytes left out)", log)
+        self.assertIn(f"... ({len(huge) + 2 - 4096} bytes left out))", log)
+        self.assertLess(len(log), 64 * 1024)
 
 
 if __name__ == "__main__":

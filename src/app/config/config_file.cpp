@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app_log/log.hpp"
+#include "app_log/value_cut.hpp"
 #include "config_entity/v27/app_config.hpp"
 #include "prelude/utf8.hpp"
 
@@ -69,7 +70,8 @@ prelude::Result<ConfigFile> read_config_file(const std::filesystem::path& config
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return prelude::make_error("Failed to read config file: {}", std::strerror(errno));
   if (!prelude::is_valid_utf8(text)) return prelude::Error{"Failed to read config file: stream did not contain valid UTF-8"};
-  app_log::info(log_target, "config ({}): {}", version ? "Some(" + std::to_string(*version) + ")" : "None", text);
+  app_log::info(log_target, "config ({}): {}", version ? "Some(" + std::to_string(*version) + ")" : "None",
+                app_log::cut_logged_value(text));
   return parse_config_file_text(text);
 }
 

@@ -4,6 +4,8 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "app_log/value_cut.hpp"
+
 namespace tessaron::command::detail {
 
 std::string invalid_args(const CommandSpec& spec, const Param& param, std::string_view detail) {
@@ -21,7 +23,7 @@ void write_entry_line(const CommandSpec& spec, const std::vector<std::string>& v
     if (i != 0) line += ", ";
     line += spec.params[i].name;
     line += ": ";
-    line += values[i];
+    line += app_log::cut_logged_value(values[i]);
   }
   line += ')';
   app_log::write(app_log::Level::Info, ts_bindings::log_target(spec.module), line);
