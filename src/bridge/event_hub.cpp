@@ -18,6 +18,11 @@ void EventHub::unsubscribe(std::uint64_t id) {
   sinks_.erase(id);
 }
 
+bool EventHub::has_subscribers() {
+  std::lock_guard guard(lock_);
+  return !sinks_.empty();
+}
+
 void EventHub::emit(std::string_view name, const boost::json::value& payload) {
   emit_json(name, boost::json::serialize(payload));
 }

@@ -22,6 +22,8 @@ class EventHub {
   // Returns the id that unsubscribe takes.
   std::uint64_t subscribe(Sink sink);
   void unsubscribe(std::uint64_t id);
+  // Whether any page listens: senders need not build what nobody would receive.
+  bool has_subscribers();
 
   // Sends {"event": name, "payload": payload} to every subscriber. The payload is
   // JSON text, sent as it is (the configuration has its own exact number forms).

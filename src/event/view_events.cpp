@@ -20,7 +20,8 @@ void emit_view_events_once(const shell::Application& app, ViewSource& source, bo
     auto sent = app.send_event(kFatalError, kTruePayload);
     if (!sent.ok()) app_log::warn(kTarget, "Failed to send fatal error to view : {}", sent.error().message);
   }
-  if (source.is_app_initialized() && source.is_config_ready()) {
+  // The whole configuration is copied and written out only for a page that listens.
+  if (app.has_event_subscribers() && source.is_app_initialized() && source.is_config_ready()) {
     if (auto config = prelude::warn_on_error(source.app_config_json())) {
       prelude::warn_on_error(app.send_event(kAppConfig, *config));
     }

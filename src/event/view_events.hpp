@@ -28,7 +28,8 @@ class ViewSource {
 };
 
 // One cycle: "app-state", "app-path-error-event", "fatal-error-event", "app-config",
-// each when its condition holds; a failed send never skips a later one.
+// each when its condition holds ("app-config" also only while a page listens); a failed
+// send never skips a later one.
 void emit_view_events_once(const shell::Application& app, ViewSource& source, bool has_app_path_error);
 
 // Forever, on the timer's ticks.

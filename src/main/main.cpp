@@ -96,7 +96,10 @@ int main(int argc, char** argv) {
   auto* instance = new platform::SingleInstance();  // held for the process's life
   auto role = instance->claim(runtime_dir.value(), args, working_dir());
   if (!role.ok()) fail(role.error().message);
-  if (role.value() == platform::SingleInstance::Role::HandedOver) return 0;
+  if (role.value() == platform::SingleInstance::Role::HandedOver) {
+    delete instance;
+    return 0;
+  }
   // Saves killed mid-write leave their temporary files; no other copy is writing now.
   app::file_io::remove_stale_temporaries(runtime_dir.value());
   if (auto data_dir = app::config::app_data_dir()) app::file_io::remove_stale_temporaries(*data_dir);

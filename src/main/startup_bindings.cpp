@@ -82,6 +82,7 @@ class ContextViewSource final : public event::ViewSource {
 }  // namespace
 
 StartupBindings make_startup_bindings() {
+  desktop();  // made here, on the main thread: its change signals arrive on the main loop
   auto view_source = std::make_unique<ContextViewSource>();
   event::ViewSource* source = view_source.get();
   StartupBindings b;

@@ -33,6 +33,9 @@ class Application {
   // Makes the registered events sendable; the registry must outlive the application.
   void mount_events(const EventRegistry& registry) { registry_.store(&registry); }
 
+  // Whether any page listens to the events.
+  bool has_event_subscribers() const { return events_.has_subscribers(); }
+
   // Sends an event with its JSON payload to every page.
   prelude::Result<void> send_event(std::string_view name, std::string_view payload_json) const {
     const EventRegistry* registry = registry_.load();

@@ -20,10 +20,12 @@ class FakeViewSource : public ViewSource {
   bool is_app_initialized() override { return initialized; }
   bool is_config_ready() override { return ready; }
   prelude::Result<std::string> app_config_json() override {
+    ++config_copies;
     if (config.empty()) return prelude::make_error("cannot serialise");
     return config;
   }
   int updates = 0;
+  int config_copies = 0;
   bool fatal = false, initialized = false, ready = false;
   std::string config = R"({"vmc_port":39540,"x":0.1})";
 };
@@ -33,7 +35,7 @@ class ViewEvents : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(register_app_events(registry, types).ok());
     app.mount_events(registry);
-    hub.subscribe([this](std::string_view, const bridge::EventMessage& message) { sent.push_back(*message); });
+    subscription = hub.subscribe([this](std::string_view, const bridge::EventMessage& message) { sent.push_back(*message); });
   }
   std::vector<std::string> cycle(bool has_app_path_error) {
     sent.clear();
@@ -49,6 +51,7 @@ class ViewEvents : public ::testing::Test {
   config_entity::TypeRegistry types;
   FakeViewSource source;
   std::vector<std::string> sent;
+  std::uint64_t subscription = 0;
 };
 
 TEST_F(ViewEvents, EachCycleSendsWhatItsConditionsAllowInOrder) {
@@ -67,6 +70,20 @@ TEST_F(ViewEvents, EachCycleSendsWhatItsConditionsAllowInOrder) {
   source.config.clear();
   EXPECT_EQ(cycle(false), (std::vector<std::string>{state, fatal}));  // a failed copy ends the cycle quietly
   EXPECT_EQ(source.updates, 5);
+}
+
+TEST_F(ViewEvents, TheConfigurationIsCopiedOnlyWhileAPageListens) {
+  source.initialized = source.ready = true;
+  cycle(false);
+  EXPECT_EQ(source.config_copies, 1);
+  hub.unsubscribe(subscription);
+  cycle(false);
+  cycle(false);
+  EXPECT_EQ(source.config_copies, 1);
+  EXPECT_EQ(source.updates, 3);  // theme and language stay current all the same
+  hub.subscribe([this](std::string_view, const bridge::EventMessage& message) { sent.push_back(*message); });
+  EXPECT_EQ(cycle(false).back(), R"({"event":"app-config","payload":{"vmc_port":39540,"x":0.1}})");
+  EXPECT_EQ(source.config_copies, 2);
 }
 
 TEST_F(ViewEvents, NineEventsAreRegisteredOnceInOrder) {

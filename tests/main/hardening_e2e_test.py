@@ -11,7 +11,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+from shell_driver import EventSocket, Program, invoke, read_text, remove_home, wait_for  # noqa: E402
 
 BINARY = os.environ["TESSARON_BINARY"]
 HAND_OVER_LIMIT = 15.0  # a copy that cannot hand over ends well within this
@@ -181,6 +181,44 @@ class Hardening(unittest.TestCase):
         self.assertIn(f"... ({len(config_text) - 4096} bytes left out)", log)
         self.assertIn(f"... ({len(huge) + 2 - 4096} bytes left out))", log)
         self.assertLess(len(log), 64 * 1024)
+
+    def resident_bytes(self):
+        with open(f"/proc/{self.program.process.pid}/status") as f:
+            line = next(line for line in f if line.startswith("VmRSS:"))
+        return int(line.split()[1]) * 1024
+
+    def test_keyless_and_stalled_peers_cost_bounded_memory(self):
+        bridge = self.start()
+        for cmd, args in (("initialize_finished", None), ("config_set_vrm_name", {"name": "n" * (1 << 20)})):
+            status, answer = invoke(bridge, cmd, args)
+            self.assertEqual((status, answer["ok"]), (200, True), cmd)
+        reader = EventSocket(bridge["port"], bridge["key"])
+        self.sockets.append(reader.sock)
+        wait_for("a 1 MiB app-config event", lambda: len(reader.next()) > (1 << 20))
+        before = self.resident_bytes()
+
+        # Keyless invocations that promise 16 MiB and send 4 MiB of it: refused on the header.
+        header = (f"POST /__bridge/invoke HTTP/1.1\r\nHost: 127.0.0.1:{bridge['port']}\r\n"
+                  f"Content-Type: application/json\r\nContent-Length: {16 << 20}\r\n\r\n").encode()
+        for _ in range(40):
+            peer = socket.create_connection(("127.0.0.1", bridge["port"]))
+            self.sockets.append(peer)
+            peer.sendall(header)
+            self.assertTrue(peer.recv(64).startswith(b"HTTP/1.1 401"))
+            try:
+                peer.sendall(b" " * (4 << 20))
+            except OSError:
+                pass  # closed by the program, as it should be
+        # Four pages that never read while 1 MiB app-config events go out ten times a second.
+        for _ in range(4):
+            stalled = EventSocket(bridge["port"], bridge["key"])
+            stalled.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            self.sockets.append(stalled.sock)
+        for _ in range(100):  # ten seconds of events, counted on the page that reads
+            while reader.next().startswith('{"event":"app-config"') is False:
+                pass
+        grown = self.resident_bytes() - before
+        self.assertLess(grown, 96 << 20, f"grew by {grown >> 20} MiB; {self.state()}")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 // Running processes from /proc: each one's name is the last part of its argv[0],
 // split on '/' and on '\\', so a Proton process started as "C:\...\VRChat.exe"
 // is "VRChat.exe". Processes without a command line (kernel threads, zombies)
-// have no executable and are left out.
+// have no executable and are left out. Only argv[0] is read of each process.
 #include <filesystem>
 #include <string>
 #include <string_view>

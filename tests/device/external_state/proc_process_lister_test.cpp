@@ -35,12 +35,13 @@ TEST(ProcProcessLister, ListsProcessFoldersWithACommandLine) {
   };
   process("101", "/usr/lib/steam/vrserver\0--keepalive\0"s);
   process("102", "Z:\\Games\\VRChat.exe\0"s);
+  process("104", "/opt/" + std::string(1000, 'd') + "/longname\0"s + std::string(5000, 'a') + "\0"s);
   process("2", "");  // a kernel thread
   process("self", "/usr/bin/not-a-pid\0"s);
   std::filesystem::create_directory(proc / "103");  // ended while listed: no cmdline any more
   auto names = ProcProcessLister(proc.path()).executable_names();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"VRChat.exe", "vrserver"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"VRChat.exe", "longname", "vrserver"}));
   EXPECT_TRUE(ProcProcessLister(proc / "missing").executable_names().empty());
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "support/eventually.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;
@@ -31,6 +32,16 @@ pid_t spawn_process(std::vector<std::string> args, posix_spawn_file_actions_t* a
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) return -1;
   return pid;
+}
+
+// Runs the default main context, where the settings' signals arrive, until pred holds.
+template <class Pred>
+bool settle(Pred pred) {
+  return test_support::eventually([&] {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    return pred();
+  });
 }
 
 // The portal's answers, chosen per case.
@@ -128,30 +139,83 @@ class FakePortalBus : public ::testing::Test {
   GMainLoop* loop_ = nullptr;
   GDBusConnection* service_ = nullptr;
   std::thread runner_;
+  // The portal tells its listeners that a setting changed.
+  void emit_setting_changed(const char* ns, const char* key, GVariant* value) {
+    ASSERT_TRUE(g_dbus_connection_emit_signal(service_, nullptr, "/org/freedesktop/portal/desktop",
+                                              "org.freedesktop.portal.Settings", "SettingChanged",
+                                              g_variant_new("(ssv)", ns, key, value), nullptr));
+  }
+
+  // A round trip to the portal over the program's own bus connection: everything the
+  // portal sent before its answer has then reached that connection; running the default
+  // main context afterwards hands it to the settings.
+  void flush() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.portal.Desktop",
+                                                  "/org/freedesktop/portal/desktop", "org.freedesktop.DBus.Peer",
+                                                  "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (reply != nullptr) g_variant_unref(reply);
+    g_object_unref(bus);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  }
+
 };
 
-TEST_F(FakePortalBus, PortalColorSchemeAnswersAndFailures) {
+// The session bus is one connection for the whole process, so one test owns it.
+TEST_F(FakePortalBus, ReadAtStartThenKeptCurrentByThePortalsSignalsAndName) {
   LinuxDesktopSettings desktop;
   EXPECT_EQ(desktop.portal_color_scheme(), std::nullopt) << "no portal on the bus";
-  publish_portal();
-  struct Case { PortalAnswer answer; std::uint32_t scheme; std::optional<std::uint32_t> expected; };
+  g_answer = PortalAnswer::DoubleWrapped;
+  g_scheme = 1;
+  publish_portal();  // a portal that starts later is read when its name appears
+  EXPECT_TRUE(settle([&] { return desktop.portal_color_scheme() == 1u; }));
+
+  {
+    struct Case { PortalAnswer answer; std::uint32_t scheme; std::optional<std::uint32_t> expected; };
+    const Case cases[] = {
+        {PortalAnswer::DoubleWrapped, 1, 1u},
+        {PortalAnswer::DoubleWrapped, 2, 2u},
+        {PortalAnswer::SingleWrapped, 1, 1u},
+        {PortalAnswer::SingleWrapped, 0, 0u},
+        {PortalAnswer::WrongType, 1, std::nullopt},
+        {PortalAnswer::Error, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+      g_answer = c.answer;
+      g_scheme = c.scheme;
+      LinuxDesktopSettings desktop;  // known at once, with no main loop turn
+      EXPECT_EQ(desktop.portal_color_scheme(), c.expected) << static_cast<int>(c.answer) << " " << c.scheme;
+    }
+  }
+
+  struct Case { const char* ns; const char* key; GVariant* value; std::optional<std::uint32_t> expected; };
   const Case cases[] = {
-      {PortalAnswer::DoubleWrapped, 1, 1u},
-      {PortalAnswer::DoubleWrapped, 2, 2u},
-      {PortalAnswer::SingleWrapped, 1, 1u},
-      {PortalAnswer::SingleWrapped, 0, 0u},
-      {PortalAnswer::WrongType, 1, std::nullopt},
-      {PortalAnswer::Error, 1, std::nullopt},
+      {"org.freedesktop.appearance", "color-scheme", g_variant_new_uint32(2), 2u},
+      {"org.freedesktop.appearance", "contrast", g_variant_new_uint32(1), 2u},  // another key: ignored
+      {"org.gnome.desktop.interface", "color-scheme", g_variant_new_uint32(1), 2u},  // another namespace
+      {"org.freedesktop.appearance", "color-scheme", g_variant_new_variant(g_variant_new_uint32(0)), 0u},
+      {"org.freedesktop.appearance", "color-scheme", g_variant_new_string("dark"), std::nullopt},
+      {"org.freedesktop.appearance", "color-scheme", g_variant_new_uint32(1), 1u},
   };
   for (const auto& c : cases) {
-    g_answer = c.answer;
-    g_scheme = c.scheme;
-    EXPECT_EQ(desktop.portal_color_scheme(), c.expected) << static_cast<int>(c.answer) << " " << c.scheme;
+    emit_setting_changed(c.ns, c.key, c.value);
+    flush();
+    EXPECT_EQ(desktop.portal_color_scheme(), c.expected) << c.ns << " " << c.key;
   }
+
+  GVariant* released = g_dbus_connection_call_sync(
+      service_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+      g_variant_new("(s)", "org.freedesktop.portal.Desktop"), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+      nullptr, nullptr);
+  ASSERT_NE(released, nullptr);
+  g_variant_unref(released);
+  EXPECT_TRUE(settle([&] { return !desktop.portal_color_scheme().has_value(); })) << "a portal that ends says nothing";
 }
 
 // GSettings keeps its schema source for the process: each case runs in a child process.
-TEST(GSettingsColorScheme, SchemaWithKeyWithoutKeyOrMissing) {
+TEST(GSettingsColorScheme, SchemaWithKeyThenChangedWithoutKeyOrMissing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // GLib may have started threads already
   struct Case { std::string schema_keys; std::optional<std::string> expected; };
   const Case cases[] = {
@@ -177,7 +241,14 @@ TEST(GSettingsColorScheme, SchemaWithKeyWithoutKeyOrMissing) {
           ::setenv("XDG_DATA_DIRS", dir.c_str(), 1);  // hide the installed schemas
           ::setenv("GSETTINGS_BACKEND", "memory", 1);
           LinuxDesktopSettings desktop;
-          std::exit(desktop.gsettings_color_scheme() == c.expected ? 0 : 1);
+          bool right = desktop.gsettings_color_scheme() == c.expected;
+          if (right && c.expected) {  // a change made elsewhere reaches the kept value
+            GSettings* other = g_settings_new("org.gnome.desktop.interface");
+            g_settings_set_string(other, "color-scheme", "prefer-light");
+            right = settle([&] { return desktop.gsettings_color_scheme() == "prefer-light"; });
+            g_object_unref(other);
+          }
+          std::exit(right ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
         << c.schema_keys;

@@ -1,0 +1,143 @@
+"""Idle cost of the real program: CPU share of one core and wake-ups per second.
+
+Scenarios, each in a fresh home folder of an installed program (not its first launch):
+  window    the window shown on the idle home screen under Xvfb (software rendering);
+            the program and all its web-view processes are counted
+  first-run the same on a first launch, with the first-run dialog open
+  headless  no display, inside this D-Bus session; the program alone
+
+Each binary given is measured in every scenario, one after the other, so a build of
+the tree before a change and one after it can be compared in the same run:
+
+  bench/idle/run [--seconds 20] [--settle 5] [LABEL=]BINARY ...
+
+CPU share is the processes' user+system time over the wall time; wake-ups are the
+voluntary and involuntary context switches of all their threads per second."""
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "main"))
+from shell_driver import Display, Program, remove_home, wait_for  # noqa: E402
+
+TICKS = os.sysconf("SC_CLK_TCK")
+INSTALLED_DATA = '{"a": "", "e": 999999}'  # the flags of a program that has been started before
+
+
+def children():
+    """Map of parent pid to its child pids, from /proc."""
+    tree = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        tree.setdefault(int(fields[1]), []).append(int(entry))
+    return tree
+
+
+def family(pid):
+    """pid and all its descendants (the web-view processes of the window)."""
+    tree, found, todo = children(), [], [pid]
+    while todo:
+        current = todo.pop()
+        found.append(current)
+        todo.extend(tree.get(current, []))
+    return found
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def switches(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def sample(pids):
+    ticks, wakeups = {}, {}
+    for pid in pids:
+        try:
+            ticks[pid], wakeups[pid] = cpu_ticks(pid), switches(pid)
+        except OSError:
+            pass
+    return ticks, wakeups
+
+
+def measure(pids, seconds):
+    """CPU share of one core (%) and wake-ups per second of the processes alive throughout."""
+    ticks0, wake0 = sample(pids)
+    start = time.monotonic()
+    time.sleep(seconds)
+    ticks1, wake1 = sample(pids)
+    wall = time.monotonic() - start
+    alive = ticks0.keys() & ticks1.keys()
+    cpu = sum(ticks1[p] - ticks0[p] for p in alive) / TICKS / wall * 100
+    wakeups = sum(wake1[p] - wake0[p] for p in alive) / wall
+    return cpu, wakeups, len(alive)
+
+
+def prepare_home(first_launch):
+    home = Program.prepare_home()
+    if not first_launch:
+        os.makedirs(os.path.join(home, "data"))
+        with open(os.path.join(home, "data", "data"), "w") as f:
+            f.write(INSTALLED_DATA)
+    return home
+
+
+def run_scenario(binary, scenario, seconds, settle):
+    display = Display() if scenario != "headless" else None
+    home = prepare_home(first_launch=scenario == "first-run")
+    program = Program(binary, home, display)
+    try:
+        program.bridge()
+        if display is not None:
+            program.wait_log('notify_webview_activated (handle: "[REDACTED]")')
+            wait_for("the window shown", lambda: (w := display.main_window()) and display.map_state(w) == "IsViewable")
+        time.sleep(settle)  # start-up work done: what follows is the idle program
+        pids = family(program.process.pid) if display is not None else [program.process.pid]
+        return measure(pids, seconds)
+    finally:
+        program.stop()
+        if display is not None:
+            display.close()
+        remove_home(home)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--seconds", type=float, default=20.0, help="measuring time per scenario")
+    parser.add_argument("--settle", type=float, default=5.0, help="time after start-up before measuring")
+    parser.add_argument("--scenarios", default="window,first-run,headless")
+    parser.add_argument("binaries", nargs="+", metavar="[LABEL=]BINARY")
+    args = parser.parse_args()
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        sys.exit("run inside a D-Bus session: dbus-run-session -- python3 " + " ".join(sys.argv))
+
+    print(f"{'build':<12} {'scenario':<10} {'CPU % of one core':>18} {'wake-ups/s':>11} {'processes':>9}")
+    for given in args.binaries:
+        label, _, binary = given.rpartition("=")
+        label = label or binary
+        for scenario in args.scenarios.split(","):
+            cpu, wakeups, count = run_scenario(os.path.abspath(binary), scenario, args.seconds, args.settle)
+            print(f"{label:<12} {scenario:<10} {cpu:>18.2f} {wakeups:>11.1f} {count:>9}", flush=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,110 @@
+#pragma once
+// The state of one second-generation glove device (a dongle with a left and a
+// right glove): its copy of the configuration, the live state the front end
+// sees and the per-hand runtime records. Shared behind one mutex by the device
+// task, the ticker, the outputs, the device-state session and the commands.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config_entity/v27/fennick2_bindings.hpp"
+#include "config_entity/v27/fennick2_config.hpp"
+#include "config_entity/vocabulary.hpp"
+#include "device/fennick2/context/hand_pose_estimator.hpp"
+#include "device/fennick2/context/hand_state.hpp"
+#include "device/fennick2/controller/controller_state.hpp"
+#include "device/fennick2/finger_sensor/calibration_phase.hpp"
+#include "device/fennick2/finger_sensor/finger_sensor.hpp"
+#include "device/shared/components/controller/input/binding_evaluation.hpp"
+#include "device/shared/components/haptics/hand_timer.hpp"
+#include "device/shared/components/haptics/haptics_state.hpp"
+#include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
+#include "device/shared/handheld_controller/ping/ping_monitor.hpp"
+#include "device/shared/handheld_controller/version/version.hpp"
+#include "prelude/locked.hpp"
+
+namespace tessaron::device::fennick2 {
+
+using config_entity::v27::ControllerBindingSetId;
+using config_entity::v27::SharedConfig;
+using DongleConfig = config_entity::v27::fennick2::DongleConfig;
+using SingleGloveConfig = config_entity::v27::fennick2::SingleGloveConfig;
+using shared::components::MonotonicClock;
+using shared::components::MonotonicTime;
+
+inline constexpr std::uint32_t kHandTimeoutMs = 3000;
+
+enum class VrTrackerPairingState : std::uint8_t { Idle = 0, PairingLeft = 1, PairingRight = 2, Paired = 3, Failed = 4 };
+TESSARON_ENUM(VrTrackerPairingState, Idle, PairingLeft, PairingRight, Paired, Failed)
+
+struct Fennick2DeviceConfig {
+  SharedConfig shared;
+  DongleConfig dongle;
+  SingleGloveConfig left;
+  SingleGloveConfig right;
+  bool operator==(const Fennick2DeviceConfig&) const = default;
+};
+TESSARON_RECORD(Fennick2DeviceConfig, shared, dongle, left, right)
+
+struct Fennick2DongleState {
+  shared::handheld_controller::version::DongleDeviceStatus device;
+  bool operator==(const Fennick2DongleState&) const = default;
+};
+
+// The part of the context the front end sees.
+struct Fennick2DeviceState {
+  bool has_firmware_update = false;
+  bool should_downgrade_firmware = false;
+  Fennick2DeviceConfig config;
+  Fennick2DongleState dongle;
+  Fennick2HandState left;
+  Fennick2HandState right;
+  bool is_gesture_fixed = false;
+  std::optional<ControllerBindingSetId> binding_set_id;
+  VrTrackerPairingState vr_tracker_pairing = VrTrackerPairingState::Idle;
+  bool operator==(const Fennick2DeviceState&) const = default;
+};
+
+// The runtime record of one hand that the front end does not see.
+struct Fennick2HandRuntime {
+  bool is_left = false;
+  std::string glove_id;
+  finger_sensor::FingerSensorFilter filter;
+  CalibrationPhase calibration_phase = CalibrationPhase::Idle;
+  shared::components::haptics::HapticsState haptics;
+  std::unique_ptr<HandPoseEstimator> estimator;  // none: the hand keeps its rest pose
+  shared::components::pose::wrist::WristPoseHistory wrist_pose_history;
+  std::optional<std::uint32_t> vr_device_index;
+  shared::components::haptics::HandTimer disconnect_timer;
+  controller::HandControllerRuntime controller;
+};
+
+Fennick2HandRuntime new_fennick2_hand_runtime(std::string glove_id, bool is_left,
+                                              MonotonicTime now = MonotonicClock::now());
+
+struct Fennick2Context {
+  Fennick2DeviceState state;
+  Fennick2HandRuntime left;
+  Fennick2HandRuntime right;
+  shared::handheld_controller::ping::PingMonitor ping_monitor;
+  std::optional<MonotonicTime> last_vr_message;
+  bool is_vr_link_active = false;
+  bool is_haptics_suspended = false;
+  shared::components::controller::input::MissingBindingSetWarning missing_binding_set;
+
+  Fennick2HandState& hand(bool is_left) { return is_left ? state.left : state.right; }
+  Fennick2HandRuntime& runtime(bool is_left) { return is_left ? left : right; }
+  SingleGloveConfig& glove(bool is_left) { return is_left ? state.config.left : state.config.right; }
+};
+
+using SharedFennick2Context = std::shared_ptr<prelude::MutexLocked<Fennick2Context>>;
+
+// "<id>_LEFT" / "<id>_RIGHT".
+std::string fennick2_glove_id(const std::string& device_id, bool is_left);
+
+// Two default hands named after the device, configuration at its defaults.
+Fennick2Context new_fennick2_context(const std::string& device_id, MonotonicTime now = MonotonicClock::now());
+
+}  // namespace tessaron::device::fennick2

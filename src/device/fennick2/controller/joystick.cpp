@@ -1,0 +1,65 @@
+#include "device/fennick2/controller/joystick.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app_log/log.hpp"
+
+namespace tessaron::device::fennick2::controller {
+namespace {
+
+float normalise(std::int32_t value, std::int32_t center, std::int32_t min, std::int32_t max) {
+  const float span = value >= center ? static_cast<float>(max - center) : static_cast<float>(center - min);
+  if (span == 0.0f) return 0.0f;
+  return static_cast<float>(value - center) / span;
+}
+
+std::int32_t as_count(std::uint32_t raw) { return static_cast<std::int32_t>(std::min<std::uint32_t>(raw, INT32_MAX)); }
+
+}  // namespace
+
+JoystickReading map_joystick(const JoystickConfig& c, std::int32_t x, std::int32_t y) {
+  if (!(c.deadzone < 1.0f)) return {};
+  const float nx = normalise(x, c.center_x, c.min_x, c.max_x);
+  const float ny = normalise(y, c.center_y, c.min_y, c.max_y);
+  const float fx = normalise(c.front_x, c.center_x, c.min_x, c.max_x);
+  const float fy = normalise(c.front_y, c.center_y, c.min_y, c.max_y);
+  const float r = std::max((std::sqrt(nx * nx + ny * ny) - c.deadzone) / (1.0f - c.deadzone), 0.0f);
+  const float angle = std::atan2(ny, nx) - std::atan2(fy, fx) + std::numbers::pi_v<float> / 2.0f;
+  return {-std::min(r * std::cos(angle), 1.0f), std::min(r * std::sin(angle), 1.0f)};
+}
+
+JoystickStep joystick_step(JoystickCalibrationPhase& phase, JoystickConfig& c, std::uint32_t raw_x,
+                           std::uint32_t raw_y, bool is_left) {
+  const std::int32_t x = as_count(raw_x);
+  const std::int32_t y = as_count(raw_y);
+  const std::string_view hand = is_left ? "Left" : "Right";
+  switch (phase) {
+    case JoystickCalibrationPhase::Center:
+      app_log::info(kLogTarget, "Joystick Calibration {} (Center) (x: {}, y: {})", hand, x, y);
+      c.center_x = c.min_x = c.max_x = x;
+      c.center_y = c.min_y = c.max_y = y;
+      phase = JoystickCalibrationPhase::Range;
+      return {};
+    case JoystickCalibrationPhase::Range:
+      c.min_x = std::min(c.min_x, x);
+      c.max_x = std::max(c.max_x, x);
+      c.min_y = std::min(c.min_y, y);
+      c.max_y = std::max(c.max_y, y);
+      return {};
+    case JoystickCalibrationPhase::Front:
+      app_log::info(kLogTarget, "Joystick Calibration {} (Front) (x: {}, y: {})", hand, x, y);
+      c.front_x = x;
+      c.front_y = y;
+      app_log::info(kLogTarget, "Joystick Calibration {} (Range) x {}..{}, y {}..{}", hand, c.min_x, c.max_x, c.min_y,
+                    c.max_y);
+      phase = JoystickCalibrationPhase::Idle;
+      return {.reading = {}, .completed = true};
+    case JoystickCalibrationPhase::Idle:
+      break;
+  }
+  return {.reading = map_joystick(c, x, y)};
+}
+
+}  // namespace tessaron::device::fennick2::controller

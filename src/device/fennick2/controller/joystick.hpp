@@ -1,0 +1,38 @@
+#pragma once
+// The module joystick: its three-step calibration (centre, range, front) and
+// the mapping of raw counts to a unit disc whose up is the calibrated front.
+#include <cstdint>
+#include <string_view>
+
+#include "config_entity/v27/fennick2_config.hpp"
+#include "config_entity/vocabulary.hpp"
+
+namespace tessaron::device::fennick2::controller {
+
+using JoystickConfig = config_entity::v27::fennick2::JoystickConfig;
+
+inline constexpr std::string_view kLogTarget = "tessaron::device::fennick2::controller";
+
+enum class JoystickCalibrationPhase : std::uint8_t { Center = 0, Range = 1, Front = 2, Idle = 255 };
+TESSARON_ENUM(JoystickCalibrationPhase, Center, Range, Front, Idle)
+
+struct JoystickReading {
+  float x = 0.0f;
+  float y = 0.0f;
+  bool operator==(const JoystickReading&) const = default;
+};
+
+struct JoystickStep {
+  JoystickReading reading;  // 0, 0 while calibrating
+  bool completed = false;   // the front point was recorded: persist the calibration
+};
+
+// One packet's calibration step or mapping; moves the phase on.
+JoystickStep joystick_step(JoystickCalibrationPhase& phase, JoystickConfig& config, std::uint32_t x, std::uint32_t y,
+                           bool is_left);
+
+// A range without movement on a side reads 0 on that side, and a dead zone of
+// 1 or more leaves the stick at rest, so no division by zero reaches the outputs.
+JoystickReading map_joystick(const JoystickConfig& config, std::int32_t x, std::int32_t y);
+
+}  // namespace tessaron::device::fennick2::controller

@@ -1,0 +1,186 @@
+#include "device/fennick2/device_task.hpp"
+
+#include <chrono>
+
+#include "device/fennick2/config/config.hpp"
+#include "device/fennick2/process_events.hpp"
+#include "prelude/runtime.hpp"
+
+namespace tessaron::device::fennick2 {
+namespace {
+
+using hc::request::RequestQuorixState;
+using hc::request::RequestSleepManagerState;
+using hc::request::SetLedColor;
+using hc::request::SetQuorixState;
+
+constexpr auto kDeviceTaskPeriod = std::chrono::milliseconds(10);
+constexpr auto kTickerPeriod = std::chrono::milliseconds(500);
+
+struct Gathered {
+  std::vector<Fennick2EventEntry> entries;
+  bool left_frame = false;
+  bool right_frame = false;
+};
+
+Gathered gather(Fennick2DeviceParts& parts) {
+  Gathered g;
+  std::vector<hc::HandheldControllerPacket> packets = (*parts.link->lock())->receive_packets();
+  for (auto& packet : packets) {
+    if (const auto* frame = std::get_if<hc::packet::FingerSensor34>(&packet)) {
+      (frame->is_left ? g.left_frame : g.right_frame) = true;
+    }
+    g.entries.push_back(packet_event(std::move(packet)));
+  }
+  {
+    auto queued = parts.events->lock();
+    for (auto& entry : *queued) g.entries.push_back(std::move(entry));
+    queued->clear();
+  }
+  if (g.left_frame) g.entries.push_back(tick_event(Fennick2EventTag::FingerEstimationTick, true));
+  if (g.right_frame) g.entries.push_back(tick_event(Fennick2EventTag::FingerEstimationTick, false));
+  for (Fennick2EventTag tag : {Fennick2EventTag::BodyHapticsTick}) {
+    g.entries.push_back(tick_event(tag, true));
+    g.entries.push_back(tick_event(tag, false));
+  }
+  for (Fennick2EventTag tag : {Fennick2EventTag::FingerHapticsTick, Fennick2EventTag::ExternalStateTick,
+                               Fennick2EventTag::PingTick, Fennick2EventTag::ConnectionTimeoutTick,
+                               Fennick2EventTag::RecentActivityTick}) {
+    g.entries.push_back(tick_event(tag));
+  }
+  return g;
+}
+
+void run_trigger_haptics(Fennick2DeviceParts& parts, DeviceTaskEnvironment& env, MonotonicTime now) {
+  std::array<bool, 2> start{};
+  {
+    auto context = parts.context->lock();
+    if (context->is_vr_link_active) return;
+    for (bool is_left : {true, false}) {
+      start[is_left ? 0 : 1] = fennick2_trigger_haptic_feedback(
+          context->runtime(is_left).haptics, context->hand(is_left).controller_state.trigger_button_value,
+          *parts.ready[is_left ? 0 : 1], now);
+    }
+  }
+  for (bool is_left : {true, false}) {
+    if (start[is_left ? 0 : 1]) env.start_click(parts.context, parts.ready[is_left ? 0 : 1], is_left, parts.stop);
+  }
+}
+
+void reload_shared_config(Fennick2DeviceParts& parts, DeviceTaskEnvironment& env) {
+  std::uint64_t count = *parts.reload_count->read();
+  if (count != 0) {
+    auto guard = parts.reload_count->write();
+    count = std::exchange(*guard, 0);
+  }
+  // Another device of the family wrote the shared section: its edits win over this copy.
+  const std::uint64_t generation = config::shared_config_generation();
+  if (generation != env.seen_shared_generation) {
+    env.seen_shared_generation = generation;
+    count = std::max<std::uint64_t>(count, 1);
+  }
+  for (std::uint64_t i = 0; i < count; ++i) {
+    SharedConfig shared = config::clone_fennick2_config(env.store);
+    parts.context->lock()->state.config.shared = std::move(shared);
+  }
+}
+
+}  // namespace
+
+Fennick2DeviceParts new_fennick2_device_parts(std::string device_id, SharedFennick2Context context) {
+  return {
+      .device_id = std::move(device_id),
+      .stop = std::make_shared<std::atomic<bool>>(false),
+      .link = hc::new_shared_mutex_slot(),
+      .events = std::make_shared<prelude::MutexLocked<std::vector<Fennick2EventEntry>>>(),
+      .context = std::move(context),
+      .ready = {new_ready_flag(), new_ready_flag()},
+      .notices = std::make_shared<prelude::RwLocked<std::vector<std::uint8_t>>>(),
+      .reload_count = std::make_shared<prelude::RwLocked<std::uint64_t>>(0),
+  };
+}
+
+void push_fennick2_event(prelude::MutexLocked<std::vector<Fennick2EventEntry>>& events, Fennick2EventEntry entry) {
+  events.lock()->push_back(std::move(entry));
+}
+
+DeviceTaskEnvironment default_device_task_environment() {
+  return {
+      .store = app::config::app_config_store(),
+      .external = *external_state(),
+      .seen_shared_generation = config::shared_config_generation(),
+      .start_click =
+          [](SharedFennick2Context context, SharedReadyFlag ready, bool is_left, SharedStopFlag stop) {
+            prelude::spawn(fennick2_trigger_click_haptic_task(std::move(context), std::move(ready), is_left,
+                                                              std::move(stop)));
+          },
+  };
+}
+
+void run_fennick2_device_cycle(Fennick2DeviceParts& parts, DeviceTaskEnvironment& env, MonotonicTime now) {
+  Gathered gathered = gather(parts);
+
+  std::vector<DeviceTaskActions> actions;
+  {
+    auto context = parts.context->lock();
+    actions = process_fennick2_events(gathered.entries, *context, parts.device_id, env.external, now);
+  }
+  run_trigger_haptics(parts, env, now);
+
+  bool persist = false;
+  bool persist_shared = false;
+  for (DeviceTaskActions& list : actions) {
+    for (DeviceTaskAction& action : list) {
+      if (auto* r = std::get_if<hc::HandheldControllerRequest>(&action.value)) {
+        (*parts.link->lock())->push_request(std::move(*r));
+      } else {
+        persist = true;
+        persist_shared = persist_shared || std::holds_alternative<PersistSharedConfig>(action.value);
+      }
+    }
+  }
+  (*parts.link->lock())->flush_requests();
+
+  if (persist) {
+    config::Fennick2PersistCopy copy = [&] {
+      auto context = parts.context->lock();
+      return config::copy_for_persist(*context, parts.device_id, persist_shared);
+    }();
+    config::persist_fennick2_device(copy, env.store);
+  }
+  if (persist_shared) parts.notices->write()->push_back(kSharedConfigNotice);
+  reload_shared_config(parts, env);
+}
+
+void run_fennick2_ticker_wake(Fennick2DeviceParts& parts) {
+  const auto color = parts.context->lock()->state.config.dongle.color;
+  const hc::LedColor led = hc::LED_COLOR_TABLE[static_cast<std::size_t>(color)];
+  auto link = parts.link->lock();
+  for (bool is_left : {true, false}) {
+    (*link)->push_request(SetQuorixState{is_left, true});
+    (*link)->push_request(RequestQuorixState{is_left});
+    (*link)->push_request(RequestSleepManagerState{is_left});
+    (*link)->push_request(SetLedColor{is_left, led.r, led.g, led.b});
+  }
+}
+
+boost::asio::awaitable<void> fennick2_device_task(Fennick2DeviceParts parts) {
+  DeviceTaskEnvironment env = default_device_task_environment();
+  prelude::Interval interval = co_await prelude::make_interval(kDeviceTaskPeriod);
+  while (!parts.stop->load()) {
+    co_await interval.tick();
+    if (parts.stop->load()) break;
+    run_fennick2_device_cycle(parts, env);
+  }
+}
+
+boost::asio::awaitable<void> fennick2_ticker_task(Fennick2DeviceParts parts) {
+  prelude::Interval interval = co_await prelude::make_interval(kTickerPeriod);
+  while (!parts.stop->load()) {
+    co_await interval.tick();
+    if (parts.stop->load()) break;
+    run_fennick2_ticker_wake(parts);
+  }
+}
+
+}  // namespace tessaron::device::fennick2
