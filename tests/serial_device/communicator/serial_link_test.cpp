@@ -124,20 +124,28 @@ TEST(SerialLink, FramesOfConcurrentFlushesArriveWholeInFlushOrder) {
       }
     });
   }
+  // Names a payload by its sender, flush and place: "1.5.2", or "mangled" when its bytes are
+  // not exactly what that sender sent there.
+  const auto name_of = [&](const Bytes& p) {
+    if (p.size() < 4 || p != payload(p[1] - 1, p[2] - 1, p[3] - 1)) return std::string("mangled");
+    return fmt::format("{}.{}.{}", p[1], p[2], p[3]);
+  };
   // The dongle drains the line while the senders run.
   const std::size_t total = kSenders * kFlushes * kPerFlush;
-  std::vector<Bytes> received;
+  std::vector<std::string> received;
   Bytes frame;
   for (const std::uint8_t byte : read_available(link.pty.master, total * frame_of(payload(0, 0, 0)).size())) {
     frame.push_back(byte);
     if (byte != 0) continue;
     const auto decoded = decode_cobs_frame(frame);
-    received.push_back(std::holds_alternative<Bytes>(decoded) ? std::get<Bytes>(decoded) : Bytes{});
+    received.push_back(std::holds_alternative<Bytes>(decoded) ? name_of(std::get<Bytes>(decoded)) : "undecodable");
     frame.clear();
   }
   for (auto& sender : senders) sender.join();
+  std::vector<std::string> expected;
+  for (const Bytes& p : sent) expected.push_back(name_of(p));
   EXPECT_TRUE(frame.empty());
-  EXPECT_EQ(received, sent);
+  EXPECT_EQ(received, expected);
 }
 
 TEST(SerialLink, HangUpEndsTheReaderAndTheLinkDies) {
