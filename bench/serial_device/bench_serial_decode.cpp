@@ -1,12 +1,21 @@
 // Decoding a recorded stream of two gloves: splitting, unstuffing, checking and packet
-// decoding, as the reader and the device task do it. The recording is made with the
-// simulator's message encoder.
+// decoding, as the reader and the device task do it; then the same recording through the
+// reader task over a pseudo-terminal. The recording is made with the simulator's message
+// encoder.
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+
 #include <benchmark/benchmark.h>
 
 #include "device/shared/handheld_controller/packet_decoder.hpp"
 #include "dongle_messages.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/frame_splitter.hpp"
+#include "serial_device/communicator/pty_pair.hpp"
+#include "serial_device/communicator/serial_device.hpp"
+#include "prelude/runtime.hpp"
 
 namespace {
 
@@ -56,5 +65,54 @@ void BM_DecodeTwoGloveStream(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DecodeTwoGloveStream);
+
+// The recording cut into writes of whole frames of at most max_bytes each.
+std::vector<Recording> whole_frame_writes(const Recording& recording, std::size_t max_bytes) {
+  std::vector<Recording> writes(1);
+  auto start = recording.stream.begin();
+  for (auto zero = std::find(start, recording.stream.end(), 0); zero != recording.stream.end();
+       start = zero + 1, zero = std::find(start, recording.stream.end(), 0)) {
+    const auto length = static_cast<std::size_t>(zero + 1 - start);
+    if (!writes.back().stream.empty() && writes.back().stream.size() + length > max_bytes) writes.emplace_back();
+    writes.back().stream.insert(writes.back().stream.end(), start, zero + 1);
+    ++writes.back().frames;
+  }
+  return writes;
+}
+
+// The reader task on a pseudo-terminal: each write goes in once the reader has queued the
+// payloads of the one before, as a dongle's stream arrives in bursts far below the 512-byte
+// limit of one read. Measures how fast the reader wakes, reads, splits and decodes.
+void BM_ReaderOverPty(benchmark::State& state) {
+  using namespace serial_device::communicator;
+  prelude::start_runtime();
+  const auto writes = whole_frame_writes(record_two_gloves(), static_cast<std::size_t>(state.range(0)));
+  PtyPair pty;
+  auto port = SerialPort::open(pty.slave_name);
+  if (!port) return state.SkipWithError(port.error().message.c_str());
+  auto device = SerialDevice::create(std::move(port).value());
+  if (!device) return state.SkipWithError(device.error().message.c_str());
+  device.value().start_reader();
+  const auto& frames = device.value().frames();
+  std::size_t delivered = 0, written = 0;
+  for (auto _ : state) {
+    for (const auto& write : writes) {
+      if (::write(pty.master, write.stream.data(), write.stream.size()) != ssize_t(write.stream.size())) {
+        return state.SkipWithError("short write to the terminal");
+      }
+      written += write.frames;
+      while (delivered < written) {
+        auto queued = frames->lock();
+        delivered += queued->size();
+        queued->clear();
+        if (delivered < written) std::this_thread::yield();
+      }
+    }
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(delivered), benchmark::Counter::kIsRate);
+  state.counters["frames_per_write"] = static_cast<double>(written) / static_cast<double>(writes.size() * state.iterations());
+}
+
+BENCHMARK(BM_ReaderOverPty)->ArgName("write_bytes")->Arg(48)->Arg(480)->UseRealTime();
 
 }  // namespace

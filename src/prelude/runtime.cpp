@@ -21,8 +21,10 @@ asio::io_context& runtime() {
   return *context;
 }
 
+unsigned blocking_pool_size() { return std::max(kMinWorkers, std::thread::hardware_concurrency()); }
+
 asio::thread_pool& blocking_pool() {
-  static auto* pool = new asio::thread_pool(std::max(kMinWorkers, std::thread::hardware_concurrency()));
+  static auto* pool = new asio::thread_pool(blocking_pool_size());
   return *pool;
 }
 

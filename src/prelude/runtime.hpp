@@ -26,6 +26,8 @@ asio::io_context& runtime();
 void start_runtime(unsigned worker_count = 4);
 // The pool for blocking work; created on first use.
 asio::thread_pool& blocking_pool();
+// How many threads the blocking pool runs.
+unsigned blocking_pool_size();
 
 // Logs a task that ended with an exception; tasks themselves report through results.
 void report_task_exception(std::exception_ptr error) noexcept;

@@ -1,10 +1,9 @@
 #include "serial_device/communicator/serial_device.hpp"
 
-#include <chrono>
+#include <boost/asio/co_spawn.hpp>
 
 #include "app_log/log.hpp"
 #include "command/core/debug_form.hpp"
-#include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/frame_splitter.hpp"
@@ -17,37 +16,49 @@ constexpr std::size_t kReadBufferLength = 1000;
 
 }  // namespace
 
-SerialDevice::SerialDevice(SerialPort port)
+SerialDevice::SerialDevice(std::shared_ptr<PortChannel> channel)
     : frames_(std::make_shared<prelude::MutexLocked<std::deque<Bytes>>>()),
       stop_flag_(std::make_shared<std::atomic<bool>>(false)),
-      port_(std::move(port)),
+      channel_(std::move(channel)),
+      writer_(std::make_shared<SerialWriter>(channel_)),
       alive_(prelude::new_shared_rwlock_flag()) {}
 
-SerialDevice::~SerialDevice() {
-  if (stop_flag_) stop_flag_->store(true);
+prelude::Result<SerialDevice> SerialDevice::create(SerialPort port) {
+  auto channel = PortChannel::create(std::move(port));
+  if (!channel) return channel.error();
+  return SerialDevice(std::move(channel).value());
 }
 
-SerialReaderState SerialDevice::reader_state(SerialPort reader_port) const {
-  return SerialReaderState{std::move(reader_port), frames_, stop_flag_, alive_};
+SerialDevice::~SerialDevice() {
+  if (!stop_flag_) return;  // moved from
+  stop_flag_->store(true);
+  channel_->interrupt_read();
 }
+
+void SerialDevice::start_reader() const {
+  boost::asio::co_spawn(channel_->strand(), run_serial_reader(SerialReaderState{channel_, frames_, stop_flag_, alive_}),
+                        [](std::exception_ptr e) {
+                          if (e) prelude::report_task_exception(e);
+                        });
+}
+
+void SerialDevice::send(std::vector<Bytes> packets) const { writer_->send(std::move(packets)); }
 
 boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
   app_log::info(kTarget, "Start serial device thread (Device -> Core)");
-  auto interval = co_await prelude::make_interval(std::chrono::milliseconds(1));
   FrameSplitter splitter;
   // One buffer for the life of the reader: a read fills only its first count bytes.
   Bytes buffer(kReadBufferLength);
   for (;;) {
-    co_await interval.tick();
     if (state.stop_flag->load()) {
       app_log::info(kTarget, "Break serial device thread (Device -> Core)");
       break;
     }
-    const ReadOutcome read = co_await prelude::run_blocking([&] { return state.port.read(buffer); });
+    const ReadOutcome read = co_await state.channel->read(buffer);
     if (read.status == IoStatus::TimedOut) continue;
     if (read.status == IoStatus::Failed) {
       app_log::info(kTarget, "Break serial device thread ({}): {}", read.error,
-                    command::debug_form(std::optional<std::string>(state.port.name())));
+                    command::debug_form(std::optional<std::string>(state.channel->name())));
       break;
     }
     auto split = splitter.feed(std::span(buffer).first(read.count));
@@ -61,25 +72,6 @@ boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
     for (auto& payload : payloads) frames->push_back(std::move(payload));
   }
   *state.alive->write() = false;
-}
-
-boost::asio::awaitable<void> run_serial_writer(std::vector<Bytes> packets, prelude::Result<SerialPort> handle) {
-  SerialPort port = co_await prelude::unwrap_or_fatal(std::move(handle));
-  co_await prelude::run_blocking([&] {
-    for (const Bytes& packet : packets) {
-      auto frame = encode_frame(packet);
-      if (!frame) {
-        Bytes with_check = packet;
-        with_check.push_back(crc8(packet));
-        app_log::warn(kTarget, "Failed to encode data : {} | {}", frame.error().message, format_byte_list(with_check));
-        return;
-      }
-      const WriteOutcome written = port.write_all(frame.value());
-      if (written.status == IoStatus::Failed) {
-        app_log::warn(kTarget, "Failed to write data: {} | {}", written.error, format_byte_list(frame.value()));
-      }
-    }
-  });
 }
 
 }  // namespace tessaron::serial_device::communicator

@@ -1,6 +1,7 @@
 #pragma once
-// The shared parts of one opened dongle port, and the tasks that move its bytes:
-// one reader for the device's life, one writer per flush.
+// The shared parts of one opened dongle port, and the task that moves its bytes in: one
+// reader for the device's life, waiting for readability on the task runtime. Bytes go out
+// through the port's one ordered writer.
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -9,9 +10,12 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "prelude/locked.hpp"
+#include "prelude/result.hpp"
 #include "prelude/shared_flag.hpp"
 #include "serial_device/communicator/bytes.hpp"
+#include "serial_device/communicator/port_channel.hpp"
 #include "serial_device/communicator/serial_port.hpp"
+#include "serial_device/communicator/serial_writer.hpp"
 
 namespace tessaron::serial_device::communicator {
 
@@ -20,7 +24,7 @@ using SharedStopFlag = std::shared_ptr<std::atomic<bool>>;
 
 // What the reader task owns.
 struct SerialReaderState {
-  SerialPort port;
+  std::shared_ptr<PortChannel> channel;
   SharedFrames frames;
   SharedStopFlag stop_flag;
   prelude::SharedRwLockFlag alive;
@@ -28,33 +32,35 @@ struct SerialReaderState {
 
 class SerialDevice {
  public:
-  explicit SerialDevice(SerialPort port);
+  // Puts the opened port on the task runtime; fails only when the system refuses.
+  static prelude::Result<SerialDevice> create(SerialPort port);
   SerialDevice(SerialDevice&&) noexcept = default;
   SerialDevice& operator=(SerialDevice&&) = delete;
   SerialDevice(const SerialDevice&) = delete;
-  // Sets the stop flag: the reader ends at its next tick.
+  // Sets the stop flag and wakes the reader, which then ends. Frames already handed to the
+  // writer still go out.
   ~SerialDevice();
 
-  // The reader's state around its own handle on the port.
-  SerialReaderState reader_state(SerialPort reader_port) const;
+  // Spawns run_serial_reader on the port's strand; called once, right after create.
+  void start_reader() const;
+  // Queues one batch of packets behind the earlier ones; returns at once.
+  void send(std::vector<Bytes> packets) const;
 
   const SharedFrames& frames() const { return frames_; }
   const prelude::SharedRwLockFlag& alive() const { return alive_; }
-  const SerialPort& port() const { return port_; }
 
  private:
+  explicit SerialDevice(std::shared_ptr<PortChannel> channel);
+
   SharedFrames frames_;
   SharedStopFlag stop_flag_;
-  SerialPort port_;
+  std::shared_ptr<PortChannel> channel_;
+  std::shared_ptr<SerialWriter> writer_;
   prelude::SharedRwLockFlag alive_;
 };
 
-// Every 1 ms: one read bounded by the port's time-out, frames split and decoded, payloads
-// queued. Ends on the stop flag or a failed read, then clears `alive`.
+// Waits for bytes, splits and decodes the frames, queues the payloads. Ends on the stop
+// flag or a failed read (a hang-up among them), then clears `alive`.
 boost::asio::awaitable<void> run_serial_reader(SerialReaderState state);
-
-// Frames and writes each packet in order on its own handle. A handle the system refused
-// to duplicate takes the fatal path.
-boost::asio::awaitable<void> run_serial_writer(std::vector<Bytes> packets, prelude::Result<SerialPort> port);
 
 }  // namespace tessaron::serial_device::communicator

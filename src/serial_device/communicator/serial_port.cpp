@@ -11,10 +11,8 @@
 namespace tessaron::serial_device::communicator {
 namespace {
 
-std::string os_error(int code) { return fmt::format("Os {{ code: {}, message: \"{}\" }}", code, std::strerror(code)); }
-
 prelude::Error os_failure(std::string_view what, int code) {
-  return prelude::make_error("{}: {}", what, os_error(code));
+  return prelude::make_error("{}: {}", what, os_error_form(code));
 }
 
 prelude::Result<void> configure_raw_115200_8n1(int fd) {
@@ -47,6 +45,10 @@ int wait_for(int fd, short events, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
+std::string os_error_form(int code) {
+  return fmt::format("Os {{ code: {}, message: \"{}\" }}", code, std::strerror(code));
+}
+
 SerialPort::SerialPort(int fd, std::string name, std::chrono::milliseconds timeout)
     : fd_(fd), name_(std::move(name)), timeout_(timeout) {}
 
@@ -75,23 +77,23 @@ prelude::Result<SerialPort> SerialPort::open(const std::string& name, std::chron
   return port;
 }
 
-prelude::Result<SerialPort> SerialPort::duplicate() const {
-  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return os_failure("dup", errno);
-  return SerialPort(fd, name_, timeout_);
+ReadOutcome SerialPort::read(std::span<std::uint8_t> buffer) const { return read_within(buffer, timeout_); }
+
+ReadOutcome SerialPort::read_ready(std::span<std::uint8_t> buffer) const {
+  return read_within(buffer, std::chrono::milliseconds(0));
 }
 
-ReadOutcome SerialPort::read(std::span<std::uint8_t> buffer) const {
-  const int ready = wait_for(fd_, POLLIN, timeout_);
+ReadOutcome SerialPort::read_within(std::span<std::uint8_t> buffer, std::chrono::milliseconds wait) const {
+  const int ready = wait_for(fd_, POLLIN, wait);
   if (ready == 0) return {IoStatus::TimedOut, 0, {}};
-  if (ready < 0) return {IoStatus::Failed, 0, os_error(errno)};
+  if (ready < 0) return {IoStatus::Failed, 0, os_error_form(errno)};
   ssize_t n;
   do {
     n = ::read(fd_, buffer.data(), buffer.size());
   } while (n < 0 && errno == EINTR);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return {IoStatus::TimedOut, 0, {}};
-  if (n < 0) return {IoStatus::Failed, 0, os_error(errno)};
-  if (n == 0) return {IoStatus::Failed, 0, os_error(EPIPE)};
+  if (n < 0) return {IoStatus::Failed, 0, os_error_form(errno)};
+  if (n == 0) return {IoStatus::Failed, 0, os_error_form(EPIPE)};
   return {IoStatus::Done, static_cast<std::size_t>(n), {}};
 }
 
@@ -100,15 +102,25 @@ WriteOutcome SerialPort::write_all(std::span<const std::uint8_t> bytes) const {
   while (!bytes.empty()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return {IoStatus::TimedOut, {}};
-    const int ready = wait_for(fd_, POLLOUT, left);
-    if (ready == 0) return {IoStatus::TimedOut, {}};
-    if (ready < 0) return {IoStatus::Failed, os_error(errno)};
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (n < 0) return {IoStatus::Failed, os_error(errno)};
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
+    const WriteStep step = write_within(bytes, left);
+    if (step.status == IoStatus::Failed) return {IoStatus::Failed, step.error};
+    bytes = bytes.subspan(step.count);
   }
   return {};
+}
+
+WriteStep SerialPort::write_ready(std::span<const std::uint8_t> bytes) const {
+  return write_within(bytes, std::chrono::milliseconds(0));
+}
+
+WriteStep SerialPort::write_within(std::span<const std::uint8_t> bytes, std::chrono::milliseconds wait) const {
+  const int ready = wait_for(fd_, POLLOUT, wait);
+  if (ready == 0) return {IoStatus::TimedOut, 0, {}};
+  if (ready < 0) return {IoStatus::Failed, 0, os_error_form(errno)};
+  const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return {IoStatus::TimedOut, 0, {}};
+  if (n < 0) return {IoStatus::Failed, 0, os_error_form(errno)};
+  return {IoStatus::Done, static_cast<std::size_t>(n), {}};
 }
 
 }  // namespace tessaron::serial_device::communicator

@@ -67,9 +67,8 @@ boost::asio::awaitable<void> watch_serial_ports_tick(PortWatcherHost& host, std:
       continue;
     }
     app_log::info(kCommunicatorTarget, "Create serial_device port ({})", port.port_name);
-    SerialDevice device(std::move(*handle));
-    SerialPort reader_port = co_await prelude::unwrap_or_fatal(device.port().duplicate());
-    prelude::spawn(run_serial_reader(device.reader_state(std::move(reader_port))));
+    SerialDevice device = co_await prelude::unwrap_or_fatal(SerialDevice::create(std::move(*handle)));
+    device.start_reader();
     opened.push_back(OpenedDevice{std::move(device), port.serial_number, port.kind});
   }
 

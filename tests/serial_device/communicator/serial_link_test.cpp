@@ -1,6 +1,7 @@
 // The reader and writer tasks and the serial link over a real pseudo-terminal.
 #include <poll.h>
 
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -46,9 +47,10 @@ struct Link {
     prelude::start_runtime();
     auto port = SerialPort::open(pty.slave_name);
     EXPECT_TRUE(port.ok());
-    SerialDevice device(std::move(port).value());
-    prelude::spawn(run_serial_reader(device.reader_state(device.port().duplicate().value())));
-    handler = std::make_unique<SerialHandler>(std::move(device));
+    auto device = SerialDevice::create(std::move(port).value());
+    EXPECT_TRUE(device.ok());
+    device.value().start_reader();
+    handler = std::make_unique<SerialHandler>(std::move(device).value());
   }
   std::vector<hc::HandheldControllerPacket> packets(std::size_t want) {
     std::vector<hc::HandheldControllerPacket> all;
@@ -92,6 +94,58 @@ TEST(SerialLink, FlushWritesQueuedRequestsAsFrames) {
   const Bytes ping = frame_of({0x08, 0xFE, 0x00, 0x00});
   expected.insert(expected.end(), ping.begin(), ping.end());
   EXPECT_EQ(read_available(link.pty.master, expected.size()), expected);
+}
+
+// Several tasks flush one link at once, each under the link-holder lock as the device code
+// does: the dongle gets every frame whole and in the order of the flushes.
+TEST(SerialLink, FramesOfConcurrentFlushesArriveWholeInFlushOrder) {
+  Link link;
+  constexpr int kSenders = 4, kFlushes = 25, kPerFlush = 3;
+  // Body haptics carry their pulse bytes as they are; the filler makes each frame long
+  // enough that two writes running into each other would cut it.
+  const auto payload = [](int sender, int flush, int k) {
+    Bytes p{0x0F, std::uint8_t(sender + 1), std::uint8_t(flush + 1), std::uint8_t(k + 1)};
+    p.resize(32, std::uint8_t(0xA0 + sender));
+    return p;
+  };
+  std::mutex link_holder;
+  std::vector<Bytes> sent;  // in flush order, under link_holder
+  std::vector<std::thread> senders;
+  for (int s = 0; s < kSenders; ++s) {
+    senders.emplace_back([&, s] {
+      for (int f = 0; f < kFlushes; ++f) {
+        std::lock_guard lock(link_holder);
+        for (int k = 0; k < kPerFlush; ++k) {
+          const Bytes p = payload(s, f, k);
+          link.handler->push_request(hc::request::BodyHaptics{true, Bytes(p.begin() + 1, p.end())});
+          sent.push_back(p);
+        }
+        link.handler->flush_requests();
+      }
+    });
+  }
+  // Names a payload by its sender, flush and place: "1.5.2", or "mangled" when its bytes are
+  // not exactly what that sender sent there.
+  const auto name_of = [&](const Bytes& p) {
+    if (p.size() < 4 || p != payload(p[1] - 1, p[2] - 1, p[3] - 1)) return std::string("mangled");
+    return fmt::format("{}.{}.{}", p[1], p[2], p[3]);
+  };
+  // The dongle drains the line while the senders run.
+  const std::size_t total = kSenders * kFlushes * kPerFlush;
+  std::vector<std::string> received;
+  Bytes frame;
+  for (const std::uint8_t byte : read_available(link.pty.master, total * frame_of(payload(0, 0, 0)).size())) {
+    frame.push_back(byte);
+    if (byte != 0) continue;
+    const auto decoded = decode_cobs_frame(frame);
+    received.push_back(std::holds_alternative<Bytes>(decoded) ? name_of(std::get<Bytes>(decoded)) : "undecodable");
+    frame.clear();
+  }
+  for (auto& sender : senders) sender.join();
+  std::vector<std::string> expected;
+  for (const Bytes& p : sent) expected.push_back(name_of(p));
+  EXPECT_TRUE(frame.empty());
+  EXPECT_EQ(received, expected);
 }
 
 TEST(SerialLink, HangUpEndsTheReaderAndTheLinkDies) {

@@ -16,6 +16,7 @@
 #include "prelude/runtime.hpp"
 #include "serial_device/port_watcher/port_watcher.hpp"
 #include "simulator.hpp"
+#include "blocking_pool_threads.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
@@ -290,8 +291,9 @@ class PortWatcherTicks : public PortWatcherWithSimulator {
     std::string serial;
   };
 
-  std::unique_ptr<Simulator> dongle(const std::string& serial, std::uint16_t pid) {
-    SimulatorConfig c = config();
+  std::unique_ptr<Simulator> dongle(const std::string& serial, std::uint16_t pid,
+                                    std::chrono::milliseconds stream = std::chrono::milliseconds(0)) {
+    SimulatorConfig c = config(stream);
     c.ports_file.clear();
     c.serial_number = serial;
     c.pid = pid;
@@ -407,6 +409,37 @@ TEST_F(PortWatcherTicks, AReplugBetweenTwoTicksIsNotSeenButTheDeadLinkIsRemoved)
   const std::string text = log.text();
   EXPECT_EQ(test_support::count_text(text, "Port removed: "), 0u);
   EXPECT_EQ(test_support::count_text(text, "Create SerialDevice (path: "), 1u);
+}
+
+// The readers wait for their ports on the task runtime: while four dongles stream, no thread
+// of the blocking pool is ever seen doing anything but waiting for work.
+TEST_F(PortWatcherTicks, FourStreamingDonglesHoldNoBlockingPoolThread) {
+  const auto pool = test_support::blocking_pool_thread_ids();
+  const auto pool_is_idle = [&] { return std::all_of(pool.begin(), pool.end(), test_support::is_waiting_for_work); };
+  ASSERT_TRUE(eventually(pool_is_idle));
+
+  std::vector<std::unique_ptr<Simulator>> dongles;
+  std::vector<Listed> listing;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string serial = "SIM-DONGLE-" + std::to_string(i);
+    dongles.push_back(dongle(serial, kFennick2Dongle, std::chrono::milliseconds(10)));
+    listing.push_back({dongles.back()->port_name(), kFennick2Dongle, serial});
+  }
+  list(listing);
+  tick();
+  ASSERT_EQ(host_->setups(), 4u);
+
+  std::map<std::string, std::size_t> packets;
+  for (const auto& entry : listing) packets[entry.serial] = 0;
+  std::size_t samples = 0, busy_samples = 0;
+  const bool streamed = eventually([&] {
+    ++samples;
+    if (!pool_is_idle()) ++busy_samples;
+    for (const auto& entry : listing) packets[entry.serial] += host_->take_packets(entry.serial).size();
+    return std::all_of(packets.begin(), packets.end(), [](const auto& p) { return p.second >= 200; });
+  }, std::chrono::milliseconds(8000));
+  ASSERT_TRUE(streamed) << ::testing::PrintToString(packets);
+  EXPECT_EQ(busy_samples, 0u) << "of " << samples << " samples";
 }
 
 }  // namespace

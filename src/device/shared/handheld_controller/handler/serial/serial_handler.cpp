@@ -2,7 +2,6 @@
 
 #include "device/shared/handheld_controller/packet_decoder.hpp"
 #include "device/shared/handheld_controller/request_encoder.hpp"
-#include "prelude/runtime.hpp"
 
 namespace tessaron::device::shared::handheld_controller::handler::serial {
 
@@ -25,11 +24,10 @@ std::vector<HandheldControllerPacket> SerialHandler::receive_packets() {
 void SerialHandler::push_request(HandheldControllerRequest request) { pending_.push_back(std::move(request)); }
 
 void SerialHandler::flush_requests() {
+  if (pending_.empty()) return;
   auto packets = encode_requests(pending_);
   pending_.clear();
-  // A refused duplicate takes the fatal path inside the writer task, never here under the
-  // caller's link-holder lock.
-  prelude::spawn(serial_device::communicator::run_serial_writer(std::move(packets), device_.port().duplicate()));
+  device_.send(std::move(packets));
 }
 
 }  // namespace tessaron::device::shared::handheld_controller::handler::serial

@@ -1,6 +1,6 @@
 #pragma once
-// The serial link of a device: packets from the reader's queue, requests to one writer
-// task per flush. Dropping it drops the SerialDevice, which stops the reader.
+// The serial link of a device: packets from the reader's queue, requests to the port's
+// ordered writer. Dropping it drops the SerialDevice, which stops the reader.
 #include <vector>
 
 #include "device/shared/handheld_controller/handler.hpp"
@@ -15,7 +15,7 @@ class SerialHandler final : public HandheldControllerHandler {
   bool is_alive() override;
   std::vector<HandheldControllerPacket> receive_packets() override;
   void push_request(HandheldControllerRequest request) override;
-  // Spawns the writer on the task runtime and returns at once, also with nothing queued.
+  // Hands the queued requests to the port's writer as one batch and returns at once.
   void flush_requests() override;
 
  private:
