@@ -107,6 +107,9 @@ using SharedFennick2Context = std::shared_ptr<prelude::MutexLocked<Fennick2Conte
 // "<id>_LEFT" / "<id>_RIGHT".
 std::string fennick2_glove_id(const std::string& device_id, bool is_left);
 
+// A complete copy of the part the front end sees; the caller holds the context's lock.
+inline Fennick2DeviceState clone_fennick2_state(const Fennick2Context& context) { return context.state; }
+
 // Two default hands named after the device, configuration at its defaults.
 Fennick2Context new_fennick2_context(const std::string& device_id, MonotonicTime now = MonotonicClock::now());
 
