@@ -88,6 +88,24 @@ class ConnectionPlace {
   std::shared_ptr<std::atomic<std::size_t>> count_;
 };
 
+// Reports an admitted event socket open, and closed when it ends however it ends.
+class EventSocketPresence {
+ public:
+  EventSocketPresence(const Server::EventSocketWatch& watch, std::string label)
+      : watch_(watch), label_(std::move(label)) {
+    if (watch_) watch_(label_, true);
+  }
+  EventSocketPresence(const EventSocketPresence&) = delete;
+  EventSocketPresence& operator=(const EventSocketPresence&) = delete;
+  ~EventSocketPresence() {
+    if (watch_) watch_(label_, false);
+  }
+
+ private:
+  const Server::EventSocketWatch& watch_;
+  std::string label_;
+};
+
 }  // namespace
 
 struct Server::Impl {
@@ -98,6 +116,7 @@ struct Server::Impl {
   const FacilityRegistry& facilities;
   InvokeHandler invoke;
   ServerLimits limits;
+  Server::EventSocketWatch watch_event_sockets;
   tcp::acceptor acceptor;
   std::uint16_t port = 0;
   std::shared_ptr<std::atomic<std::size_t>> connections = std::make_shared<std::atomic<std::size_t>>(0);
@@ -290,10 +309,12 @@ struct Server::Impl {
     json::value hello = json::parse(beast::buffers_to_string(buffer.data()), parse_error);
     const json::object* fields = hello.if_object();
     const json::string* key = fields && fields->contains("key") ? fields->at("key").if_string() : nullptr;
-    if (parse_error || key == nullptr || !keys.label_of(*key)) {
+    const std::optional<std::string> label = key != nullptr ? keys.label_of(*key) : std::nullopt;
+    if (parse_error || !label) {
       co_await ws.async_close(websocket::close_code::policy_error, asio::use_awaitable);
       co_return;
     }
+    EventSocketPresence presence(watch_event_sockets, *label);
     tcp.expires_never();
     buffer.consume(buffer.size());
     ws.read_message_max(kEventReadLimit);
@@ -355,6 +376,8 @@ prelude::Result<std::uint16_t> Server::start() {
   asio::co_spawn(impl_->context, Impl::accept_loop(impl_), asio::detached);
   return impl_->port;
 }
+
+void Server::watch_event_sockets(EventSocketWatch watch) { impl_->watch_event_sockets = std::move(watch); }
 
 std::uint16_t Server::port() const { return impl_->port; }
 

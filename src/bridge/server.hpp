@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,11 @@ class Server {
   Server(boost::asio::io_context& context, const assets::AssetStore& assets, const KeyRing& keys,
          EventHub& events, const FacilityRegistry& facilities, InvokeHandler invoke, ServerLimits limits = {});
   ~Server();
+
+  // Told when a page's event socket passes its key (open) and when it ends, with the
+  // label of the window the key was issued for. Set before start().
+  using EventSocketWatch = std::function<void(const std::string& label, bool open)>;
+  void watch_event_sockets(EventSocketWatch watch);
 
   // Binds 127.0.0.1 with port 0 and starts accepting; gives the port.
   prelude::Result<std::uint16_t> start();

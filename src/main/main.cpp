@@ -21,6 +21,7 @@
 #include "bridge/key_ring.hpp"
 #include "bridge/server.hpp"
 #include "device/shared/onnx/environment.hpp"
+#include "main/browser_main_window.hpp"
 #include "main/command_wiring.hpp"
 #include "main/initialize_app.hpp"
 #include "main/main_window.hpp"
@@ -128,8 +129,10 @@ int main(int argc, char** argv) {
   static shell::Application app(context, hub, lifecycle, windows.get(), args);
   if (start_hidden) app.page_show_hold().hold();  // before any page can load
   shell::register_facilities(facilities, windows.get(), autostart, app.page_show_hold());
+  static main::StartupBindings bindings = main::make_startup_bindings();
   static bridge::Server server(prelude::runtime(), assets::embedded_store(), keys, hub, facilities,
                                main::make_command_handler(app, typed_bindings.value().command_handler()));
+  if (!has_display) server.watch_event_sockets(main::browser_main_window_watch(bindings.record_main_window_open));
   auto port = server.start();
   if (!port.ok()) fail("running the application failed: " + port.error().message);
   if (windows) windows->set_base_url(server.url());
@@ -137,7 +140,6 @@ int main(int argc, char** argv) {
     fail(written.error().message);
   }
 
-  static main::StartupBindings bindings = main::make_startup_bindings();
   instance->listen(prelude::runtime(), [](std::vector<std::string>, std::string) {
     main::on_second_instance(app, bindings.hooks);
   });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <optional>
 #include <thread>
@@ -299,6 +300,27 @@ TEST_F(BridgeServer, EventSocketWithWrongKeyIsClosed) {
 }
 
 // A raw loopback connection, for requests a well-behaved client would not send.
+TEST_F(BridgeServer, AdmittedEventSocketsAreReportedWithTheirWindowLabel) {
+  std::mutex lock;
+  std::vector<std::pair<std::string, bool>> seen;
+  server_->watch_event_sockets([&](const std::string& label, bool open) {
+    std::lock_guard guard(lock);
+    seen.emplace_back(label, open);
+  });
+  auto count = [&] {
+    std::lock_guard guard(lock);
+    return seen.size();
+  };
+  {
+    EventClient refused(port_, std::string(64, '0'));
+    ASSERT_TRUE(std::holds_alternative<boost::system::error_code>(refused.next()));
+    EventClient page(port_, debug_key_);
+    ASSERT_TRUE(test_support::eventually([&] { return count() == 1; }));
+  }
+  ASSERT_TRUE(test_support::eventually([&] { return count() == 2; }));
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"debug", true}, {"debug", false}}));
+}
+
 class RawPeer {
  public:
   explicit RawPeer(std::uint16_t port) : socket_(io_) {

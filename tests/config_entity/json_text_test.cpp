@@ -1,6 +1,12 @@
 #include "config_entity/json_text.hpp"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <system_error>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -53,6 +59,50 @@ TEST(JsonText, DoublesWriteWholeNumbersUpToSixteenDigits) {
     std::string out;
     append_f64(out, value);
     EXPECT_EQ(out, text);
+  }
+}
+
+// The shortest digits of a value as the standard library's scientific form gives them.
+std::string reference_digits(float value) {
+  char buffer[64];
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+  std::string digits;
+  for (const char* c = buffer; c < end && *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') digits.push_back(*c);
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+// The significant digits of a written number: no sign, point, exponent or padding zeros.
+std::string written_digits(const std::string& text) {
+  std::string digits;
+  for (char c : text.substr(0, text.find('e'))) {
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+TEST(JsonText, EveryFloatReadsBackFromItsShortestDigits) {
+  // Any bit pattern, and as many values of the magnitudes poses and settings have,
+  // whole numbers among them.
+  std::mt19937 bits(27);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < 300'000; ++i) {
+    float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+    if (i % 2 == 1) value = std::ldexp(unit(bits), static_cast<int>(bits() % 64) - 32);
+    if (i % 10 == 3) value = std::round(value);
+    if (!std::isfinite(value)) continue;
+    std::string out;
+    append_f32(out, value);
+    float read = 0.0f;
+    const auto [end, ec] = std::from_chars(out.data(), out.data() + out.size(), read);
+    ASSERT_TRUE(ec == std::errc{} && end == out.data() + out.size()) << out;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(value)) << out;
+    ASSERT_EQ(written_digits(out), reference_digits(value)) << out;
+    ASSERT_TRUE(out.find('.') != std::string::npos || out.find('e') != std::string::npos) << out;
   }
 }
 

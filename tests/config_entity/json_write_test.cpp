@@ -12,6 +12,19 @@ namespace {
 
 using namespace fixture;
 
+struct OddKeys {
+  bool quoted = true;
+  std::uint8_t control = 1;
+  bool operator==(const OddKeys&) const = default;
+};
+TESSARON_RECORD(OddKeys, quoted, control)
+TESSARON_RENAMED_KEYS(OddKeys, {"quoted", "say \"hi\"\\"}, {"control", "tab\t\x01"})
+
+struct NoMembers {
+  bool operator==(const NoMembers&) const = default;
+};
+TESSARON_RECORD(NoMembers)
+
 TEST(JsonWrite, EveryShapeInItsCompactForm) {
   EXPECT_EQ(to_json(Choice{Size::S, std::nullopt}), R"({"size":"S","phase":null})");
   EXPECT_EQ(to_json(Choice{Size::L, Phase::VR}), R"({"size":"L","phase":"VR"})");
@@ -36,6 +49,17 @@ TEST(JsonWrite, NonFiniteFloatsAreWrittenAsTheNearestFiniteValue) {
   const std::string text = to_json(Numbers{{nan, inf, -inf}});
   EXPECT_EQ(text, R"({"values":[0.0,3.4028235e38,-3.4028235e38]})");
   EXPECT_TRUE(parse_json<Numbers>(text).ok());
+}
+
+TEST(JsonWrite, NonFiniteFloatsCanBeWrittenAsNull) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(to_json<NonFinite::Null>(Numbers{{nan, inf, -inf, 0.5f}}), R"({"values":[null,null,null,0.5]})");
+}
+
+TEST(JsonWrite, KeysAreEscapedLikeAnyText) {
+  EXPECT_EQ(to_json(OddKeys{}), R"({"say \"hi\"\\":true,"tab\t\u0001":1})");
+  EXPECT_EQ(to_json(NoMembers{}), "{}");
 }
 
 TEST(JsonWrite, WrittenTextReadsBackEqual) {

@@ -1,11 +1,21 @@
 #pragma once
 // The lexical forms of the configuration's JSON: numbers and strings as the
 // writer lays them out.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tessaron::config_entity {
+
+// The forms below are written at `out`, which must have room for them; each
+// writer returns the end of what it wrote. A number takes at most this much:
+inline constexpr std::size_t kMaxNumberText = 48;
+char* write_f32(char* out, float value);
+char* write_f64(char* out, double value);
+// A JSON string of `size` bytes of text takes at most this much.
+constexpr std::size_t json_string_capacity(std::size_t size) { return 6 * size + 2; }
+char* write_json_string(char* out, std::string_view text);
 
 // Shortest digits that read back as the same float, found at single
 // precision: 1.0, 0.05, 1e-7, 0.000001, 1e13, 4294967300.0, -0.0.

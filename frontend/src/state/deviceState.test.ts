@@ -30,14 +30,33 @@ describe("device-state client", () => {
     expect(socket.sent).toEqual(["k1"]);
   });
 
-  it("ignores a repeated announcement, also with another port", () => {
+  it("ignores announcements while its socket is open or opening", () => {
     const { client, sockets } = setup();
     client.connect(5000, "k1");
     client.connect(6000, "k2");
     expect(sockets).toHaveLength(1);
-    sockets[0].close();
+    sockets[0].onopen!();
     client.connect(6000, "k2");
     expect(sockets).toHaveLength(1);
+  });
+
+  it("connects anew on the next announcement after its socket closed", () => {
+    const { client, sockets } = setup();
+    client.connect(5000, "k1");
+    sockets[0].onopen!();
+    sockets[0].onclose!();  // the server dropped the page or restarted
+    client.connect(6000, "k2");
+    expect(sockets).toHaveLength(2);
+    expect(sockets[1].url).toBe("ws://127.0.0.1:6000");
+    sockets[1].onopen!();
+    expect(sockets[1].sent).toEqual(["k2"]);
+    // A late close of the old socket does not drop the new one.
+    sockets[0].onclose!();
+    client.connect(7000, "k3");
+    expect(sockets).toHaveLength(2);
+    const state = { device_info: [], selected_device: { id: "A", kind: "Fennick2" }, selected_device_state: null };
+    sockets[1].onmessage!({ data: JSON.stringify(state) });
+    expect(client.current).toEqual(state);
   });
 
   it("disconnect closes the socket and stops taking messages", () => {
@@ -46,5 +65,7 @@ describe("device-state client", () => {
     client.disconnect();
     expect(sockets[0].closed).toBe(true);
     expect(sockets[0].onmessage).toBeNull();
+    client.connect(5000, "k");
+    expect(sockets).toHaveLength(1);
   });
 });

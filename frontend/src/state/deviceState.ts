@@ -1,5 +1,7 @@
-// Client of the device-state server: one socket per page, the key as its first and only
-// message, and every text message received is the whole new state.
+// Client of the device-state server: one socket at a time, the key as its first and only
+// message, and every text message received is the whole new state. The server serves
+// one page at a time and announces itself again when it is free, so after a socket
+// closes the next announcement connects anew.
 import type { DeviceState } from "../bridge/types";
 
 export const emptyDeviceState = (): DeviceState => ({
@@ -10,6 +12,7 @@ export const emptyDeviceState = (): DeviceState => ({
 
 export class DeviceStateClient {
   private socket: WebSocket | null = null;
+  private stopped = false;
   private value: DeviceState = emptyDeviceState();
 
   constructor(
@@ -22,12 +25,15 @@ export class DeviceStateClient {
     return this.value;
   }
 
-  /** Connects once; later announcements are ignored, also after the socket closed. */
+  /** Connects unless a socket is open or opening; announcements meanwhile are ignored. */
   connect(port: number, key: string): void {
-    if (this.socket) return;
+    if (this.socket || this.stopped) return;
     const socket = this.makeSocket(`ws://${this.host}:${port}`);
     this.socket = socket;
     socket.onopen = () => socket.send(key);
+    socket.onclose = () => {
+      if (this.socket === socket) this.socket = null;
+    };
     socket.onmessage = (message) => {
       if (typeof message.data !== "string") return;
       try {
@@ -38,9 +44,13 @@ export class DeviceStateClient {
     };
   }
 
+  /** Closes the socket for good; later announcements are ignored. */
   disconnect(): void {
+    this.stopped = true;
     if (!this.socket) return;
     this.socket.onmessage = null;
+    this.socket.onclose = null;
     this.socket.close();
+    this.socket = null;
   }
 }

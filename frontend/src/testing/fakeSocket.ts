@@ -7,6 +7,7 @@ export class FakeSocket {
   onopen: (() => void) | null = null;
   onerror: (() => void) | null = null;
   onmessage: ((m: { data: unknown }) => void) | null = null;
+  onclose: (() => void) | null = null;
   closed = false;
   constructor(readonly url: string) {
     FakeSocket.last = this;

@@ -1,37 +1,181 @@
 #pragma once
-// The front end's live view of the devices, held once in the device manager's
-// `device_state` part. The device-state session rebuilds `device_info` from the
-// registry on every tick; the selection commands and the port watcher write
-// `selected_device`. The records of the document itself (summaries, the selected
-// device's full state) belong with the device-state session.
+// What the front end sees live of the devices: one summary per registered
+// device, the device the user selected and the whole state of that device.
+// Held once in the device manager and rebuilt on every tick of the
+// device-state session; every value is a copy that refers back to nothing.
+// The descriptions below fix the document's keys and their order.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "config_entity/v27/common.hpp"
+#include "config_entity/vocabulary.hpp"
+#include "device/fennick2/context/context.hpp"
+#include "device/shared/handheld_controller/version/version.hpp"
 
 namespace tessaron::device {
 
+using config_entity::List;
+using config_entity::v27::DeviceColor;
+using shared::handheld_controller::version::HandLinkState;
+
 enum class DeviceKind : std::uint8_t { Fennick = 0, Verlane = 1, Fennick2 = 2, Orbisk = 3 };
+TESSARON_ENUM(DeviceKind, Fennick, Verlane, Fennick2, Orbisk)
+
+struct HandSummary {
+  HandLinkState device;
+  bool operator==(const HandSummary&) const = default;
+};
+TESSARON_RECORD(HandSummary, device)
+
+struct FamilySummary {
+  std::string name;
+  DeviceColor color = DeviceColor::Blue;
+  std::optional<std::uint8_t> channel;
+  bool has_firmware_update = false;
+  HandSummary left;
+  HandSummary right;
+  bool operator==(const FamilySummary&) const = default;
+};
+TESSARON_RECORD(FamilySummary, name, color, channel, has_firmware_update, left, right)
+
+// The tracker kit's summary carries nothing: {"Orbisk":{}}.
+struct OrbiskSummary {
+  bool operator==(const OrbiskSummary&) const = default;
+};
+TESSARON_RECORD(OrbiskSummary)
+
+struct DeviceSummary {
+  struct Fennick {
+    FamilySummary value;
+    bool operator==(const Fennick&) const = default;
+  };
+  struct Verlane {
+    FamilySummary value;
+    bool operator==(const Verlane&) const = default;
+  };
+  struct Fennick2 {
+    FamilySummary value;
+    bool operator==(const Fennick2&) const = default;
+  };
+  struct Orbisk {
+    OrbiskSummary value;
+    bool operator==(const Orbisk&) const = default;
+  };
+  std::variant<Fennick, Verlane, Fennick2, Orbisk> value;
+  bool operator==(const DeviceSummary&) const = default;
+};
+TESSARON_TAGGED_ENUM(DeviceSummary, "Fennick", "Verlane", "Fennick2", "Orbisk");
+
+struct DeviceInfo {
+  std::string id;
+  DeviceSummary summary;
+  bool operator==(const DeviceInfo&) const = default;
+};
+TESSARON_RECORD(DeviceInfo, id, summary)
+
+// The family an entry's summary names, which the selection commands store with its id.
+inline DeviceKind device_info_kind(const DeviceInfo& info) {
+  static_assert(std::variant_size_v<decltype(DeviceSummary::value)> == 4, "one summary per kind, in kind order");
+  return static_cast<DeviceKind>(info.summary.value.index());
+}
 
 struct SelectedDevice {
   std::string id;
   DeviceKind kind = DeviceKind::Fennick2;
   bool operator==(const SelectedDevice&) const = default;
 };
+TESSARON_RECORD(SelectedDevice, id, kind)
 
-// One registered device as the session last described it.
-struct DeviceInfo {
-  std::string id;
-  DeviceKind kind = DeviceKind::Fennick2;  // the family its summary names
-  bool operator==(const DeviceInfo&) const = default;
+// ---- The tracker kit, as the device list's tracker-kit state gives it ----------
+
+struct Vector3 {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  bool operator==(const Vector3&) const = default;
 };
+TESSARON_RECORD(Vector3, x, y, z)
 
-// The family of an entry, which the selection commands store with its id.
-inline DeviceKind device_info_kind(const DeviceInfo& info) { return info.kind; }
+using shared::components::pose::Quaternion;
+
+struct OrbiskPose {
+  Vector3 position;
+  Quaternion quaternion;
+  bool operator==(const OrbiskPose&) const = default;
+};
+TESSARON_RECORD(OrbiskPose, position, quaternion)
+
+struct OrbiskImu {
+  Quaternion pose;
+  Vector3 acc;
+  bool operator==(const OrbiskImu&) const = default;
+};
+TESSARON_RECORD(OrbiskImu, pose, acc)
+
+struct OrbiskDongle {
+  std::string id;
+  std::optional<std::string> tracker1;
+  std::optional<std::string> tracker2;
+  bool operator==(const OrbiskDongle&) const = default;
+};
+TESSARON_RECORD(OrbiskDongle, id, tracker1, tracker2)
+
+struct OrbiskCamera {
+  std::string id;
+  OrbiskPose pose;
+  OrbiskImu imu;
+  bool operator==(const OrbiskCamera&) const = default;
+};
+TESSARON_RECORD(OrbiskCamera, id, pose, imu)
+
+// A tracker as the front end sees it: without its VR device index.
+struct OrbiskTracker {
+  std::string id;
+  bool is_connected = false;
+  std::optional<std::uint8_t> battery;
+  std::optional<std::uint8_t> channel;
+  OrbiskPose pose;
+  OrbiskImu imu;
+  std::uint8_t led_pattern = 0;
+  bool operator==(const OrbiskTracker&) const = default;
+};
+TESSARON_RECORD(OrbiskTracker, id, is_connected, battery, channel, pose, imu, led_pattern)
+
+struct OrbiskState {
+  List<OrbiskDongle> dongles;
+  List<OrbiskCamera> cameras;
+  List<OrbiskTracker> trackers;
+  bool operator==(const OrbiskState&) const = default;
+};
+TESSARON_RECORD(OrbiskState, dongles, cameras, trackers)
+
+// ---- The selected device's whole state ----------------------------------------------
+
+// One alternative per family whose context exists; the first-generation glove
+// and the sheet sensor add theirs with their contexts.
+struct SelectedDeviceState {
+  struct Fennick2 {
+    fennick2::Fennick2DeviceState value;
+    bool operator==(const Fennick2&) const = default;
+  };
+  struct Orbisk {
+    OrbiskState value;
+    bool operator==(const Orbisk&) const = default;
+  };
+  std::variant<Fennick2, Orbisk> value;
+  bool operator==(const SelectedDeviceState&) const = default;
+};
+TESSARON_TAGGED_ENUM(SelectedDeviceState, "Fennick2", "Orbisk");
 
 struct DeviceState {
-  std::vector<DeviceInfo> device_info;  // in the registry's order
+  List<DeviceInfo> device_info;
   std::optional<SelectedDevice> selected_device;
+  std::optional<SelectedDeviceState> selected_device_state;
+  bool operator==(const DeviceState&) const = default;
 };
+TESSARON_RECORD(DeviceState, device_info, selected_device, selected_device_state)
 
 }  // namespace tessaron::device

@@ -52,6 +52,7 @@ struct Fennick2DongleState {
   shared::handheld_controller::version::DongleDeviceStatus device;
   bool operator==(const Fennick2DongleState&) const = default;
 };
+TESSARON_RECORD(Fennick2DongleState, device)
 
 // The part of the context the front end sees.
 struct Fennick2DeviceState {
@@ -66,6 +67,8 @@ struct Fennick2DeviceState {
   VrTrackerPairingState vr_tracker_pairing = VrTrackerPairingState::Idle;
   bool operator==(const Fennick2DeviceState&) const = default;
 };
+TESSARON_RECORD(Fennick2DeviceState, has_firmware_update, should_downgrade_firmware, config, dongle, left, right,
+                is_gesture_fixed, binding_set_id, vr_tracker_pairing)
 
 // The runtime record of one hand that the front end does not see.
 struct Fennick2HandRuntime {
@@ -103,6 +106,9 @@ using SharedFennick2Context = std::shared_ptr<prelude::MutexLocked<Fennick2Conte
 
 // "<id>_LEFT" / "<id>_RIGHT".
 std::string fennick2_glove_id(const std::string& device_id, bool is_left);
+
+// A complete copy of the part the front end sees; the caller holds the context's lock.
+inline Fennick2DeviceState clone_fennick2_state(const Fennick2Context& context) { return context.state; }
 
 // Two default hands named after the device, configuration at its defaults.
 Fennick2Context new_fennick2_context(const std::string& device_id, MonotonicTime now = MonotonicClock::now());

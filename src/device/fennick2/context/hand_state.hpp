@@ -39,6 +39,8 @@ struct Fennick2HandState {
   std::optional<std::string> paired_vr_tracker;
   bool operator==(const Fennick2HandState&) const = default;
 };
+TESSARON_RECORD(Fennick2HandState, device, is_haptics_stable, pose, pose_vrm, candidate_poses, finger_sensors,
+                controller_state, is_quorix_enabled, paired_vr_tracker)
 
 // Every bone at its rest rotation, splay and flex 0.
 HandSkeleton rest_hand_skeleton();

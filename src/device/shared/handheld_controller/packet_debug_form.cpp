@@ -81,7 +81,8 @@ std::string form(const RawFingerSensorValue34& v) { return "RawFingerSensorValue
 
 template <class T>
 std::string form(const T& value) {
-  if constexpr (boost::describe::has_describe_members<T>::value) {
+  // Records with a debug form of their own (a firmware version's "1.12") keep it.
+  if constexpr (requires(const T* t) { record_name(t); }) {
     return fields_form(record_name(static_cast<const T*>(nullptr)), value);
   } else if constexpr (std::is_same_v<T, std::uint16_t>) {
     return command::debug_form(std::uint32_t{value});

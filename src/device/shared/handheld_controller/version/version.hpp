@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "config_entity/vocabulary.hpp"
+
 namespace tessaron::device::shared::handheld_controller::version {
 
 struct FirmwareVersion {
@@ -11,6 +13,7 @@ struct FirmwareVersion {
   std::uint8_t minor = 0;
   bool operator==(const FirmwareVersion&) const = default;
 };
+TESSARON_RECORD(FirmwareVersion, major, minor)
 
 struct DeviceVersionSet {
   FirmwareVersion master;
@@ -20,6 +23,7 @@ struct DeviceVersionSet {
 };
 
 enum class ConnectionStatus : std::uint8_t { NotConnected = 0, ConnectionEstablishing = 1, Connected = 2 };
+TESSARON_ENUM(ConnectionStatus, NotConnected, ConnectionEstablishing, Connected)
 
 struct HandLinkState {
   std::string id;
@@ -31,6 +35,7 @@ struct HandLinkState {
   std::optional<std::uint8_t> sleep_dur = 255;
   bool operator==(const HandLinkState&) const = default;
 };
+TESSARON_RECORD(HandLinkState, id, connection, version, ping, battery, is_charging, sleep_dur)
 
 struct DongleDeviceStatus {
   std::optional<FirmwareVersion> version;
@@ -38,6 +43,7 @@ struct DongleDeviceStatus {
   std::optional<std::uint8_t> channel;
   bool operator==(const DongleDeviceStatus&) const = default;
 };
+TESSARON_RECORD(DongleDeviceStatus, version, ping, channel)
 
 // "1.12": major and minor in decimal.
 std::string fmt_firmware_version(const FirmwareVersion& version);

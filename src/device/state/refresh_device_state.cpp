@@ -1,0 +1,56 @@
+#include "device/state/refresh_device_state.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace tessaron::device {
+namespace {
+
+DeviceSummary summary_of(const fennick2::Fennick2DeviceState& record) {
+  return {DeviceSummary::Fennick2{family_summary(record)}};
+}
+
+SelectedDeviceState selected_state_of(fennick2::Fennick2DeviceState&& record) {
+  return {SelectedDeviceState::Fennick2{std::move(record)}};
+}
+
+std::optional<SelectedDeviceState> build_selected_state(const std::optional<SelectedDevice>& selection,
+                                                        DeviceListCopy& list) {
+  if (!selection) return std::nullopt;
+  if (selection->kind == DeviceKind::Orbisk) {
+    if (!list.orbisk) return std::nullopt;
+    return SelectedDeviceState{SelectedDeviceState::Orbisk{std::move(*list.orbisk)}};
+  }
+  // The first device with that id, whatever kind the selection names.
+  auto device = std::find_if(list.devices.begin(), list.devices.end(),
+                             [&](const DeviceRecordCopy& copy) { return copy.id == selection->id; });
+  if (device == list.devices.end()) return std::nullopt;
+  return std::visit([](auto&& record) { return selected_state_of(std::move(record)); }, std::move(device->record));
+}
+
+}  // namespace
+
+DeviceState refresh_device_state(prelude::MutexLocked<DeviceState>& device_state, const CopyDeviceList& copy_devices) {
+  const std::optional<SelectedDevice> selection = device_state.lock()->selected_device;
+  DeviceListCopy list = copy_devices(selection && selection->kind == DeviceKind::Orbisk);
+
+  List<DeviceInfo> device_info;
+  device_info.reserve(list.devices.size());
+  for (const DeviceRecordCopy& copy : list.devices) {
+    device_info.push_back({copy.id, std::visit([](const auto& record) { return summary_of(record); }, copy.record)});
+  }
+  std::optional<SelectedDeviceState> selected_state = build_selected_state(selection, list);
+
+  auto state = device_state.lock();
+  // A command may have changed the selection meanwhile: it stays while its device is listed.
+  if (state->selected_device &&
+      std::none_of(device_info.begin(), device_info.end(),
+                   [&](const DeviceInfo& info) { return info.id == state->selected_device->id; })) {
+    state->selected_device.reset();
+  }
+  state->device_info = std::move(device_info);
+  state->selected_device_state = std::move(selected_state);
+  return *state;
+}
+
+}  // namespace tessaron::device

@@ -1,0 +1,46 @@
+#pragma once
+// The per-tick rebuild of the device state from the device list: a summary of
+// every device, the selected device's whole record, and the selection cleared
+// once its device is gone.
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "device/state/device_state.hpp"
+#include "prelude/locked.hpp"
+
+namespace tessaron::device {
+
+// A family's device-state record, copied whole under its context's lock.
+using FamilyRecord = std::variant<fennick2::Fennick2DeviceState>;
+
+struct DeviceRecordCopy {
+  std::string id;
+  FamilyRecord record;
+};
+
+// The device list as one tick sees it, in list order.
+struct DeviceListCopy {
+  std::vector<DeviceRecordCopy> devices;
+  std::optional<OrbiskState> orbisk;  // copied only when asked for and present
+};
+
+// Copies the list under its lock (each context under its own, one at a time);
+// the tracker kit only when `with_orbisk`.
+using CopyDeviceList = std::function<DeviceListCopy(bool with_orbisk)>;
+
+// What a device's entry in device_info shows of its record.
+template <class FamilyDeviceState>
+FamilySummary family_summary(const FamilyDeviceState& record) {
+  return FamilySummary{record.config.dongle.name, record.config.dongle.color, record.dongle.device.channel,
+                       record.has_firmware_update, HandSummary{record.left.device}, HandSummary{record.right.device}};
+}
+
+// Reads the selection, copies the list, then stores the new summaries and
+// selected state (a selection whose device is gone is cleared) and returns a
+// copy of the whole state. The state's lock is never held while the list's is.
+DeviceState refresh_device_state(prelude::MutexLocked<DeviceState>& device_state, const CopyDeviceList& copy_devices);
+
+}  // namespace tessaron::device

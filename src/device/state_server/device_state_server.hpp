@@ -1,0 +1,73 @@
+#pragma once
+// The device-state server: a WebSocket server on 127.0.0.1 at a port the
+// system chooses, announced to the front end with the per-run key while no
+// client is served. It serves one client at a time: the client's first message
+// must be the key, then it gets the whole device state as one JSON text on
+// every tick of a 60 Hz timer until it closes or a send fails. The same ticks
+// keep the device manager's device state current.
+//
+// Clients are outside input: the opening handshake and the key must arrive
+// within a deadline, the key is compared in constant time and never logged,
+// and a client that stops reading is dropped after a deadline.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include "device/state/device_state.hpp"
+#include "device/state/refresh_device_state.hpp"
+#include "prelude/locked.hpp"
+#include "prelude/result.hpp"
+#include "prelude/shared_flag.hpp"
+
+namespace tessaron::device {
+
+inline constexpr std::string_view kDeviceStateServerTarget = "tessaron::device";
+
+// Sends "device-state-server-connection-event" with {"port","key"} to the front end.
+using EmitConnectionInfo = std::function<prelude::Result<void>(std::uint16_t port, std::string_view key)>;
+
+struct DeviceStateServerTimings {
+  std::chrono::nanoseconds session_period{16'666'000};
+  std::chrono::milliseconds announce_period{50};
+  // The session's re-check of the main window and the announcer's re-check of the flag.
+  std::chrono::milliseconds recheck{500};
+  // From an accepted connection to its key message.
+  std::chrono::milliseconds key_deadline{5'000};
+  // Writing one state message.
+  std::chrono::milliseconds write_deadline{5'000};
+  // The pause after a failed accept, doubled on each further failure.
+  std::chrono::milliseconds accept_backoff_first{10};
+  std::chrono::milliseconds accept_backoff_last{1'000};
+};
+
+struct DeviceStateServerParts {
+  std::string key;
+  // True while no client is served: the announcer then announces.
+  prelude::SharedRwLockFlag announce_flag;
+  std::shared_ptr<prelude::MutexLocked<DeviceState>> device_state;
+  CopyDeviceList copy_devices;
+  // The session takes up a client only once the main window has been open.
+  std::function<bool()> is_main_window_open;
+  EmitConnectionInfo emit;
+  DeviceStateServerTimings timings;
+};
+
+// Binds the listener and spawns the announcer and the session task on the
+// calling task's executor, then ends. A listener that cannot be bound takes
+// the fatal-error path.
+boost::asio::awaitable<void> run_device_state_server(DeviceStateServerParts parts);
+
+// Every announce period while the flag is true; runs for ever.
+boost::asio::awaitable<void> announce_device_state_server(DeviceStateServerParts parts, std::uint16_t port);
+
+// Accepts and serves clients one after another; runs for ever.
+boost::asio::awaitable<void> run_device_state_session(boost::asio::ip::tcp::acceptor listener,
+                                                      DeviceStateServerParts parts);
+
+}  // namespace tessaron::device

@@ -1,0 +1,39 @@
+#include "device/state_server/spawn_device_state_server.hpp"
+
+#include "app/context/context.hpp"
+#include "device/state_server/server_key.hpp"
+#include "prelude/runtime.hpp"
+
+namespace tessaron::device {
+
+DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool /*with_orbisk*/) {
+  DeviceListCopy copy;
+  auto list = devices.lock();
+  copy.devices.reserve(list->devices.size());
+  for (const Device& device : list->devices) {
+    std::visit(
+        [&](const Fennick2Device& glove) {
+          auto context = glove.parts.context->lock();
+          copy.devices.push_back({device_id(device), fennick2::clone_fennick2_state(*context)});
+        },
+        device);
+  }
+  return copy;
+}
+
+DeviceStateServerParts device_state_server_parts(const DeviceManager& shares, EmitConnectionInfo emit) {
+  DeviceStateServerParts parts;
+  parts.key = new_device_state_server_key();
+  parts.announce_flag = prelude::new_shared_rwlock_flag();
+  parts.device_state = shares.device_state;
+  parts.copy_devices = [devices = shares.devices](bool with_orbisk) { return copy_device_list(*devices, with_orbisk); };
+  parts.is_main_window_open = [] { return app::context::app_context()->read()->is_main_window_open; };
+  parts.emit = std::move(emit);
+  return parts;
+}
+
+void spawn_device_state_server(const DeviceManager& shares, EmitConnectionInfo emit) {
+  prelude::spawn(run_device_state_server(device_state_server_parts(shares, std::move(emit))));
+}
+
+}  // namespace tessaron::device
