@@ -57,7 +57,8 @@ bool run_script(StepRunner& runner, const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  for (const auto& step : boost::json::parse(text.str()).as_array()) {
+  const boost::json::value steps = boost::json::parse(text.str());
+  for (const auto& step : steps.as_array()) {
     if (runner.run(step.as_object()) == StepOutcome::Quit) return false;
   }
   return true;
