@@ -70,4 +70,21 @@ std::string utf8_lossy(std::string_view bytes) {
   return out;
 }
 
+std::string strip_control_characters(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) continue;
+    // C1 controls are the two bytes C2 80 to C2 9F.
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+      ++i;
+      continue;
+    }
+    kept += static_cast<char>(c);
+  }
+  return kept;
+}
+
 }  // namespace tessaron::prelude

@@ -40,4 +40,16 @@ TEST(Utf8, ValidityAndLossyDecodingAgree) {
   }
 }
 
+TEST(Utf8, ControlCharactersAreStrippedAndEverythingElseKept) {
+  using tessaron::prelude::strip_control_characters;
+  struct Case { std::string text, kept; };
+  for (const Case& c : {Case{"Left\nglove", "Leftglove"}, {std::string("a\0b\tc\x1B[31md\x7F", 11), "abc[31md"},
+                        {"x\xC2\x85y\xC2\x9Fz", "xyz"},                    // C1: NEL and APC
+                        {"caf\xC3\xA9 \xC2\xA0\xC2\xA9", "caf\xC3\xA9 \xC2\xA0\xC2\xA9"},  // é, nbsp, ©
+                        {"\xE3\x82\xB0\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x96", "\xE3\x82\xB0\xE3\x83\xAD\xE3\x83\xBC\xE3\x83\x96"},
+                        {"", ""}}) {
+    EXPECT_EQ(strip_control_characters(c.text), c.kept) << c.text;
+  }
+}
+
 }  // namespace

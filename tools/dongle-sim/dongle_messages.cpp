@@ -28,6 +28,16 @@ Payload finger_sensor_message(bool is_left, const std::array<std::uint8_t, 34>& 
   return p;
 }
 
+std::array<std::uint8_t, 34> finger_sensor_frame(std::uint8_t mode, std::uint8_t check,
+                                                 const std::array<std::uint16_t, 16>& channels) {
+  std::array<std::uint8_t, 34> frame{mode, check};
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    frame[2 + 2 * i] = static_cast<std::uint8_t>(channels[i] & 0xFF);
+    frame[3 + 2 * i] = static_cast<std::uint8_t>(channels[i] >> 8);
+  }
+  return frame;
+}
+
 Payload quorix2_input_message(bool is_left, std::uint8_t buttons_active_low, std::uint8_t joystick_x,
                               std::uint8_t joystick_y, std::uint8_t trigger, std::uint8_t touch_level) {
   return {static_cast<std::uint8_t>(is_left ? 0x15 : 0x16), buttons_active_low, joystick_x, joystick_y, trigger,

@@ -15,6 +15,10 @@ Payload versions_message(const device::shared::handheld_controller::version::Dev
 Payload connection_message(std::uint8_t left_battery, bool left_charging, std::uint8_t right_battery,
                            bool right_charging, std::uint8_t channel);
 Payload finger_sensor_message(bool is_left, const std::array<std::uint8_t, 34>& values);
+// The 34 bytes of a finger-sensor frame: mode (2 or 3), check byte (low seven bits 0..16
+// or 127 for the program to accept it), then sixteen little-endian channels.
+std::array<std::uint8_t, 34> finger_sensor_frame(std::uint8_t mode, std::uint8_t check,
+                                                 const std::array<std::uint16_t, 16>& channels);
 Payload quorix2_input_message(bool is_left, std::uint8_t buttons_active_low, std::uint8_t joystick_x,
                               std::uint8_t joystick_y, std::uint8_t trigger, std::uint8_t touch_level);
 Payload wrist_message(bool is_left, const std::array<std::uint16_t, 4>& raw_quaternion);

@@ -2,11 +2,14 @@
 //
 //   dongle-sim --ports-file FILE [--serial S] [--pid 0x6B27] [--hands left,right]
 //              [--versions 1.0,2.3,2.3] [--stream-ms 10] [--record FILE] [--script FILE]
+//              [--poses straight:1000,open:1000,fist:1000] [--control -]
 //
-// The script is a JSON array of steps run in order, each {"delay_ms": N} followed by one
-// action: {"action": "unplug" | "plug" | "quit"} or {"fault": "bad_crc" | "empty_frame" |
-// "oversized_frame" | "split_frame" | "many_frames" | "long_run", "count": N}. Without a
-// script the dongle stays plugged until the process is ended.
+// The script is a JSON array of steps run in order (steps.hpp lists them). With
+// "--control -" the program then reads one step per line from its standard input and
+// answers each line with "ok" or "error: <reason>" once the step is done. Without
+// either, or after them, the dongle stays plugged until the process is ended.
+#include <signal.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <boost/json.hpp>
 
 #include "simulator.hpp"
+#include "steps.hpp"
 
 namespace {
 
@@ -37,43 +41,42 @@ std::vector<std::string> split(const std::string& text, char by) {
   return parts;
 }
 
-const std::map<std::string, Fault> kFaults = {
-    {"bad_crc", Fault::BadCrc},           {"empty_frame", Fault::EmptyFrame},
-    {"oversized_frame", Fault::OversizedFrame}, {"split_frame", Fault::SplitFrame},
-    {"many_frames", Fault::ManyFramesInOneWrite}, {"long_run", Fault::LongRunWithoutDelimiter},
-};
+std::vector<PoseStep> parse_poses(const std::string& text) {
+  std::vector<PoseStep> schedule;
+  for (const auto& part : split(text, ',')) {
+    const auto colon = part.find(':');
+    const auto pose = finger_pose_named(part.substr(0, colon));
+    if (!pose || colon == std::string::npos) throw std::invalid_argument("a pose step is <pose>:<ms>, not " + part);
+    schedule.push_back({*pose, std::chrono::milliseconds(std::stoi(part.substr(colon + 1)))});
+  }
+  return schedule;
+}
 
-int run_script(Simulator& sim, const std::string& path) {
+// Runs the script's steps; false when it ended with "quit".
+bool run_script(StepRunner& runner, const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  const auto steps = boost::json::parse(text.str()).as_array();
-  std::uint8_t sequence = 0;
-  for (const auto& value : steps) {
-    const auto& step = value.as_object();
-    if (const auto* delay = step.if_contains("delay_ms")) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay->to_number<int>()));
-    }
-    if (const auto* action = step.if_contains("action")) {
-      const std::string name(action->as_string());
-      if (name == "unplug") sim.unplug();
-      if (name == "plug") sim.plug();
-      if (name == "quit") return 0;
-    }
-    if (const auto* fault = step.if_contains("fault")) {
-      const auto found = kFaults.find(std::string(fault->as_string()));
-      if (found == kFaults.end()) {
-        std::cerr << "dongle-sim: unknown fault " << fault->as_string() << "\n";
-        return 2;
-      }
-      const int count = step.contains("count") ? step.at("count").to_number<int>() : 4;
-      std::vector<Payload> payloads;
-      for (int i = 0; i < count; ++i) payloads.push_back({0x06, 0x01, sequence++});  // numbered dongle logs
-      sim.send_with_fault(payloads, found->second);
+  const boost::json::value steps = boost::json::parse(text.str());
+  for (const auto& step : steps.as_array()) {
+    if (runner.run(step.as_object()) == StepOutcome::Quit) return false;
+  }
+  return true;
+}
+
+// Runs the steps of standard input; false when one was "quit".
+bool run_control(StepRunner& runner) {
+  for (std::string line; !g_stop && std::getline(std::cin, line);) {
+    if (line.empty()) continue;
+    try {
+      const auto outcome = runner.run(boost::json::parse(line).as_object());
+      std::cout << "ok" << std::endl;
+      if (outcome == StepOutcome::Quit) return false;
+    } catch (const std::exception& e) {
+      std::cout << "error: " << e.what() << std::endl;
     }
   }
-  while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return 0;
+  return true;
 }
 
 }  // namespace
@@ -81,6 +84,7 @@ int run_script(Simulator& sim, const std::string& path) {
 int main(int argc, char** argv) {
   SimulatorConfig config;
   std::string script;
+  bool control = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     const std::string value = argv[i + 1];
@@ -89,6 +93,8 @@ int main(int argc, char** argv) {
     else if (key == "--pid") config.pid = static_cast<std::uint16_t>(std::stoul(value, nullptr, 0));
     else if (key == "--record") config.record_file = value;
     else if (key == "--script") script = value;
+    else if (key == "--control") control = value == "-";
+    else if (key == "--poses") config.pose_schedule = parse_poses(value);
     else if (key == "--stream-ms") config.stream_period = std::chrono::milliseconds(std::stoi(value));
     else if (key == "--hands") {
       config.left_connected = value.find("left") != std::string::npos;
@@ -106,12 +112,22 @@ int main(int argc, char** argv) {
     std::cerr << "dongle-sim: --ports-file is required\n";
     return 2;
   }
-  std::signal(SIGINT, [](int) { g_stop = 1; });
-  std::signal(SIGTERM, [](int) { g_stop = 1; });
+  // Without SA_RESTART, so that a read of the control channel ends at the signal.
+  struct sigaction on_stop {};
+  on_stop.sa_handler = [](int) { g_stop = 1; };
+  sigaction(SIGINT, &on_stop, nullptr);
+  sigaction(SIGTERM, &on_stop, nullptr);
   Simulator sim(config);
   sim.plug();
   std::cout << sim.port_name() << std::endl;
-  if (!script.empty()) return run_script(sim, script);
+  StepRunner runner{sim};
+  try {
+    if (!script.empty() && !run_script(runner, script)) return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "dongle-sim: " << e.what() << "\n";
+    return 2;
+  }
+  if (control && !run_control(runner)) return 0;
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return 0;
 }

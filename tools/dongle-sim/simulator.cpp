@@ -59,6 +59,10 @@ std::string request_name(const Payload& payload) {
 }
 
 Simulator::Simulator(SimulatorConfig config) : config_(std::move(config)) {
+  hands_[0].is_left = true;
+  hands_[0].connected = config_.left_connected;
+  hands_[1].is_left = false;
+  hands_[1].connected = config_.right_connected;
   thread_ = std::thread([this] { run(); });
 }
 
@@ -111,6 +115,32 @@ std::vector<ReceivedRequest> Simulator::received() const {
 std::uint8_t Simulator::channel() const {
   std::lock_guard lock(mutex_);
   return channel_;
+}
+
+std::array<std::uint8_t, 3> Simulator::led_color(bool is_left) const {
+  std::lock_guard lock(mutex_);
+  return led_[is_left ? 0 : 1];
+}
+
+void Simulator::change_hand(bool is_left, const std::function<void(SimulatedHand&)>& change) {
+  Payload report;
+  {
+    std::lock_guard lock(mutex_);
+    change(hands_[is_left ? 0 : 1]);
+    hands_[is_left ? 0 : 1].is_left = is_left;
+    report = connection_state();
+  }
+  send({report});
+}
+
+SimulatedHand Simulator::hand(bool is_left) const {
+  std::lock_guard lock(mutex_);
+  return hands_[is_left ? 0 : 1];
+}
+
+Payload Simulator::connection_state() const {
+  return connection_message(battery_byte(hands_[0]), hands_[0].charging, battery_byte(hands_[1]),
+                            hands_[1].charging, channel_);
 }
 
 void Simulator::write_ports_file(bool listed) {
@@ -224,16 +254,16 @@ void Simulator::handle_payload(const Payload& p) {
     received_.push_back(request);
     const bool is_left = p.size() > 1 && p[1] == 1;
     const int hand = is_left ? 0 : 1;
-    const bool hand_connected = is_left ? config_.left_connected : config_.right_connected;
+    const bool hand_connected = hands_[hand].connected;
     if (request.name == "RequestDeviceVersion") replies.push_back(versions_message(config_.versions));
     if (request.name == "Ping" && p.size() >= 2) {
-      if (config_.left_connected) replies.push_back(ping_reply_message(true, p[1], config_.ping_delay_ms));
-      if (config_.right_connected) replies.push_back(ping_reply_message(false, p[1], config_.ping_delay_ms));
+      if (hands_[0].connected) replies.push_back(ping_reply_message(true, p[1], config_.ping_delay_ms));
+      if (hands_[1].connected) replies.push_back(ping_reply_message(false, p[1], config_.ping_delay_ms));
     }
     if (request.name == "SetChannel" && p.size() >= 2) channel_ = p[1];
     if (request.name == "SetQuorixState" && p.size() >= 5) quorix_enabled_[hand] = p[4] == 1;
     if (request.name == "SetSleepManagerState" && p.size() >= 5) sleep_dur_[hand] = p[4];
-    if (request.name == "SetLedColor" && p.size() >= 7) std::copy(p.begin() + 4, p.begin() + 7, led_[hand]);
+    if (request.name == "SetLedColor" && p.size() >= 7) std::copy(p.begin() + 4, p.begin() + 7, led_[hand].begin());
     if (request.name == "RequestQuorixState" && hand_connected) {
       replies.push_back(module_state_message(is_left, 0x01, {static_cast<std::uint8_t>(quorix_enabled_[hand])}));
     }
@@ -247,19 +277,17 @@ void Simulator::handle_payload(const Payload& p) {
 
 void Simulator::stream_tick(std::uint32_t tick) {
   std::vector<Payload> out;
-  const bool hands[2] = {config_.left_connected, config_.right_connected};
-  if (tick % 50 == 0) {
-    out.push_back(connection_message(hands[0] ? 80 : 255, false, hands[1] ? 75 : 255, false, channel()));
-  }
-  for (int h = 0; h < 2; ++h) {
-    if (!hands[h]) continue;
-    const bool is_left = h == 0;
-    std::array<std::uint8_t, 34> sensors{};
-    for (std::size_t i = 0; i < sensors.size(); ++i) sensors[i] = static_cast<std::uint8_t>(tick + i * 7);
-    out.push_back(finger_sensor_message(is_left, sensors));
-    out.push_back(quorix2_input_message(is_left, 0xFF, static_cast<std::uint8_t>(tick), 128, 0, 255));
-    const std::uint16_t wobble = static_cast<std::uint16_t>(tick % 64);
-    out.push_back(wrist_message(is_left, {wobble, 32768, 32768, 32768}));
+  {
+    std::lock_guard lock(mutex_);
+    if (tick % 50 == 0) out.push_back(connection_state());
+    const auto since_start =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+    for (const auto& hand : hands_) {
+      if (!hand.connected) continue;
+      for (auto& message : hand_stream_messages(hand, config_.pose_schedule, tick, since_start)) {
+        out.push_back(std::move(message));
+      }
+    }
   }
   send(out);
 }

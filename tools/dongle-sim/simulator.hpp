@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "dongle_messages.hpp"
+#include "hand_model.hpp"
 
 namespace tessaron::tools::dongle_sim {
 
@@ -26,6 +28,8 @@ struct SimulatorConfig {
   device::shared::handheld_controller::version::DeviceVersionSet versions{{1, 0}, {2, 3}, {2, 3}};
   // Sensor, button and gyro packets of each connected hand; zero streams nothing.
   std::chrono::milliseconds stream_period{10};
+  // The finger poses a hand goes through while it holds none of its own.
+  std::vector<PoseStep> pose_schedule = default_pose_schedule();
   std::uint16_t ping_delay_ms = 5;
   std::string ports_file;   // the TESSARON_SIMULATED_PORTS file, written atomically
   std::string record_file;  // JSON lines of the requests received; empty for none
@@ -57,8 +61,14 @@ class Simulator {
   void send(const std::vector<Payload>& payloads);
   void send_with_fault(const std::vector<Payload>& payloads, Fault fault);
 
+  // Changes one glove (connection, battery, pose, module input, orientation); the dongle
+  // reports the connection state at once, as it does when a glove comes or goes.
+  void change_hand(bool is_left, const std::function<void(SimulatedHand&)>& change);
+  SimulatedHand hand(bool is_left) const;
+
   std::vector<ReceivedRequest> received() const;
   std::uint8_t channel() const;
+  std::array<std::uint8_t, 3> led_color(bool is_left) const;
 
  private:
   void run();
@@ -67,6 +77,7 @@ class Simulator {
   ssize_t read_terminal(std::uint64_t plug, std::span<std::uint8_t> buffer);
   void handle_payload(const Payload& payload);
   void stream_tick(std::uint32_t tick);
+  Payload connection_state() const;  // with the mutex held
   void write_raw(const std::vector<std::uint8_t>& bytes);
   void write_ports_file(bool listed);
   void record(const ReceivedRequest& request);
@@ -79,9 +90,11 @@ class Simulator {
   std::string port_name_;
   std::vector<ReceivedRequest> received_;
   std::uint8_t channel_ = 7;
+  SimulatedHand hands_[2];  // left, right
   std::uint8_t sleep_dur_[2] = {60, 60};
   bool quorix_enabled_[2] = {false, false};
-  std::uint8_t led_[2][3] = {};
+  std::array<std::uint8_t, 3> led_[2] = {};
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

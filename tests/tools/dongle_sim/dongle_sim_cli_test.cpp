@@ -112,5 +112,26 @@ TEST(DongleSimProgram, ListsItselfAnswersAndFollowsItsScript) {
   fs::remove_all(dir);
 }
 
+TEST(DongleSimProgram, AnswersEachControlLineOnceItIsDone) {
+  const fs::path dir = fs::temp_directory_path() / ("tessaron-sim-control-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string command =
+      "printf '%s\\n' '{\"action\": \"battery\", \"hand\": \"left\", \"level\": 10}' '{\"action\": \"fly\"}' "
+      "'{\"action\": \"quit\"}' | " + std::string(TESSARON_DONGLE_SIM) + " --ports-file " +
+      (dir / "ports.json").string() + " --stream-ms 0 --control -";
+  FILE* out = ::popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::vector<std::string> lines;
+  char line[256];
+  while (std::fgets(line, sizeof line, out) != nullptr) lines.emplace_back(line);
+  EXPECT_EQ(::pclose(out), 0);
+  ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].rfind("/dev/pts/", 0), 0u);  // the terminal's name comes first
+  EXPECT_EQ(lines[1], "ok\n");
+  EXPECT_EQ(lines[2], "error: unknown action fly\n");
+  EXPECT_EQ(lines[3], "ok\n");
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tessaron::serial_device::communicator

@@ -15,7 +15,7 @@
 #include "device/fennick2/context/hand_pose_estimator.hpp"
 #include "device/fennick2/context/hand_state.hpp"
 #include "device/fennick2/controller/controller_state.hpp"
-#include "device/fennick2/finger_sensor/calibration_phase.hpp"
+#include "device/fennick2/calibration_phases.hpp"
 #include "device/fennick2/finger_sensor/finger_sensor.hpp"
 #include "device/shared/components/controller/input/binding_evaluation.hpp"
 #include "device/shared/components/haptics/hand_timer.hpp"

@@ -4,14 +4,13 @@
 #include <optional>
 
 #include "config_entity/v27/fennick2_config.hpp"
-#include "config_entity/vocabulary.hpp"
+#include "device/fennick2/calibration_phases.hpp"
 
 namespace tessaron::device::fennick2::controller {
 
 using TriggerConfig = config_entity::v27::TriggerConfig;
 
-enum class TriggerCalibrationInstruction : std::uint8_t { Min = 0, Max = 1 };
-TESSARON_ENUM(TriggerCalibrationInstruction, Min, Max)
+using fennick2::TriggerCalibrationInstruction;
 
 // Records the raw reading as the instructed end; a missing record starts at 0 for the other end.
 void apply_trigger_calibration(TriggerCalibrationInstruction instruction, std::optional<TriggerConfig>& config,

@@ -11,6 +11,7 @@
 #include "device/shared/components/controller/input/input_value.hpp"
 #include "device/shared/components/monotonic.hpp"
 #include "device/shared/components/pose/gesture.hpp"
+#include "device/shared/components/pose/wrist/wrist_calibration_phase.hpp"
 
 namespace tessaron::device::fennick2::controller {
 
@@ -51,13 +52,7 @@ TESSARON_RECORD(Fennick2ControllerState, general, gesture, is_enabled, is_hand_h
 // Every input idle; the state of a hand whose controller is switched off.
 Fennick2ControllerState idle_controller_state();
 
-enum class WristCalibrationPhase : std::uint8_t {
-  Uncalibrated = 0,
-  WaitingForCalibrating = 1,
-  Calibrating = 2,
-  Calibrated = 3,
-};
-TESSARON_ENUM(WristCalibrationPhase, Uncalibrated, WaitingForCalibrating, Calibrating, Calibrated)
+using shared::components::pose::wrist::WristCalibrationPhase;
 
 using ActionActivity = std::array<std::optional<bool>, shared::components::controller::input::kEnumCount<
                                                           shared::components::controller::input::ControllerAction>>;

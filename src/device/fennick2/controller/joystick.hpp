@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "config_entity/v27/fennick2_config.hpp"
-#include "config_entity/vocabulary.hpp"
+#include "device/fennick2/calibration_phases.hpp"
 
 namespace tessaron::device::fennick2::controller {
 
@@ -13,8 +13,7 @@ using JoystickConfig = config_entity::v27::fennick2::JoystickConfig;
 
 inline constexpr std::string_view kLogTarget = "tessaron::device::fennick2::controller";
 
-enum class JoystickCalibrationPhase : std::uint8_t { Center = 0, Range = 1, Front = 2, Idle = 255 };
-TESSARON_ENUM(JoystickCalibrationPhase, Center, Range, Front, Idle)
+using fennick2::JoystickCalibrationPhase;
 
 struct JoystickReading {
   float x = 0.0f;

@@ -3,7 +3,7 @@
 // accumulation of each channel's range and each finger's extreme poses while
 // the user moves the fingers, written into the glove's calibration result.
 #include "config_entity/v27/fennick2_config.hpp"
-#include "device/fennick2/finger_sensor/calibration_phase.hpp"
+#include "device/fennick2/calibration_phases.hpp"
 #include "device/fennick2/finger_sensor/finger_sensor.hpp"
 
 namespace tessaron::device::fennick2::finger_sensor {

@@ -1,0 +1,131 @@
+// The glove's settings, calibration and dongle commands through the dispatcher, against
+// a second-generation device in the process-wide registry.
+#include <gtest/gtest.h>
+
+#include "command/fennick2_commands.hpp"
+#include "device/device_manager.hpp"
+#include "device/fennick2/fake_link.hpp"
+#include "harness.hpp"
+
+namespace tessaron::command {
+namespace {
+
+using device::fennick2::Fennick2Context;
+using testing::failed;
+using testing::ok;
+namespace request = device::shared::handheld_controller::request;
+
+class Fennick2Commands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto context = std::make_shared<prelude::MutexLocked<Fennick2Context>>(device::fennick2::new_fennick2_context("DEV1"));
+    auto parts = device::fennick2::new_fennick2_device_parts("DEV1", std::move(context));
+    *parts.link->lock() = std::make_unique<device::fennick2::testing::FakeLink>(link);
+    glove = parts;
+    registry().devices.push_back(device::Fennick2Device{std::move(parts), true});
+  }
+  void TearDown() override { registry().devices.clear(); }
+
+  static device::DeviceList& registry() { return *device::device_manager()->lock()->devices->lock(); }
+  Fennick2Context& context() { return *glove.context->lock(); }  // the test waits for each answer
+  std::size_t queued() { return glove.events->lock()->size(); }
+
+  testing::Harness harness{fennick2_command_bindings()};
+  std::shared_ptr<device::fennick2::testing::FakeLinkRecord> link =
+      std::make_shared<device::fennick2::testing::FakeLinkRecord>();
+  device::fennick2::Fennick2DeviceParts glove;
+};
+
+TEST_F(Fennick2Commands, EveryCommandAnswersNullForItsDeviceAndForAnUnknownId) {
+  const std::vector<std::pair<const char*, std::string>> calls = {
+      {"fennick2_set_splay_gain", R"("isLeft": true, "value": 1.5)"},
+      {"fennick2_set_glove_size", R"("isLeft": true, "size": "L")"},
+      {"fennick2_set_trigger_threshold", R"("isLeft": true, "threshold": 0.4)"},
+      {"fennick2_set_trigger_weight", R"("isLeft": true, "weight": 0.4)"},
+      {"fennick2_set_grip_threshold", R"("isLeft": true, "threshold": 0.4)"},
+      {"fennick2_set_grip_weight", R"("isLeft": true, "weight": 0.4)"},
+      {"fennick2_set_trackpad_threshold", R"("isLeft": true, "threshold": 0.4)"},
+      {"fennick2_set_gesture_threshold", R"("isLeft": true, "threshold": 0.4)"},
+      {"fennick2_set_joystick_deadzone", R"("isLeft": true, "deadzone": 0.4)"},
+      {"fennick2_set_vrc_hand_pose_threshold", R"("isLeft": true, "joint": "Ring1", "threshold": 0.4)"},
+      {"fennick2_calibrate", R"("phase": "Straight", "isLeftEnabled": true, "isRightEnabled": true)"},
+      {"fennick2_calibrate_trigger", R"("isLeft": true, "instruction": "Min")"},
+      {"fennick2_calibrate_joystick", R"("phase": "Center", "isLeftEnabled": true, "isRightEnabled": true)"},
+      {"fennick2_wrist_calibrate", ""},
+      {"fennick2_set_wrist_calibration_state", R"("phase": "Calibrating")"},
+      {"fennick2_reset_finger_offsets", R"("isLeft": true)"},
+      {"fennick2_set_finger_offset", R"("isLeft": true, "finger": 3, "isBend": false, "offset": 120)"},
+      {"fennick2_switch_quick_calibration", R"("isEnabled": true)"},
+      {"fennick2_set_name", R"("name": "Desk")"},
+      {"fennick2_set_color", R"("color": "Green")"},
+      {"fennick2_set_channel", R"("channel": 255)"},
+      {"fennick2_request_pairing", ""},
+      {"fennick2_set_sleep_manager_state", R"("isLeft": false, "sleepDur": 30)"},
+      {"fennick2_set_quorix_state", R"("isLeft": false, "isEnabled": false)"},
+  };
+  for (const auto& [command, args] : calls) {
+    const std::string rest = args.empty() ? "" : ", " + args;
+    const auto before = context().state;
+    const std::size_t requests = link->pending.size();
+    EXPECT_EQ(harness.invoke(command, R"({"id": "NOPE")" + rest + "}"), ok("null")) << command;
+    EXPECT_EQ(context().state, before) << command;
+    EXPECT_EQ(link->pending.size(), requests) << command;
+    EXPECT_EQ(harness.invoke(command, R"({"id": "DEV1")" + rest + "}"), ok("null")) << command;
+  }
+  // What the calls left behind, one of each kind.
+  EXPECT_EQ(context().state.config.left.hand.splay_gain, 1.5f);
+  EXPECT_EQ(context().state.config.left.hand.finger_sensor_offsets.ring.neko, 120.0f);
+  EXPECT_EQ(context().state.config.dongle.name, "Desk");
+  EXPECT_EQ(context().state.config.dongle.color, config_entity::v27::DeviceColor::Green);
+  EXPECT_TRUE(context().state.config.shared.quick_calibration);
+  EXPECT_EQ(queued(), 15u);  // ten settings, two offsets, name, colour, quick calibration
+  EXPECT_EQ(link->pending,
+            (std::vector<device::shared::handheld_controller::HandheldControllerRequest>{
+                request::SetLedColor{true, 0, 255, 0}, request::SetLedColor{false, 0, 255, 0}, request::SetChannel{255},
+                request::RequestPairing{}, request::SetSleepManagerState{false, 30},
+                request::SetQuorixState{false, false}}));
+  EXPECT_TRUE(context().right.controller.last_module_change.has_value());
+}
+
+TEST_F(Fennick2Commands, TheEntryLineNamesEveryArgument) {
+  auto traced = harness.invoke_traced("fennick2_set_vrc_hand_pose_threshold",
+                                      R"({"id": "DEV1", "isLeft": true, "joint": "Little2", "threshold": 0.25})");
+  EXPECT_EQ(traced.answer, ok("null"));
+  EXPECT_NE(traced.log.find("INFO  tessaron::device::fennick2::command] fennick2_set_vrc_hand_pose_threshold "
+                            "(id: \"DEV1\", is_left: true, joint: Little2, threshold: 0.25)\n"),
+            std::string::npos) << traced.log;
+  EXPECT_EQ(context().state.config.left.vrc.little2_threshold, 0.25f);
+  traced = harness.invoke_traced("fennick2_set_name", R"({"id": "DEV1", "name": "a\nb"})");
+  EXPECT_NE(traced.log.find(R"(fennick2_set_name (id: "DEV1", name: "a\nb"))"), std::string::npos) << traced.log;
+  EXPECT_EQ(context().state.config.dongle.name, "ab");
+}
+
+TEST_F(Fennick2Commands, UnreadableArgumentsTouchNothingAndWriteNoEntryLine) {
+  struct Case { const char* command; const char* args; const char* error; };
+  for (const Case& c : {
+           Case{"fennick2_set_splay_gain", R"({"id": "DEV1", "value": 1.0})",
+                "invalid args `isLeft` for command `fennick2_set_splay_gain`: command fennick2_set_splay_gain "
+                "missing required key isLeft"},
+           {"fennick2_set_channel", R"({"id": "DEV1", "channel": 256})", nullptr},
+           {"fennick2_set_color", R"({"id": "DEV1", "color": "Purple"})", nullptr},
+           {"fennick2_calibrate", R"({"id": "DEV1", "phase": "Sideways", "isLeftEnabled": true, "isRightEnabled": true})",
+            nullptr},
+           {"fennick2_calibrate_trigger", R"({"id": "DEV1", "isLeft": true, "instruction": {"Min": 1}})", nullptr},
+       }) {
+    const auto before = context().state;
+    auto traced = harness.invoke_traced(c.command, c.args);
+    ASSERT_TRUE(traced.answer.has_value());
+    EXPECT_FALSE(traced.answer->ok) << c.command;
+    if (c.error != nullptr) {
+      EXPECT_EQ(traced.answer->json, json::serialize(json::value(c.error)));
+    }
+    EXPECT_EQ(traced.answer->json.find("invalid args `"), 1u) << traced.answer->json;
+    EXPECT_EQ(traced.log.find(c.command), std::string::npos) << traced.log;
+    EXPECT_EQ(context().state, before);
+    EXPECT_EQ(queued(), 0u);
+    EXPECT_TRUE(link->pending.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tessaron::command

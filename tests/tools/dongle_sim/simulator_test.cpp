@@ -1,0 +1,151 @@
+// The simulated dongle on its terminal: gloves that come and go, battery and charging
+// reported at once, the module input and pose a step gives, and the record of requests.
+#include <fstream>
+#include <sstream>
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include "device/shared/handheld_controller/packet_decoder.hpp"
+#include "serial_device/communicator/frame_codec.hpp"
+#include "serial_device/communicator/frame_splitter.hpp"
+#include "serial_device/communicator/serial_port.hpp"
+#include "simulator.hpp"
+#include "steps.hpp"
+#include "support/eventually.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tessaron::tools::dongle_sim {
+namespace {
+
+namespace hc = device::shared::handheld_controller;
+namespace comm = serial_device::communicator;
+using test_support::eventually;
+
+// The program's side of the terminal: what the dongle sends, decoded.
+class Reader {
+ public:
+  explicit Reader(const std::string& port) : port_(comm::SerialPort::open(port).value()) {}
+
+  // Reads until a packet satisfies the predicate; every packet read is kept.
+  template <class Pred>
+  bool wait_for(Pred pred) {
+    return eventually([&] {
+      std::uint8_t buffer[512];
+      const auto read = port_.read(buffer);
+      auto split = splitter_.feed(std::span<const std::uint8_t>(buffer, read.count));
+      bool found = false;
+      for (auto& packet : hc::parse_dongle_message(comm::decode_cobs_frames(split.frames))) {
+        found = found || pred(packet);
+        seen_.push_back(std::move(packet));
+      }
+      return found;
+    }, std::chrono::milliseconds(5000));
+  }
+  void forget() { seen_.clear(); }
+  const std::vector<hc::HandheldControllerPacket>& seen() const { return seen_; }
+  void write(const comm::Bytes& payload) { port_.write_all(comm::encode_frame(payload).value()); }
+
+ private:
+  comm::SerialPort port_;
+  comm::FrameSplitter splitter_;
+  std::vector<hc::HandheldControllerPacket> seen_;
+};
+
+bool is_finger_frame_of(const hc::HandheldControllerPacket& p, bool is_left) {
+  const auto* f = std::get_if<hc::packet::FingerSensor34>(&p);
+  return f != nullptr && f->is_left == is_left;
+}
+
+class SimulatorSteps : public ::testing::Test {
+ protected:
+  SimulatorConfig config() {
+    SimulatorConfig c;
+    c.ports_file = (dir_.path() / "ports.json").string();
+    c.record_file = (dir_.path() / "record.jsonl").string();
+    return c;
+  }
+  StepOutcome step(StepRunner& runner, const char* text) { return runner.run(boost::json::parse(text).as_object()); }
+
+  test_support::TempDir dir_;
+};
+
+TEST_F(SimulatorSteps, GlovesComeAndGoWithTheirBatteryAndCharging) {
+  Simulator sim(config());
+  sim.plug();
+  Reader reader(sim.port_name());
+  StepRunner runner{sim};
+  ASSERT_TRUE(reader.wait_for([](const auto& p) { return is_finger_frame_of(p, false); }));
+
+  step(runner, R"({"action": "disconnect", "hand": "right"})");
+  const hc::DeviceConnection right_away{.is_left_connected = true, .left_battery = 50, .is_left_charging = false,
+                                        .is_right_connected = false, .right_battery = std::nullopt,
+                                        .is_right_charging = false, .channel = 7};
+  ASSERT_TRUE(reader.wait_for([&](const auto& p) { return p == hc::HandheldControllerPacket{right_away}; }));
+  reader.forget();
+  // A second of the left glove's frames and none of the right's.
+  int left_frames = 0;
+  ASSERT_TRUE(reader.wait_for([&](const auto& p) { return is_finger_frame_of(p, true) && ++left_frames == 50; }));
+  for (const auto& p : reader.seen()) EXPECT_FALSE(is_finger_frame_of(p, false));
+
+  step(runner, R"({"action": "connect", "hand": "right"})");
+  step(runner, R"({"action": "battery", "hand": "both", "level": 20, "charging": true})");
+  const hc::DeviceConnection charging{.is_left_connected = true, .left_battery = 20, .is_left_charging = true,
+                                      .is_right_connected = true, .right_battery = 20, .is_right_charging = true,
+                                      .channel = 7};
+  EXPECT_TRUE(reader.wait_for([&](const auto& p) { return p == hc::HandheldControllerPacket{charging}; }));
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is_finger_frame_of(p, false); }));
+}
+
+TEST_F(SimulatorSteps, PoseModuleAndOrientationStepsReachTheStream) {
+  Simulator sim(config());
+  sim.plug();
+  Reader reader(sim.port_name());
+  StepRunner runner{sim};
+  step(runner, R"({"action": "pose", "hand": "left", "pose": "fist"})");
+  step(runner, R"({"action": "module", "hand": "left", "trigger_button": true, "trigger": 210, "joystick_x": 10})");
+  step(runner, R"({"action": "orientation", "hand": "left", "quaternion": [0.5, 0.5, 0.5, 0.5]})");
+  EXPECT_TRUE(reader.wait_for([](const auto& p) {
+    const auto* f = std::get_if<hc::packet::FingerSensor34>(&p);
+    return f != nullptr && f->is_left && f->value.bytes[2] == (3000 & 0xFF) && f->value.bytes[3] == (3000 >> 8);
+  }));
+  EXPECT_TRUE(reader.wait_for([](const auto& p) {
+    const auto* m = std::get_if<hc::packet::Quorix2Input>(&p);
+    return m != nullptr && m->is_left && m->value.trigger_button && m->value.trigger == 210 &&
+           m->value.joystick_x == 10 && m->value.joystick_y == 135 && !m->value.top;
+  }));
+  EXPECT_TRUE(reader.wait_for([](const auto& p) {
+    const auto* g = std::get_if<hc::packet::HandGyro>(&p);
+    return g != nullptr && g->is_left && g->value == hc::RawWristPose{0.5f, 0.5f, 0.5f, 0.5f};
+  }));
+  EXPECT_EQ(sim.hand(true).held_pose, FingerPose::Fist);
+  step(runner, R"({"action": "pose", "hand": "left", "pose": "schedule"})");
+  EXPECT_EQ(sim.hand(true).held_pose, std::nullopt);
+
+  for (const char* bad : {R"({"action": "pose", "hand": "left", "pose": "wave"})",
+                          R"({"action": "connect", "hand": "middle"})", R"({"action": "fly"})",
+                          R"({"action": "battery", "hand": "left", "level": 300})"}) {
+    EXPECT_THROW(step(runner, bad), std::invalid_argument) << bad;
+  }
+  EXPECT_EQ(step(runner, R"({"action": "quit"})"), StepOutcome::Quit);
+}
+
+TEST_F(SimulatorSteps, EveryRequestIsRecordedAndApplied) {
+  Simulator sim(config());
+  sim.plug();
+  Reader reader(sim.port_name());
+  reader.write({0x16, 0x02, 0x04, 0x03, 0x22, 0xAA, 0xFF});  // LED of the right glove
+  reader.write({0x0D, 0x0B});                                // channel 11
+  ASSERT_TRUE(eventually([&] { return sim.received().size() == 2; }));
+  EXPECT_EQ(sim.received()[0].name, "SetLedColor");
+  EXPECT_EQ(sim.led_color(false), (std::array<std::uint8_t, 3>{0x22, 0xAA, 0xFF}));
+  EXPECT_EQ(sim.channel(), 11);
+  std::ifstream record(dir_.path() / "record.jsonl");
+  std::stringstream text;
+  text << record.rdbuf();
+  EXPECT_EQ(text.str(), "{\"request\":\"SetLedColor\",\"bytes\":[22,2,4,3,34,170,255]}\n"
+                        "{\"request\":\"SetChannel\",\"bytes\":[13,11]}\n");
+}
+
+}  // namespace
+}  // namespace tessaron::tools::dongle_sim

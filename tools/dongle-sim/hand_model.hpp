@@ -1,0 +1,76 @@
+#pragma once
+// One simulated glove behind the dongle: whether it is connected, its battery, the finger
+// pose it holds or the schedule it follows, its add-on module's buttons, joystick and
+// trigger, and its wrist orientation; and the messages it streams on every tick.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dongle_messages.hpp"
+
+namespace tessaron::tools::dongle_sim {
+
+enum class FingerPose { Straight, Open, Fist };
+
+// Parses "straight", "open" or "fist".
+std::optional<FingerPose> finger_pose_named(const std::string& name);
+
+// The sixteen channels of a pose, in wire order (little, ring, middle, index, thumb, thumb CMC).
+std::array<std::uint16_t, 16> pose_channels(FingerPose pose);
+
+// A pose held for a while; the glove moves to the next one over the last part of it.
+struct PoseStep {
+  FingerPose pose = FingerPose::Straight;
+  std::chrono::milliseconds hold{1000};
+};
+
+// Straight, open and fist, one second each, round and round.
+std::vector<PoseStep> default_pose_schedule();
+
+// The channels at a moment of the schedule (which repeats): the step's pose, blended
+// linearly toward the next step's over the step's last fifth.
+std::array<std::uint16_t, 16> scheduled_channels(const std::vector<PoseStep>& schedule,
+                                                 std::chrono::milliseconds since_start);
+
+// The add-on module's inputs; the names are those of the module's input message.
+struct ModuleInput {
+  bool top = false;
+  bool bottom = false;
+  bool trigger_button = false;
+  bool trackpad_bottom = false;
+  bool body = false;
+  std::uint8_t joystick_x = 146;
+  std::uint8_t joystick_y = 135;
+  std::uint8_t trigger = 89;        // the resting end of an uncalibrated trigger
+  std::uint8_t touch_level = 255;   // above 210: nothing touched
+  bool operator==(const ModuleInput&) const = default;
+};
+
+// The button byte as the module sends it (active low).
+std::uint8_t module_button_byte(const ModuleInput& input);
+
+// A unit quaternion (w, x, y, z) as the glove sends it: each component as 32768 * (1 - q).
+std::array<std::uint16_t, 4> wire_quaternion(const std::array<float, 4>& q);
+
+struct SimulatedHand {
+  bool is_left = true;
+  bool connected = true;
+  std::uint8_t battery = 50;  // the raw level 0..100 the dongle reports
+  bool charging = false;
+  std::optional<FingerPose> held_pose;  // none: the schedule
+  ModuleInput module;
+  // None: a slow turn about the vertical axis, so the orientation keeps changing.
+  std::optional<std::array<float, 4>> orientation;
+};
+
+// The battery byte of the connection message: 255 while the hand is away.
+std::uint8_t battery_byte(const SimulatedHand& hand);
+
+// The finger-sensor, module-input and wrist messages of one tick of a connected hand.
+std::vector<Payload> hand_stream_messages(const SimulatedHand& hand, const std::vector<PoseStep>& schedule,
+                                          std::uint32_t tick, std::chrono::milliseconds since_start);
+
+}  // namespace tessaron::tools::dongle_sim

@@ -1,0 +1,135 @@
+#include "steps.hpp"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+namespace tessaron::tools::dongle_sim {
+namespace {
+
+namespace json = boost::json;
+
+const std::map<std::string, Fault> kFaults = {
+    {"bad_crc", Fault::BadCrc},           {"empty_frame", Fault::EmptyFrame},
+    {"oversized_frame", Fault::OversizedFrame}, {"split_frame", Fault::SplitFrame},
+    {"many_frames", Fault::ManyFramesInOneWrite}, {"long_run", Fault::LongRunWithoutDelimiter},
+};
+
+std::string text_of(const json::object& step, const char* key) {
+  const auto* value = step.if_contains(key);
+  if (value == nullptr || !value->is_string()) throw std::invalid_argument(std::string("missing text \"") + key + "\"");
+  return std::string(value->as_string());
+}
+
+std::uint8_t byte_of(const json::value& value, const char* key) {
+  const auto number = value.to_number<std::int64_t>();
+  if (number < 0 || number > 255) throw std::invalid_argument(std::string("\"") + key + "\" is not a byte");
+  return static_cast<std::uint8_t>(number);
+}
+
+// The hands a step names, left first.
+std::vector<bool> hands_of(const json::object& step) {
+  const std::string hand = text_of(step, "hand");
+  if (hand == "left") return {true};
+  if (hand == "right") return {false};
+  if (hand == "both") return {true, false};
+  throw std::invalid_argument("unknown hand " + hand);
+}
+
+void change_each(Simulator& sim, const json::object& step, const std::function<void(SimulatedHand&)>& change) {
+  for (bool is_left : hands_of(step)) sim.change_hand(is_left, change);
+}
+
+void apply_module(const json::object& step, ModuleInput& m) {
+  const std::pair<const char*, bool ModuleInput::*> buttons[] = {
+      {"top", &ModuleInput::top}, {"bottom", &ModuleInput::bottom}, {"trigger_button", &ModuleInput::trigger_button},
+      {"trackpad_bottom", &ModuleInput::trackpad_bottom}, {"body", &ModuleInput::body}};
+  const std::pair<const char*, std::uint8_t ModuleInput::*> bytes[] = {
+      {"joystick_x", &ModuleInput::joystick_x}, {"joystick_y", &ModuleInput::joystick_y},
+      {"trigger", &ModuleInput::trigger}, {"touch_level", &ModuleInput::touch_level}};
+  for (const auto& [key, field] : buttons) {
+    if (const auto* v = step.if_contains(key)) m.*field = v->as_bool();
+  }
+  for (const auto& [key, field] : bytes) {
+    if (const auto* v = step.if_contains(key)) m.*field = byte_of(*v, key);
+  }
+}
+
+using Action = std::function<StepOutcome(StepRunner&, const json::object&)>;
+
+StepOutcome go_on() { return StepOutcome::Continue; }
+
+const std::map<std::string, Action>& actions() {
+  static const std::map<std::string, Action> table = {
+      {"unplug", [](StepRunner& r, const json::object&) { r.sim.unplug(); return go_on(); }},
+      {"plug", [](StepRunner& r, const json::object&) { r.sim.plug(); return go_on(); }},
+      {"quit", [](StepRunner&, const json::object&) { return StepOutcome::Quit; }},
+      {"connect", [](StepRunner& r, const json::object& s) {
+         change_each(r.sim, s, [](SimulatedHand& h) { h.connected = true; });
+         return go_on();
+       }},
+      {"disconnect", [](StepRunner& r, const json::object& s) {
+         change_each(r.sim, s, [](SimulatedHand& h) { h.connected = false; });
+         return go_on();
+       }},
+      {"battery", [](StepRunner& r, const json::object& s) {
+         const std::uint8_t level = byte_of(s.at("level"), "level");
+         const bool charging = s.contains("charging") && s.at("charging").as_bool();
+         change_each(r.sim, s, [&](SimulatedHand& h) {
+           h.battery = level;
+           h.charging = charging;
+         });
+         return go_on();
+       }},
+      {"pose", [](StepRunner& r, const json::object& s) {
+         const std::string name = text_of(s, "pose");
+         const auto pose = finger_pose_named(name);
+         if (!pose && name != "schedule") throw std::invalid_argument("unknown pose " + name);
+         change_each(r.sim, s, [&](SimulatedHand& h) { h.held_pose = pose; });
+         return go_on();
+       }},
+      {"module", [](StepRunner& r, const json::object& s) {
+         change_each(r.sim, s, [&](SimulatedHand& h) { apply_module(s, h.module); });
+         return go_on();
+       }},
+      {"orientation", [](StepRunner& r, const json::object& s) {
+         std::optional<std::array<float, 4>> q;
+         if (const auto* v = s.if_contains("quaternion"); v != nullptr && !v->is_null()) {
+           const auto& a = v->as_array();
+           if (a.size() != 4) throw std::invalid_argument("a quaternion has four numbers");
+           q = std::array<float, 4>{};
+           for (std::size_t i = 0; i < 4; ++i) (*q)[i] = a[i].to_number<float>();
+         }
+         change_each(r.sim, s, [&](SimulatedHand& h) { h.orientation = q; });
+         return go_on();
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+StepOutcome StepRunner::run(const json::object& step) {
+  if (const auto* delay = step.if_contains("delay_ms")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay->to_number<int>()));
+  }
+  if (step.contains("action")) {
+    const std::string name = text_of(step, "action");
+    const auto found = actions().find(name);
+    if (found == actions().end()) throw std::invalid_argument("unknown action " + name);
+    return found->second(*this, step);
+  }
+  if (step.contains("fault")) {
+    const std::string name = text_of(step, "fault");
+    const auto found = kFaults.find(name);
+    if (found == kFaults.end()) throw std::invalid_argument("unknown fault " + name);
+    const int count = step.contains("count") ? step.at("count").to_number<int>() : 4;
+    std::vector<Payload> payloads;
+    for (int i = 0; i < count; ++i) payloads.push_back({0x06, 0x01, log_sequence++});  // numbered dongle logs
+    sim.send_with_fault(payloads, found->second);
+  }
+  return StepOutcome::Continue;
+}
+
+}  // namespace tessaron::tools::dongle_sim
