@@ -28,12 +28,12 @@ void step_loop(benchmark::State& state, bool with_candidates) {
     golden::offer_candidates(*estimator.candidates, {1, 0, 2});
   }
   const auto calibration = golden::golden_calibration();
-  zephra::ZephraHandPoses poses;
+  auto hand = tessaron::device::fennick2::default_fennick2_hand_state();
   std::size_t next = 0;
   for (auto _ : state) {
-    run_zephra_estimation_step(estimator, frames()[next], calibration, 1.0f, poses);
+    run_zephra_estimation_step(estimator, &frames()[next], calibration, 1.0f, {hand.pose, hand.candidate_poses});
     next = (next + 1) % frames().size();
-    benchmark::DoNotOptimize(poses);
+    benchmark::DoNotOptimize(hand);
   }
 }
 
