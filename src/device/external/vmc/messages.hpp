@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config_entity/v27/app_config.hpp"
+#include "device/external/vmc/previous_states.hpp"
 #include "device/shared/components/controller/general_controller_state.hpp"
 #include "device/shared/components/pose/hand_skeleton.hpp"
 #include "device/shared/components/pose/wrist/wrist_calibration_phase.hpp"
@@ -25,13 +26,6 @@ using shared::components::pose::Quaternion;
 using shared::components::pose::wrist::WristCalibrationPhase;
 
 enum class Side : bool { Left, Right };
-
-// The controller states of the previous tick, kept in the device's context; idle at first.
-struct VmcPreviousStates {
-  GeneralControllerState left;
-  GeneralControllerState right;
-  bool operator==(const VmcPreviousStates&) const = default;
-};
 
 struct VmcHands {
   const HandSkeleton& left_skeleton;
