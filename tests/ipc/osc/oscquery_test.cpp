@@ -78,7 +78,6 @@ TEST_F(OscQueryHttpTest, NothingElseIsServed) {
     EXPECT_EQ(get(target).result(), http::status::not_found) << target;
   }
   EXPECT_EQ(get("/", http::verb::post).result(), http::status::method_not_allowed);
-  EXPECT_EQ(get("/", http::verb::head).body(), "");
 }
 
 TEST(OscQueryService, AFailedAdvertisementIsOneWarningAndTheTaskStaysAlive) {

@@ -9,14 +9,14 @@ using config_entity::v27::DeviceColor;
 using ipc::osc::OscArgument;
 using shared::handheld_controller::version::ConnectionStatus;
 
-prelude::MutexLocked<Fennick2Context> context_named(std::string name) {
-  prelude::MutexLocked<Fennick2Context> context(new_fennick2_context("SN1"));
-  context.lock()->state.config.dongle.name = std::move(name);
+Fennick2Context context_named(std::string name) {
+  auto context = new_fennick2_context("SN1");
+  context.state.config.dongle.name = std::move(name);
   return context;
 }
 
 TEST(Fennick2Outputs, MotionBuilderFallsBackToTheFamilyNameAndIdentityWrists) {
-  auto context = context_named("ミトン");
+  prelude::MutexLocked<Fennick2Context> context(context_named("ミトン"));
   context.lock()->state.config.dongle.color = DeviceColor::Cyan;
   const auto packet = build_fennick2_motionbuilder_message("SN1", context);
   ASSERT_EQ(packet.messages.size(), 1u);
@@ -31,7 +31,7 @@ TEST(Fennick2Outputs, MotionBuilderFallsBackToTheFamilyNameAndIdentityWrists) {
 }
 
 TEST(Fennick2Outputs, SnapshotAndDeviceLine) {
-  auto context = context_named("Glove");
+  prelude::MutexLocked<Fennick2Context> context(context_named("Glove"));
   {
     auto ctx = context.lock();
     ctx->state.left.device.connection = ConnectionStatus::Connected;
