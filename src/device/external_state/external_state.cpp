@@ -53,6 +53,12 @@ bool answer_external_state_query(const ExternalState& state, ExternalStateQuery 
   return false;
 }
 
+void record_osc_arrival(ExternalState& state, MonotonicTime now) {
+  auto& arrivals = state.osc_receive_times;
+  arrivals.push_back(now);
+  while (arrivals.size() > kMaxOscReceiveTimes) arrivals.pop_front();
+}
+
 void refresh_external_state(ExternalState& state, std::vector<std::string> processes, MonotonicTime now) {
   state.processes = std::move(processes);
   state.is_steamvr_running = false;

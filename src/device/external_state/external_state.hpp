@@ -45,6 +45,14 @@ bool query_external_state(ExternalStateQuery query);
 // than 1000 ms old (whole milliseconds, truncated; one later than now is 0 ms old).
 bool answer_external_state_query(const ExternalState& state, ExternalStateQuery query, MonotonicTime now);
 
+// At most this many avatar OSC arrivals are kept: only a recent one is ever asked about,
+// and a peer that floods the port must not grow the record.
+inline constexpr std::size_t kMaxOscReceiveTimes = 8;
+
+// Notes one avatar OSC arrival, dropping the oldest beyond kMaxOscReceiveTimes; the
+// caller holds the state for writing.
+void record_osc_arrival(ExternalState& state, MonotonicTime now);
+
 // One watcher tick on a state the caller holds for writing: the new process list,
 // the SteamVR, VRChat and watched flags from it (letter case ignored), and OSC
 // arrivals more than 3000 ms old dropped (one later than now stays).

@@ -79,6 +79,15 @@ TEST(ExternalState, TickDropsArrivalsOlderThanThreeSecondsAndKeepsTheOrder) {
                                        kNow - milliseconds(10), kNow + milliseconds(20)}));
 }
 
+TEST(ExternalState, AFloodOfArrivalsKeepsOnlyTheNewest) {
+  ExternalState state;
+  for (int i = 0; i < 100000; ++i) record_osc_arrival(state, kNow + std::chrono::microseconds(i));
+  ASSERT_EQ(state.osc_receive_times.size(), kMaxOscReceiveTimes);
+  EXPECT_EQ(state.osc_receive_times.back(), kNow + std::chrono::microseconds(99999));
+  EXPECT_EQ(state.osc_receive_times.front(), kNow + std::chrono::microseconds(100000 - kMaxOscReceiveTimes));
+  EXPECT_TRUE(answer_external_state_query(state, Q::VrChatOscRecent, kNow + milliseconds(999)));
+}
+
 TEST(ExternalState, DriverLinkFactIsAnsweredAsStored) {
   ExternalState state;
   state.is_vr_driver_connected = true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "prelude/saturating.hpp"
+
 namespace tessaron::device::shared::components::haptics {
 namespace {
 
@@ -41,17 +43,11 @@ bool update_duty_guard(HapticsState& state, bool any_on, MonotonicTime now) {
   return !state.cooldown_since || whole_ms_between(*state.cooldown_since, now) >= kCooldownMs;
 }
 
-// Truncated to an integer within [0, max]; NaN and negatives give 0.
-std::uint32_t to_unsigned(float value, float max) {
-  if (!(value > 0.0f)) return 0;
-  if (value >= max) return static_cast<std::uint32_t>(max);
-  return static_cast<std::uint32_t>(value);
-}
-
+// Pulses may come from OSC peers: NaN, negatives and huge values saturate.
 BodyHapticsPayload encode_pulse(const BodyPulse& pulse) {
-  const std::uint32_t frequency = to_unsigned(pulse.frequency, 65535.0f);
-  const std::uint32_t duration_ms = to_unsigned(pulse.duration * 1000.0f, 65535.0f);
-  const std::uint32_t amplitude = to_unsigned(pulse.amplitude * 255.0f, 255.0f);
+  const auto frequency = prelude::saturate_to<std::uint32_t>(pulse.frequency, 0, 65535);
+  const auto duration_ms = prelude::saturate_to<std::uint32_t>(pulse.duration * 1000.0f, 0, 65535);
+  const auto amplitude = prelude::saturate_to<std::uint32_t>(pulse.amplitude * 255.0f, 0, 255);
   return {static_cast<std::uint8_t>(frequency & 0xFF), static_cast<std::uint8_t>(frequency >> 8),
           static_cast<std::uint8_t>(duration_ms & 0xFF), static_cast<std::uint8_t>(duration_ms >> 8),
           static_cast<std::uint8_t>(amplitude)};

@@ -142,6 +142,7 @@ TEST(BodyHaptics, DrainEncodesClampedPulsesInQueueOrder) {
     BodyHapticsPayload expected;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
       // 100 Hz, 10 ms, 0.1 × 255 = 25.5 → 25.
       {"plain pulse", {100.0f, 0.1f, 0.01f}, {0x64, 0x00, 0x0A, 0x00, 0x19}},
@@ -149,6 +150,7 @@ TEST(BodyHaptics, DrainEncodesClampedPulsesInQueueOrder) {
       {"negative duration", {20.0f, 0.5f, -1.0f}, {0x14, 0x00, 0x00, 0x00, 0x7F}},
       {"long duration", {20.5f, 0.0f, 100.0f}, {0x14, 0x00, 0xFF, 0xFF, 0x00}},
       {"not a number", {nan, nan, nan}, {0x00, 0x00, 0x00, 0x00, 0x00}},
+      {"infinities from a peer", {inf, -inf, inf}, {0xFF, 0xFF, 0xFF, 0xFF, 0x00}},
   };
   HapticsState state = haptics_state_new(kT0);
   for (const Case& c : cases) state.body_pulses.push_back(c.pulse);

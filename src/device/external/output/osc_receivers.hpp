@@ -1,0 +1,24 @@
+#pragma once
+// What the two OSC receivers do with a message: the product's receiver registers
+// clients and applies haptics requests to the addressed glove; the VRChat receiver notes
+// when VRChat's avatar toggles its OSC gesture. Neither takes DEVICE_MANAGER or the
+// external state's write lock for a datagram that asks nothing of them.
+#include "device/device_manager.hpp"
+#include "device/external_state/external_state.hpp"
+#include "ipc/osc/receiver.hpp"
+#include "protocol/hc/clients.hpp"
+#include "protocol/hc/requests.hpp"
+
+namespace tessaron::device::external {
+
+inline constexpr std::string_view kVrchatGestureToggleAddress = "/avatar/parameters/_awake_GestureToggle_OSC";
+
+// Applies one haptics request to one device (a glove's hand; the sheet sensor ignores it).
+void apply_received_haptics(const Device& device, const protocol::hc::OscHapticsRequest& request);
+
+ipc::osc::OscMessageHandler product_osc_handler(SharedDeviceList devices,
+                                                protocol::hc::HcClients& clients = protocol::hc::hc_clients());
+
+ipc::osc::OscMessageHandler vrchat_osc_handler(SharedExternalState external = external_state());
+
+}  // namespace tessaron::device::external

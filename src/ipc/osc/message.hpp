@@ -1,0 +1,51 @@
+#pragma once
+// OSC 1.0 messages as the program builds and reads them, encoded and decoded by liblo.
+// Four argument kinds are sent (Int, Float, String, Bool); a received argument of
+// any other kind is kept as its type tag so that checks of argument kinds can refuse it.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "prelude/result.hpp"
+
+namespace tessaron::ipc::osc {
+
+// A received argument of a kind the program does not use (for example a blob or a double).
+struct OtherArgument {
+  char type_tag = 0;
+  bool operator==(const OtherArgument&) const = default;
+};
+
+using OscArgument = std::variant<std::int32_t, float, std::string, bool, OtherArgument>;
+
+struct OscMessage {
+  std::string address;
+  std::vector<OscArgument> arguments;
+  bool operator==(const OscMessage&) const = default;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One message as one datagram. Fails for an address that does not begin with '/', a text
+// holding a NUL byte (OSC strings end at the first one) and an argument of another kind.
+prelude::Result<Bytes> encode_osc_message(const OscMessage& message);
+
+// Messages as bundles with the immediate time tag, in order, each bundle at most
+// `max_datagram_size` bytes; a message too large for any bundle fails the whole list.
+prelude::Result<std::vector<Bytes>> encode_osc_bundles(std::span<const OscMessage> messages,
+                                                       std::size_t max_datagram_size);
+
+// A received bundle; the program reads no bundle's content.
+struct OscBundle {
+  bool operator==(const OscBundle&) const = default;
+};
+
+using OscPacket = std::variant<OscMessage, OscBundle>;
+
+// A datagram as a message or a bundle; the error names what is malformed.
+prelude::Result<OscPacket> decode_osc_packet(std::span<const std::uint8_t> datagram);
+
+}  // namespace tessaron::ipc::osc

@@ -1,0 +1,41 @@
+#pragma once
+// Sending OSC from the program's UDP sockets. Sockets are non-blocking: a send is one
+// system call made at once, and a full send buffer fails it like any other error, so no
+// worker thread ever waits in a send.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/ip/udp.hpp>
+
+#include "ipc/osc/message.hpp"
+#include "ipc/osc/packet.hpp"
+#include "prelude/result.hpp"
+
+namespace tessaron::ipc::osc {
+
+using Udp = boost::asio::ip::udp;
+
+// The largest VMC bundle: below the usual path MTU, tunnels included, so no bundle is
+// fragmented on the way to a receiver on the local network.
+inline constexpr std::size_t kSafeUdpPayloadSize = 1400;
+
+// A UDP socket bound to `address` ("0.0.0.0:0" style), non-blocking.
+prelude::Result<Udp::socket> bind_udp_socket(const boost::asio::any_io_executor& executor, std::string_view address);
+
+// One datagram now; callable from several threads on one socket.
+prelude::Result<void> send_datagram(Udp::socket& socket, const Udp::endpoint& to, std::span<const std::uint8_t> bytes);
+
+// "host:port" to the first IPv4 address it names: a numeric host at once, a name through
+// the asynchronous resolver. An empty host or a bad port names nothing.
+boost::asio::awaitable<prelude::Result<Udp::endpoint>> resolve_target(std::string_view target);
+
+// The packet's messages to `target`, in order. VMC packets go out as bundles of at most
+// kSafeUdpPayloadSize bytes, the others one message per datagram. An encoding failure
+// prints "Failed to encode OSC message : {}" and ends the packet; a send failure prints
+// "Failed to send message to {} : {}" and goes on. Both lines go to standard output.
+boost::asio::awaitable<void> send_osc_messages(Udp::socket& socket, std::string target, const OutgoingOscPacket& packet);
+
+}  // namespace tessaron::ipc::osc

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/use_future.hpp>
+
+#include "device/external/output/osc_receivers.hpp"
+#include "device/external/output/output_tick.hpp"
+#include "support/osc_bytes.hpp"
+#include "support/udp_listener.hpp"
+
+namespace tessaron::device::external {
+namespace {
+
+namespace asio = boost::asio;
+using ipc::osc::OscMessage;
+using ipc::osc::OscTarget;
+using protocol::hc::OscHapticsRequest;
+using protocol::hc::OscHapticsRequestKind;
+
+Fennick2Device glove(const std::string& id) {
+  auto context = std::make_shared<prelude::MutexLocked<fennick2::Fennick2Context>>(fennick2::new_fennick2_context(id));
+  return Fennick2Device{fennick2::new_fennick2_device_parts(id, std::move(context)), true};
+}
+
+SharedDeviceList two_gloves(std::optional<std::string> main) {
+  auto list = std::make_shared<prelude::MutexLocked<DeviceList>>();
+  list->lock()->devices.push_back(glove("SN1"));
+  list->lock()->devices.push_back(glove("SN2"));
+  list->lock()->main_handheld_controller_id = std::move(main);
+  return list;
+}
+
+std::vector<OscTarget> targets(const OutputTick& tick) {
+  std::vector<OscTarget> out;
+  for (const auto& p : tick.packets) out.push_back(p.target);
+  return out;
+}
+
+TEST(OutputTick, TheMainGloveFeedsVmcVrchatAndMotionBuilderTheOthersMotionBuilder) {
+  app::config::AppConfigStore store(app::config::AppConfig{});
+  auto devices = two_gloves("SN2");
+  auto list = devices->lock();
+  std::get<Fennick2Device>(list->devices[1]).parts.context->lock()->state.right.controller_state.general.button_a =
+      shared::components::controller::ButtonState::Pressed;
+  const auto tick = collect_output_tick(*list, store);
+  ASSERT_EQ(tick.devices.size(), 2u);
+  EXPECT_FALSE(tick.devices[0].is_main);
+  EXPECT_TRUE(tick.devices[1].is_main);
+  EXPECT_EQ(targets(tick), (std::vector{OscTarget::MotionBuilder, OscTarget::Vmc, OscTarget::VRChat, OscTarget::MotionBuilder}));
+  EXPECT_EQ(tick.packets[0].messages[0].arguments[0], ipc::osc::OscArgument{std::string("SN1")});
+  EXPECT_EQ(tick.packets[3].messages[0].arguments[0], ipc::osc::OscArgument{std::string("SN2")});
+  EXPECT_EQ(tick.packets[2].messages.size(), 44u);
+  // The pressed button is an event once; the state it was compared with is now the current one.
+  EXPECT_EQ(tick.packets[1].messages.size(), 1u + 32u + 2u + 1u);
+  const auto again = collect_output_tick(*list, store);
+  EXPECT_EQ(again.packets[1].messages.size(), 1u + 32u + 1u);
+}
+
+TEST(OutputTick, NoMainControllerNoVrchatNorVmc) {
+  app::config::AppConfigStore store(app::config::AppConfig{});
+  auto devices = two_gloves(std::nullopt);
+  const auto tick = collect_output_tick(*devices->lock(), store);
+  EXPECT_EQ(targets(tick), (std::vector{OscTarget::MotionBuilder, OscTarget::MotionBuilder}));
+  const auto empty = collect_output_tick(DeviceList{}, store);
+  EXPECT_TRUE(empty.devices.empty());
+  EXPECT_TRUE(empty.packets.empty());
+}
+
+TEST(OutputDestination, SwitchesAddressesAndPortsAsConfigured) {
+  app::config::AppConfig config;
+  config.vmc_ip = "192.168.1.5";
+  config.vmc_port = 39539;
+  config.motionbuilder_ip = "";
+  config.motionbuilder_port = 7;
+  for (auto target : {OscTarget::VRChat, OscTarget::Vmc, OscTarget::MotionBuilder}) {
+    EXPECT_EQ(output_destination(target, config), std::nullopt);
+  }
+  config.is_vrc_osc_enabled = config.is_vmc_enabled = config.is_motionbuilder_enabled = true;
+  EXPECT_EQ(output_destination(OscTarget::VRChat, config), "127.0.0.1:9000");
+  EXPECT_EQ(output_destination(OscTarget::Vmc, config), "192.168.1.5:39539");
+  EXPECT_EQ(output_destination(OscTarget::MotionBuilder, config), ":7");
+}
+
+TEST(SendOutputTick, EachPacketGoesWhereTheConfigurationSaysAtThatMoment) {
+  test_support::UdpListener vmc;
+  test_support::UdpListener motionbuilder;
+  app::config::AppConfig config;
+  config.is_vmc_enabled = true;
+  config.vmc_port = vmc.port();
+  config.is_motionbuilder_enabled = true;
+  config.motionbuilder_port = motionbuilder.port();
+  app::config::AppConfigStore store(config);
+  auto devices = two_gloves("SN1");
+  const auto tick = collect_output_tick(*devices->lock(), store);
+  asio::io_context io;
+  auto socket = ipc::osc::bind_udp_socket(io.get_executor(), "0.0.0.0:0").value();
+  auto sent = asio::co_spawn(io, send_output_tick(socket, tick, store), asio::use_future);
+  io.run();
+  sent.get();
+  using namespace test_support::osc_bytes;
+  for (int i = 0; i < 2; ++i) {
+    const auto packet = motionbuilder.receive();
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(Bytes(packet->begin(), packet->begin() + 12), str("/Fennick"));
+  }
+  const auto bundle = vmc.receive();
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(Bytes(bundle->begin(), bundle->begin() + 8), str("#bundle"));
+  // Switched off: the next tick sends nothing there.
+  store.change([](app::config::AppConfig& c) { c.is_motionbuilder_enabled = false; });
+  motionbuilder.set_limit(std::chrono::milliseconds(200));
+  while (motionbuilder.receive()) {
+  }
+  io.restart();
+  auto again = asio::co_spawn(io, send_output_tick(socket, tick, store), asio::use_future);
+  io.run();
+  again.get();
+  EXPECT_EQ(motionbuilder.receive(), std::nullopt);
+}
+
+TEST(ReceivedHaptics, RequestsReachTheAddressedHand) {
+  auto devices = two_gloves("SN2");
+  auto& clients = protocol::hc::hc_clients();
+  const auto handler = product_osc_handler(devices, clients);
+  const ipc::osc::Udp::endpoint sender(asio::ip::make_address("127.0.0.1"), 5555);
+  handler({"/TN/HC/SN1/Haptics/Finger", {1, 1, 3, 0, 0, 0, 15}}, sender);
+  handler({"/TN/HC//Haptics/Body", {1, 0, 160.0f, 0.5f, 0.1f}}, sender);
+  handler({"/TN/HC/NOPE/Haptics/Body", {1, 1, 160.0f, 0.5f, 0.1f}}, sender);
+  auto list = devices->lock();
+  {
+    auto first = std::get<Fennick2Device>(list->devices[0]).parts.context->lock();
+    const auto& h = first->left.haptics;
+    EXPECT_TRUE(h.osc_matrix[0][0]);
+    EXPECT_TRUE(h.osc_matrix[0][1]);
+    EXPECT_FALSE(h.osc_matrix[0][2]);
+    EXPECT_EQ(h.finger_mask, 15);
+    EXPECT_TRUE(first->right.haptics.body_pulses.empty());
+  }
+  auto second = std::get<Fennick2Device>(list->devices[1]).parts.context->lock();
+  ASSERT_EQ(second->right.haptics.body_pulses.size(), 1u);
+  EXPECT_EQ(second->right.haptics.body_pulses[0], (shared::components::haptics::BodyPulse{160.0f, 0.5f, 0.1f}));
+  EXPECT_TRUE(second->left.haptics.body_pulses.empty());
+}
+
+TEST(ReceivedRegistration, ConnectAndDisconnectUseTheSendersAddress) {
+  protocol::hc::HcClients clients;
+  const auto handler = product_osc_handler(two_gloves(std::nullopt), clients);
+  handler({"/TN/HC/Connect", {9001}}, {asio::ip::make_address("10.1.2.3"), 40000});
+  ASSERT_EQ(clients.read()->clients.size(), 1u);
+  EXPECT_EQ(clients.read()->clients[0].ip, "10.1.2.3");
+  EXPECT_EQ(clients.read()->clients[0].port, 9001u);
+  handler({"/TN/HC/Disconnect", {1}}, {asio::ip::make_address("10.1.2.3"), 40001});
+  EXPECT_TRUE(clients.read()->clients.empty());
+}
+
+TEST(VrchatReceiver, OnlyTheGestureToggleIsNoted) {
+  auto external = std::make_shared<prelude::RwLocked<ExternalState>>();
+  const auto handler = vrchat_osc_handler(external);
+  handler({"/avatar/parameters/GestureLeft", {1}}, {});
+  EXPECT_TRUE(external->read()->osc_receive_times.empty());
+  handler({std::string(kVrchatGestureToggleAddress), {true}}, {});
+  EXPECT_EQ(external->read()->osc_receive_times.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tessaron::device::external

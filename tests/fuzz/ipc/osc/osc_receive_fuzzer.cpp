@@ -1,0 +1,24 @@
+// Arbitrary datagrams through the receiver's decoding and the product protocol's request
+// parsing; a message that decodes re-encodes to bytes that decode to the same bytes again.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "ipc/osc/message.hpp"
+#include "ipc/osc/receiver.hpp"
+#include "protocol/hc/requests.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tessaron;
+  const std::span<const std::uint8_t> datagram(data, size);
+  ipc::osc::handle_osc_datagram(datagram, {}, [](const ipc::osc::OscMessage& message, const ipc::osc::Udp::endpoint&) {
+    (void)protocol::hc::parse_hc_request(message);
+    const auto encoded = ipc::osc::encode_osc_message(message);
+    if (!encoded.ok()) return;  // a kind the program does not send
+    const auto again = ipc::osc::decode_osc_packet(encoded.value());
+    if (!again.ok()) __builtin_trap();
+    const auto& message_again = std::get<ipc::osc::OscMessage>(again.value());
+    if (ipc::osc::encode_osc_message(message_again).value() != encoded.value()) __builtin_trap();
+  });
+  return 0;
+}

@@ -1,0 +1,94 @@
+#include "ipc/osc/message.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/osc_bytes.hpp"
+
+namespace tessaron::ipc::osc {
+namespace {
+
+using namespace test_support::osc_bytes;
+
+TEST(OscMessage, EncodesEveryArgumentKindByTheStandard) {
+  // "/a" pads to four bytes; ",ifsTF" with its NUL to eight.
+  const Bytes expected = {'/', 'a', 0, 0, ',', 'i', 'f', 's', 'T', 'F', 0, 0,
+                          0xFF, 0xFF, 0xFF, 0xFE,   // Int -2
+                          0x3F, 0xC0, 0x00, 0x00,   // Float 1.5
+                          'h', 'i', 0, 0};          // String "hi"
+  const OscMessage message{"/a", {std::int32_t{-2}, 1.5f, std::string("hi"), true, false}};
+  EXPECT_EQ(encode_osc_message(message), prelude::Result<Bytes>(expected));
+}
+
+TEST(OscMessage, StringOfFourCharactersGetsAFullWordOfPadding) {
+  const OscMessage message{"/abc", {std::string("wxyz")}};
+  EXPECT_EQ(encode_osc_message(message).value(), cat({str("/abc"), str(",s"), Bytes{'w', 'x', 'y', 'z', 0, 0, 0, 0}}));
+}
+
+TEST(OscMessage, RefusesWhatOscCannotCarry) {
+  EXPECT_FALSE(encode_osc_message({"no-slash", {}}).ok());
+  EXPECT_FALSE(encode_osc_message({std::string("/a\0b", 4), {}}).ok());
+  EXPECT_FALSE(encode_osc_message({"/a", {std::string("x\0y", 3)}}).ok());
+  EXPECT_FALSE(encode_osc_message({"/a", {OtherArgument{'d'}}}).ok());
+}
+
+TEST(OscBundles, ImmediateTimeTagAndSizedElements) {
+  const OscMessage first{"/VMC/Ext/T", {2.5f}};
+  const OscMessage second{"/x", {std::int32_t{7}}};
+  const Bytes first_bytes = cat({str("/VMC/Ext/T"), str(",f"), f32(2.5f)});
+  const Bytes second_bytes = cat({str("/x"), str(",i"), i32(7)});
+  const auto bundles = encode_osc_bundles(std::vector{first, second}, 1400);
+  ASSERT_TRUE(bundles.ok());
+  ASSERT_EQ(bundles.value().size(), 1u);
+  EXPECT_EQ(bundles.value()[0], bundle({first_bytes, second_bytes}));
+}
+
+TEST(OscBundles, SplitsBeforeTheLimitAndKeepsTheOrder) {
+  std::vector<OscMessage> messages;
+  for (std::int32_t i = 0; i < 40; ++i) messages.push_back({"/n", {i}});  // 12 bytes each, 16 as elements
+  const auto bundles = encode_osc_bundles(messages, 16 + 16 * 15);
+  ASSERT_TRUE(bundles.ok());
+  ASSERT_EQ(bundles.value().size(), 3u);  // 15 + 15 + 10
+  std::int32_t next = 0;
+  for (const auto& datagram : bundles.value()) {
+    EXPECT_LE(datagram.size(), 16u + 16 * 15);
+    for (std::size_t at = 16; at < datagram.size(); at += 16) {
+      EXPECT_EQ(Bytes(datagram.begin() + at, datagram.begin() + at + 16),
+                cat({be32(12), str("/n"), str(",i"), i32(next)}));
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, 40);
+}
+
+TEST(OscBundles, AMessageLargerThanAnyBundleFails) {
+  std::vector<OscMessage> messages{{"/big", std::vector<OscArgument>(100, OscArgument{1.0f})}};
+  EXPECT_FALSE(encode_osc_bundles(messages, 256).ok());
+}
+
+TEST(OscDecode, ReadsWhatTheStandardWrites) {
+  const Bytes datagram = cat({str("/TN/HC/Connect"), str(",ifsTFd"), i32(-1), f32(0.25f), str("id"),
+                              Bytes{0x3F, 0xF0, 0, 0, 0, 0, 0, 0}});
+  const auto packet = decode_osc_packet(datagram);
+  ASSERT_TRUE(packet.ok()) << packet.error().message;
+  const OscMessage expected{"/TN/HC/Connect",
+                            {std::int32_t{-1}, 0.25f, std::string("id"), true, false, OtherArgument{'d'}}};
+  EXPECT_EQ(std::get<OscMessage>(packet.value()), expected);
+}
+
+TEST(OscDecode, BundlesAreRecognisedAndMalformedDataIsAnError) {
+  EXPECT_EQ(decode_osc_packet(bundle({cat({str("/x"), str(",i"), i32(1)})})).value(), OscPacket{OscBundle{}});
+  const std::vector<Bytes> malformed = {
+      {},
+      Bytes{'#', 'b', 'u', 'n', 'd', 'l', 'e', 0},          // no time tag
+      cat({str("/x"), str(",i")}),                        // the Int is missing
+      cat({str("/x"), str(",i"), i32(1), Bytes{0}}),      // a stray byte
+      Bytes{'/', 'x', 'y', 'z'},                          // unterminated address
+      cat({str("x"), str(",i"), i32(1)}),                 // no leading slash
+  };
+  for (const auto& datagram : malformed) EXPECT_FALSE(decode_osc_packet(datagram).ok()) << datagram.size();
+}
+
+}  // namespace
+}  // namespace tessaron::ipc::osc

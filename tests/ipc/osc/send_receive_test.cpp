@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/use_future.hpp>
+
+#include "ipc/osc/receiver.hpp"
+#include "ipc/osc/send.hpp"
+#include "support/count_text.hpp"
+#include "support/eventually.hpp"
+#include "support/log_capture.hpp"
+#include "support/osc_bytes.hpp"
+#include "support/udp_listener.hpp"
+
+namespace tessaron::ipc::osc {
+namespace {
+
+namespace asio = boost::asio;
+using namespace test_support::osc_bytes;
+using test_support::UdpListener;
+
+// Runs one coroutine to its end on a private io_context.
+template <class Awaitable>
+void run(asio::io_context& io, Awaitable task) {
+  auto done = asio::co_spawn(io, std::move(task), asio::use_future);
+  io.restart();
+  io.run();
+  done.get();
+}
+
+std::string send_and_capture_stdout(const std::string& target, const OutgoingOscPacket& packet) {
+  asio::io_context io;
+  auto socket = bind_udp_socket(io.get_executor(), "0.0.0.0:0").value();
+  testing::internal::CaptureStdout();
+  run(io, send_osc_messages(socket, target, packet));
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(SendOscMessages, StopsAtTheFirstMessageThatCannotBeEncoded) {
+  UdpListener listener;
+  const OutgoingOscPacket packet{{{"/one", {std::int32_t{1}}}, {"/two", {std::string("a\0b", 3)}}, {"/three", {}}},
+                                 OscTarget::VRChat};
+  const auto printed = send_and_capture_stdout("127.0.0.1:" + std::to_string(listener.port()), packet);
+  EXPECT_EQ(listener.receive(), cat({str("/one"), str(",i"), i32(1)}));
+  EXPECT_EQ(printed.rfind("Failed to encode OSC message : ", 0), 0u) << printed;
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+  listener.set_limit(std::chrono::milliseconds(200));
+  EXPECT_EQ(listener.receive(), std::nullopt) << "the third message must not be sent";
+}
+
+TEST(SendOscMessages, ATargetThatNamesNothingFailsEveryMessage) {
+  const OutgoingOscPacket packet{{{"/a", {}}, {"/b", {}}}, OscTarget::Vmc};
+  for (const std::string target : {":39539", "127.0.0.1:", "127.0.0.1:70000", "nohost"}) {
+    const OutgoingOscPacket per_message{packet.messages, OscTarget::MotionBuilder};
+    const auto printed = send_and_capture_stdout(target, per_message);
+    EXPECT_EQ(test_support::count_text(printed, "Failed to send message to " + target + " : "), 2u) << printed;
+  }
+}
+
+TEST(SendOscMessages, VmcPacketsArriveAsBundlesOfASafeSize) {
+  UdpListener listener;
+  OutgoingOscPacket packet{{}, OscTarget::Vmc};
+  for (int i = 0; i < 60; ++i) {
+    packet.messages.push_back({"/VMC/Ext/Bone/Pos", {std::string("LeftIndexProximal"), 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f}});
+  }
+  const auto printed = send_and_capture_stdout("127.0.0.1:" + std::to_string(listener.port()), packet);
+  EXPECT_EQ(printed, "");
+  std::size_t elements = 0;
+  while (elements < 60) {
+    auto datagram = listener.receive();
+    ASSERT_TRUE(datagram);
+    EXPECT_LE(datagram->size(), kSafeUdpPayloadSize);
+    EXPECT_EQ(Bytes(datagram->begin(), datagram->begin() + 8), str("#bundle"));
+    elements += (datagram->size() - 16) / 80;  // each element: 4-byte size and a 76-byte message
+  }
+  EXPECT_EQ(elements, 60u);
+}
+
+struct Received {
+  std::mutex mutex;
+  std::vector<std::pair<OscMessage, Udp::endpoint>> messages;
+  std::size_t size() {
+    std::lock_guard lock(mutex);
+    return messages.size();
+  }
+};
+
+class ReceiverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::install_logger_once();
+    auto socket = bind_udp_socket(io_.get_executor(), "127.0.0.1:0").value();
+    port_ = socket.local_endpoint().port();
+    spawn_osc_receiver(std::move(socket), [this](const OscMessage& m, const Udp::endpoint& from) {
+      std::lock_guard lock(received_.mutex);
+      received_.messages.emplace_back(m, from);
+    });
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  void TearDown() override {
+    io_.stop();
+    thread_.join();
+  }
+
+  asio::io_context io_;
+  std::thread thread_;
+  std::uint16_t port_ = 0;
+  Received received_;
+  UdpListener peer_;
+};
+
+TEST_F(ReceiverTest, HandsOnMessagesWithTheirSenderAndSurvivesBadDatagrams) {
+  test_support::LogCapture log;
+  peer_.send_to(port_, Bytes{1, 2, 3});
+  peer_.send_to(port_, Bytes(2000, '/'));
+  peer_.send_to(port_, bundle({cat({str("/x"), str(",i"), i32(1)})}));
+  peer_.send_to(port_, cat({str("/TN/HC/Connect"), str(",i"), i32(9001)}));
+  ASSERT_TRUE(test_support::eventually([&] { return received_.size() == 1; }));
+  const auto& [message, sender] = received_.messages[0];
+  EXPECT_EQ(message, (OscMessage{"/TN/HC/Connect", {std::int32_t{9001}}}));
+  EXPECT_EQ(sender.port(), peer_.port());
+  const auto text = log.text();
+  EXPECT_EQ(test_support::count_text(
+                text, "Failed to decode received data (size: 3, addr: 127.0.0.1:" + std::to_string(peer_.port()) + "): "),
+            1u)
+      << text;
+  EXPECT_EQ(test_support::count_text(text, "Failed to receive from socket: Message too long"), 1u) << text;
+}
+
+}  // namespace
+}  // namespace tessaron::ipc::osc

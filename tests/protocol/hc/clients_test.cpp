@@ -1,0 +1,98 @@
+#include "protocol/hc/clients.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/count_text.hpp"
+#include "support/log_capture.hpp"
+#include "support/osc_bytes.hpp"
+#include "support/udp_listener.hpp"
+
+namespace tessaron::protocol::hc {
+namespace {
+
+using test_support::count_text;
+
+std::vector<std::pair<std::string, std::uint32_t>> listed(const HcClientList& list) {
+  std::vector<std::pair<std::string, std::uint32_t>> out;
+  for (const auto& c : list.clients) out.emplace_back(c.ip, c.port);
+  return out;
+}
+
+TEST(HcClients, RegistersOnceAndRefusesWhatCannotReceive) {
+  HcClientList list;
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9001), HcRegistration::Added);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9001), HcRegistration::AlreadyRegistered);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9002), HcRegistration::Added);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 0), HcRegistration::RefusedPort);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 65536), HcRegistration::RefusedPort);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 0xFFFFFFFFu), HcRegistration::RefusedPort);
+  EXPECT_EQ(listed(list), (std::vector<std::pair<std::string, std::uint32_t>>{{"10.0.0.2", 9001}, {"10.0.0.2", 9002}}));
+}
+
+TEST(HcClients, TheListIsCapped) {
+  HcClientList list;
+  for (std::uint32_t port = 1; port <= kMaxHcClients; ++port) {
+    ASSERT_EQ(register_hc_client(list, "10.0.0.2", port), HcRegistration::Added);
+  }
+  EXPECT_EQ(register_hc_client(list, "10.0.0.3", 9001), HcRegistration::RefusedListFull);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 1), HcRegistration::AlreadyRegistered);
+  EXPECT_EQ(list.clients.size(), kMaxHcClients);
+}
+
+TEST(HcClients, ADisconnectRemovesOnlyTheSendersRegistrations) {
+  HcClientList list;
+  (void)register_hc_client(list, "10.0.0.2", 9001);
+  (void)register_hc_client(list, "10.0.0.3", 9002);
+  (void)register_hc_client(list, "10.0.0.2", 9002);
+  (void)register_hc_client(list, "10.0.0.4", 9003);
+  // From 10.0.0.2 with port 9002: both of its programs go, the other machine's 9002 stays.
+  EXPECT_EQ(unregister_hc_clients(list, "10.0.0.2"), 2u);
+  EXPECT_EQ(listed(list), (std::vector<std::pair<std::string, std::uint32_t>>{{"10.0.0.3", 9002}, {"10.0.0.4", 9003}}));
+  EXPECT_EQ(unregister_hc_clients(list, "10.0.0.9"), 0u);
+}
+
+TEST(HcClients, ConnectAndDisconnectAreLogged) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  HcClients clients;
+  connect_hc_client(clients, "127.0.0.1", 9001);
+  connect_hc_client(clients, "127.0.0.1", 9001);
+  connect_hc_client(clients, "127.0.0.1", 0);
+  connect_hc_client(clients, "127.0.0.1", 0);  // within a second of the first refusal: not logged
+  disconnect_hc_client(clients, "127.0.0.5", 4242);
+  const auto text = log.text();
+  EXPECT_EQ(count_text(text, "TNP client connected (HC): 127.0.0.1:9001"), 1u) << text;
+  EXPECT_EQ(count_text(text, "TNP client refused (HC): 127.0.0.1:0"), 1u) << text;
+  EXPECT_EQ(count_text(text, "TNP client disconnected (HC): 127.0.0.5:4242"), 1u) << text;
+  EXPECT_EQ(clients.read()->clients.size(), 1u);
+}
+
+TEST(HcClients, EveryClientReceivesEachMessage) {
+  test_support::UdpListener first;
+  test_support::UdpListener second;
+  auto& clients = hc_clients();
+  connect_hc_client(clients, "127.0.0.1", first.port());
+  connect_hc_client(clients, "127.0.0.1", second.port());
+  send_hc_message(clients, {"/TN/HC/Device", {1}});
+  using namespace test_support::osc_bytes;
+  const Bytes expected = cat({str("/TN/HC/Device"), str(",i"), i32(1)});
+  EXPECT_EQ(first.receive(), expected);
+  EXPECT_EQ(second.receive(), expected);
+  disconnect_hc_client(clients, "127.0.0.1", first.port());
+  EXPECT_TRUE(clients.read()->clients.empty());
+}
+
+TEST(HcClients, AMessageThatCannotBeEncodedIsWarnedAboutAndNotSent) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  test_support::UdpListener listener(std::chrono::milliseconds(200));
+  auto& clients = hc_clients();
+  connect_hc_client(clients, "127.0.0.1", listener.port());
+  send_hc_message(clients, {"/TN/HC/Device", {1, std::string("a\0b", 3)}});
+  EXPECT_EQ(listener.receive(), std::nullopt);
+  EXPECT_EQ(count_text(log.text(), "src/protocol/hc/clients.cpp"), 1u) << log.text();
+  disconnect_hc_client(clients, "127.0.0.1", listener.port());
+}
+
+}  // namespace
+}  // namespace tessaron::protocol::hc
