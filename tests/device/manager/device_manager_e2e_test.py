@@ -138,10 +138,18 @@ class DeviceRoad(unittest.TestCase):
             self.wait_count("Port removed: ", n)
 
         cycle(1)  # the first plug makes what lives on (pools, the watcher's listing)
-        before = resources()
+        before = resources()  # may hold a descriptor of a listing in progress, never fewer
         for n in range(2, 22):
             cycle(n)
-        wait_for(f"descriptors and threads back to {before}", lambda: resources() == before, timeout=10)
+        seen = []
+
+        def back_to_before():
+            seen.append(resources())
+            return seen[-1][0] <= before[0] and seen[-1][1] <= before[1]
+        try:
+            wait_for("descriptors and threads back", back_to_before, timeout=10)
+        except AssertionError:
+            self.fail(f"descriptors, threads before {before}, after 20 plug cycles {seen[-1]}")
         self.assertEqual(self.count("Setup Fennick2 | "), 21)
 
 
