@@ -1,14 +1,21 @@
 #include "main/device_launch_hooks.hpp"
 
+#include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
+#include "device/state_server/spawn_device_state_server.hpp"
+#include "event/app_events.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::main {
 
-device::DeviceManagerLaunchHooks device_launch_hooks([[maybe_unused]] const shell::Application& app) {
+device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& app) {
   device::DeviceManagerLaunchHooks hooks;
-  // Not built yet, left empty: open_osc_sockets, spawn_output_loop and spawn_vr_link
-  // (the outputs), spawn_device_state_server (the device state, which emits its
-  // announcement through `app`), fennick2_estimators (the pose estimator).
+  hooks.spawn_device_state_server = [&app](const device::DeviceManager& shares) {
+    device::spawn_device_state_server(shares, [&app](std::uint16_t port, std::string_view key) {
+      return app.send_event(event::kDeviceStateServerConnection, event::device_state_server_connection_payload(port, key));
+    });
+  };
+  hooks.fennick2_estimators = device::fennick2::hand_estimation_model::zephra::make_zephra_hand_pose_estimator;
+  // Not built yet, left empty: open_osc_sockets, spawn_output_loop and spawn_vr_link (the outputs).
   return hooks;
 }
 
