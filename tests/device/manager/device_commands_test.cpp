@@ -63,8 +63,9 @@ class DeviceCommands : public ::testing::Test {
 };
 
 TEST_F(DeviceCommands, SelectingTakesTheKindOfTheFirstMatchingEntryAndLogsTheIdAsText) {
-  shares().device_state->lock()->device_info = {{"A", DeviceKind::Fennick2}, {"B", DeviceKind::Fennick},
-                                                {"B", DeviceKind::Verlane}};
+  shares().device_state->lock()->device_info = {{"A", {DeviceSummary::Fennick2{}}},
+                                                {"B", {DeviceSummary::Fennick{}}},
+                                                {"B", {DeviceSummary::Verlane{}}}};
   test_support::LogCapture log;
   select_device_id(manager, "B");
   EXPECT_EQ(shares().device_state->lock()->selected_device, (SelectedDevice{"B", DeviceKind::Fennick}));
