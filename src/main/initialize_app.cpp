@@ -34,6 +34,7 @@ boost::asio::awaitable<void> initialize_app(const shell::Application& app, const
   hooks.load_config();
   hooks.spawn_config_save_task();
   hooks.spawn_openvr_path_report();
+  hooks.spawn_device_manager_launch(app);
   hooks.update_app_state();
 
   auto folder = co_await prelude::unwrap_or_fatal(shell::executable_folder());

@@ -12,6 +12,7 @@
 #include "device/external_state/proc_process_lister.hpp"
 #include "device/external_state/watcher.hpp"
 #include "event/app_events.hpp"
+#include "main/device_launch_hooks.hpp"
 #include "main/load_app_config.hpp"
 #include "openvr_driver/vrpathreg.hpp"
 #include "prelude/error/failure.hpp"
@@ -115,6 +116,7 @@ StartupBindings make_startup_bindings() {
       prelude::warn_on_error(co_await openvr_driver::log_vrpathreg_state());
     });
   };
+  b.hooks.spawn_device_manager_launch = spawn_device_manager_launch;
   b.hooks.update_app_state = [source] { source->update_app_state(); };
   b.hooks.main_window_config = [] { return app_context()->read()->main_window_config; };
   b.hooks.set_main_window_open = [] { app_context()->write()->is_main_window_open = true; };

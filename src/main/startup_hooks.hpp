@@ -9,6 +9,7 @@
 
 #include "app/context/app_state.hpp"
 #include "app/context/window_config.hpp"
+#include "shell/application.hpp"
 
 namespace tessaron::main {
 
@@ -37,6 +38,9 @@ struct StartupHooks {
   std::function<void()> spawn_config_save_task;
   // Spawns the one-time report of SteamVR's registered paths.
   std::function<void()> spawn_openvr_path_report;
+  // Spawns the device manager's start gate, which launches the device side once the
+  // first-run flow and any configuration downgrade are over.
+  std::function<void(const shell::Application&)> spawn_device_manager_launch;
   // Re-resolves theme and language into the application context.
   std::function<void()> update_app_state;
   // The window settings main_window is re-created from.

@@ -69,11 +69,11 @@ constexpr std::array kRows = std::to_array<Row>({
     {"confirm_beta", Sync, App, "handle", ""},
 
     {"device_initialize_firmware_installer", Async, Device, "", ""},
-    {"device_install_firmware", Async, Device, "target: FirmwareInstallerTarget", ""},
+    {"device_install_firmware", Async, Device, "target: FirmwareInstallerTarget", "", kFallible},
     {"device_get_firmware_installer_state", Async, Device, "", "FirmwareInstallerState", false, kNoEntryLine},
     {"device_set_main_handheld_controller", Async, Device, "id: optional String", ""},
     {"device_is_main_handheld_controller", Async, Device, "id: String", "bool", false, kNoEntryLine},
-    {"device_select_device_id", Async, Device, "id: String", ""},
+    {"device_select_device_id", Async, Device, "id: String", "", false, kNoEntryLine},  // logs the id as plain text
     {"device_deselect_device", Async, Device, "", ""},
 
     {"fennick_request_pairing", Async, Fennick, "id: String", ""},

@@ -52,6 +52,10 @@ class Startup : public ::testing::Test {
     hooks.load_config = [this] { log("load_config"); };
     hooks.spawn_config_save_task = [this] { log("spawn_config_save_task"); };
     hooks.spawn_openvr_path_report = [this] { log("spawn_openvr_path_report"); };
+    hooks.spawn_device_manager_launch = [this](const shell::Application& given) {
+      EXPECT_EQ(&given, &app);
+      log("spawn_device_manager_launch");
+    };
     hooks.update_app_state = [this] { log("update_app_state"); };
     hooks.main_window_config = [this] { return context.windows.front(); };
     hooks.set_main_window_open = [this] { log("set_main_window_open"); };
@@ -84,7 +88,7 @@ TEST_F(Startup, InitialisationRunsItsStepsInOrder) {
   EXPECT_EQ(steps, (std::vector<std::string>{"spawn_external_state_watcher", "is_first_launch", "record_app_version",
                                              "store_paths", "is_config_downgrade_pending", "set_config_ready",
                                              "load_config", "spawn_config_save_task", "spawn_openvr_path_report",
-                                             "update_app_state"}));
+                                             "spawn_device_manager_launch", "update_app_state"}));
   EXPECT_EQ(paths.main_window, context.windows.front());
   EXPECT_EQ(paths.config_path.filename(), "config");
   EXPECT_EQ(paths.log_path.filename(), "app.log");
@@ -98,7 +102,8 @@ TEST_F(Startup, FirstLaunchAndPendingDowngradeSkipTheirMarks) {
   run_initialize();
   EXPECT_EQ(steps, (std::vector<std::string>{"spawn_external_state_watcher", "is_first_launch", "store_paths",
                                              "is_config_downgrade_pending", "load_config", "spawn_config_save_task",
-                                             "spawn_openvr_path_report", "update_app_state"}));
+                                             "spawn_openvr_path_report", "spawn_device_manager_launch",
+                                             "update_app_state"}));
 }
 
 TEST_F(Startup, TrayItemsAreMatchedExactly) {

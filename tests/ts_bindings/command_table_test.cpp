@@ -29,10 +29,11 @@ TEST(CommandTable, CountsOfCallKindsResultsAndEntryLines) {
   EXPECT_EQ(silent, (std::set<std::string_view>{"log_info", "log_warn", "log_error", "is_steamvr_running",
                                                 "is_openvr_driver_active", "is_openvr_driver_installed",
                                                 "device_get_firmware_installer_state",
-                                                "device_is_main_handheld_controller"}));
-  EXPECT_EQ(none, 128);
+                                                "device_is_main_handheld_controller",
+                                                "device_select_device_id"}));  // logs its id as plain text
+  EXPECT_EQ(none, 127);
   EXPECT_EQ(value, 21);
-  EXPECT_EQ(fallible, 6);
+  EXPECT_EQ(fallible, 7);  // device_install_firmware refuses while an installer runs
   EXPECT_EQ(no_value_params, 27);
 }
 

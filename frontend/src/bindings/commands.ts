@@ -623,7 +623,7 @@ export function bindCommands(invoke: Invoke) {
     /** `device_initialize_firmware_installer` (async). */
     deviceInitializeFirmwareInstaller: (): Promise<null> =>
       invoke<null>("device_initialize_firmware_installer", {}),
-    /** `device_install_firmware` (async). */
+    /** `device_install_firmware` (async). Rejects with null on failure. */
     deviceInstallFirmware: (target: FirmwareInstallerTarget): Promise<null> =>
       invoke<null>("device_install_firmware", { target }),
     /** `device_get_firmware_installer_state` (async). */

@@ -15,10 +15,12 @@ Fennick2DeviceParts set_up_fennick2_device(const std::string& device_id, const H
                                            app::config::AppConfigStore& store) {
   Fennick2Context context = new_fennick2_context(device_id);
   context.state.config.shared = config::clone_fennick2_config(store);
-  context.state.config.dongle = store.read([&](const app::config::AppConfig& c) {
+  std::optional<DongleConfig> stored_dongle = store.read([&](const app::config::AppConfig& c) {
     auto it = c.fennick2.dongle_configs.find(device_id);
-    return it == c.fennick2.dongle_configs.end() ? DongleConfig{} : it->second;
+    return it == c.fennick2.dongle_configs.end() ? std::nullopt : std::optional<DongleConfig>(it->second);
   });
+  if (!stored_dongle) app_log::warn(config::kLogTarget, "Fennick2 dongle config is not found | {}", device_id);
+  context.state.config.dongle = stored_dongle.value_or(DongleConfig{});
   for (bool is_left : {true, false}) {
     Fennick2HandRuntime& runtime = context.runtime(is_left);
     SingleGloveConfig& glove = context.glove(is_left);

@@ -36,6 +36,14 @@ bool is_known(const std::vector<SerialPortEntry>& known, const std::string& seri
   return std::any_of(known.begin(), known.end(), [&](const auto& k) { return k.serial_number == serial_number; });
 }
 
+// A removed device's dongle that is still listed was unplugged and plugged in again
+// within one tick: forgetting its port lets the next tick open it anew.
+void forget_ports_of(std::vector<SerialPortEntry>& known, const std::vector<std::string>& serial_numbers) {
+  std::erase_if(known, [&](const SerialPortEntry& entry) {
+    return std::find(serial_numbers.begin(), serial_numbers.end(), entry.serial_number) != serial_numbers.end();
+  });
+}
+
 }  // namespace
 
 boost::asio::awaitable<void> watch_serial_ports_tick(PortWatcherHost& host, std::vector<SerialPortEntry>& known_ports) {
@@ -43,7 +51,7 @@ boost::asio::awaitable<void> watch_serial_ports_tick(PortWatcherHost& host, std:
   auto listed = list_device_ports(target);
   if (!listed) {
     prelude::warn_on_error(prelude::Result<void>(listed.error()));
-    host.remove_dead_devices();
+    forget_ports_of(known_ports, host.remove_dead_devices());
     co_return;
   }
   const auto& ports = listed.value();
@@ -64,6 +72,7 @@ boost::asio::awaitable<void> watch_serial_ports_tick(PortWatcherHost& host, std:
     auto handle = co_await prelude::run_blocking([&] { return open_with_retries(port.port_name); });
     if (!handle) {
       app_log::info(kCommunicatorTarget, "Failed to create serial_device port ({})", port.port_name);
+      known_ports.pop_back();  // tried again on the next tick while it stays listed
       continue;
     }
     app_log::info(kCommunicatorTarget, "Create serial_device port ({})", port.port_name);
@@ -77,7 +86,7 @@ boost::asio::awaitable<void> watch_serial_ports_tick(PortWatcherHost& host, std:
     host.setup_device(std::move(device.device), device.serial_number, device.kind);
     host.select_device_if_none(device.serial_number, device.kind);
   }
-  host.remove_dead_devices();
+  forget_ports_of(known_ports, host.remove_dead_devices());
 }
 
 boost::asio::awaitable<void> watch_serial_ports(std::shared_ptr<PortWatcherHost> host) {

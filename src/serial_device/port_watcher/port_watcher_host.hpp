@@ -2,6 +2,7 @@
 // What the port watcher needs of the device manager.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "serial_device/communicator/port_listing.hpp"
 #include "serial_device/communicator/serial_device.hpp"
@@ -18,8 +19,9 @@ class PortWatcherHost {
                             communicator::SerialDeviceKind kind) = 0;
   // Selects the device for the front end when none is selected.
   virtual void select_device_if_none(const std::string& serial_number, communicator::SerialDeviceKind kind) = 0;
-  // Removes every device whose link is no longer alive, and a main id naming none left.
-  virtual void remove_dead_devices() = 0;
+  // Removes every device whose link is no longer alive, and a main id naming none left;
+  // answers the removed devices' serial numbers.
+  virtual std::vector<std::string> remove_dead_devices() = 0;
 };
 
 }  // namespace tessaron::serial_device::port_watcher

@@ -39,6 +39,8 @@ TEST_F(Setup, MissingEntriesLoadAsDefaultsWithAWarningAndArePersistedOnTheFirstC
   }
   EXPECT_NE(log.text().find("Fennick2 config is not found | SN9_LEFT"), std::string::npos) << log.text();
   EXPECT_NE(log.text().find("Fennick2 config is not found | SN9_RIGHT"), std::string::npos);
+  EXPECT_NE(log.text().find("WARN  tessaron::device::fennick2::config] Fennick2 dongle config is not found | SN9\n"),
+            std::string::npos);
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0].glove_id, "SN9_LEFT");
   EXPECT_TRUE(made[0].is_left);

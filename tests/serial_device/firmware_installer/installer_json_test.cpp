@@ -104,9 +104,9 @@ TEST(InstallerJson, TypeDescriptionsMatchTheJsonForms) {
 // The records fit the rows of the two commands that carry them: the argument is read and
 // logged in its debug form, the state answered as JSON.
 std::optional<FirmwareInstallerTarget> g_installed;
-boost::asio::awaitable<void> install(FirmwareInstallerTarget target) {
+boost::asio::awaitable<prelude::Result<void>> install(FirmwareInstallerTarget target) {
   g_installed = target;
-  co_return;
+  co_return prelude::Result<void>{};
 }
 boost::asio::awaitable<FirmwareInstallerState> get_state() {
   co_return FirmwareInstallerState{FirmwareInstallerTarget{SerialDeviceKind::FennickLeft, "L"},

@@ -50,13 +50,16 @@ class RecordingHost final : public PortWatcherHost {
     std::lock_guard lock(mutex_);
     if (!selected_) selected_ = serial;
   }
-  void remove_dead_devices() override {
+  std::vector<std::string> remove_dead_devices() override {
     std::lock_guard lock(mutex_);
+    std::vector<std::string> removed;
     std::erase_if(links_, [&](auto& entry) {
       if (entry.second->is_alive()) return false;
-      removed_.push_back(entry.first);
+      removed.push_back(entry.first);
       return true;
     });
+    removed_.insert(removed_.end(), removed.begin(), removed.end());
+    return removed;
   }
 
   void set_installer_target(std::optional<communicator::PortFilter> target) {
@@ -390,12 +393,13 @@ TEST_F(PortWatcherTicks, TheDongleBeingFlashedIsRemovedAndAddedAgainWithANewLink
   EXPECT_EQ(sim->received().back().name, "RequestDeviceVersion");
 }
 
-TEST_F(PortWatcherTicks, AReplugBetweenTwoTicksIsNotSeenButTheDeadLinkIsRemoved) {
+TEST_F(PortWatcherTicks, AReplugBetweenTwoTicksRemovesTheDeadLinkAndTheNextTickOpensThePortAgain) {
   test_support::LogCapture log;
   auto sim = dongle("SIM-DONGLE-1", kFennick2Dongle);
   list({{sim->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}});
   tick();
   ASSERT_EQ(host_->setups(), 1u);
+  ASSERT_TRUE(eventually([&] { return sim->received().size() == 1; }));  // in before the unplug
   sim->unplug();
   sim->plug();
   list({{sim->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}});
@@ -403,10 +407,35 @@ TEST_F(PortWatcherTicks, AReplugBetweenTwoTicksIsNotSeenButTheDeadLinkIsRemoved)
   tick();
   EXPECT_EQ(host_->removed(), 1u);
   EXPECT_EQ(host_->setups(), 1u);
+  EXPECT_TRUE(known_.empty());  // the removed device's port is forgotten
+  EXPECT_EQ(test_support::count_text(log.text(), "Port removed: "), 0u);
+
+  tick();
+  EXPECT_EQ(host_->setups(), 2u);
+  EXPECT_TRUE(host_->is_alive("SIM-DONGLE-1"));
   EXPECT_EQ(known_serials(), std::vector<std::string>{"SIM-DONGLE-1"});
-  const std::string text = log.text();
-  EXPECT_EQ(test_support::count_text(text, "Port removed: "), 0u);
-  EXPECT_EQ(test_support::count_text(text, "Create SerialDevice (path: "), 1u);
+  EXPECT_EQ(test_support::count_text(log.text(), "Create SerialDevice (path: "), 2u);
+  ASSERT_TRUE(eventually([&] { return sim->received().size() == 2; })) << log.text();
+  EXPECT_EQ(sim->received().back().name, "RequestDeviceVersion");
+}
+
+TEST_F(PortWatcherTicks, APortThatCouldNotBeOpenedIsTriedAgainOnALaterTick) {
+  test_support::LogCapture log;
+  auto sim = dongle("SIM-DONGLE-1", kFennick2Dongle);
+  const std::filesystem::path late = dir_ / "late-port";  // not there yet: opening fails
+  list({{late.string(), kFennick2Dongle, "SIM-DONGLE-1"}});
+  tick();
+  EXPECT_EQ(test_support::count_text(log.text(), "Failed to create serial_device port (" + late.string() + ")"), 1u)
+      << log.text();
+  EXPECT_EQ(host_->setups(), 0u);
+  EXPECT_TRUE(known_.empty());
+
+  std::filesystem::create_symlink(sim->port_name(), late);
+  tick();
+  EXPECT_EQ(host_->setups(), 1u);
+  EXPECT_EQ(test_support::count_text(log.text(), "Port added: Fennick2Dongle (SIM-DONGLE-1"), 2u);
+  EXPECT_EQ(test_support::count_text(log.text(), "Create serial_device port (" + late.string() + ")"), 1u);
+  ASSERT_TRUE(eventually([&] { return sim->received().size() == 1; })) << log.text();
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ constexpr std::string_view kTarget = "tessaron::device::shared::handheld_control
 constexpr std::size_t kWindow = 10;
 constexpr long kPingIntervalMs = 1001;
 constexpr long kSlotExpiryMs = 801;
+// A slot that one hand answered is given up after this long: the other reply is not
+// coming (that hand went away), and a held slot would block its id, and with it all
+// pinging, once the ids come round to it.
+constexpr long kHalfAnsweredSlotExpiryMs = 10000;
 
 long whole_ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration_cast<milliseconds>(to - from).count();
@@ -39,9 +43,9 @@ PingMonitor ping_monitor_new(std::string id, std::string kind_name, Clock::time_
 
 void expire_ping_slots(PingMonitor& monitor, Clock::time_point now) {
   for (auto& slot : monitor.slots) {
-    if (slot.in_use && !slot.left_replied && !slot.right_replied && whole_ms(slot.sent_at, now) >= kSlotExpiryMs) {
-      slot.in_use = slot.left_replied = slot.right_replied = false;
-    }
+    if (!slot.in_use) continue;
+    const long bound = slot.left_replied || slot.right_replied ? kHalfAnsweredSlotExpiryMs : kSlotExpiryMs;
+    if (whole_ms(slot.sent_at, now) >= bound) slot.in_use = slot.left_replied = slot.right_replied = false;
   }
 }
 

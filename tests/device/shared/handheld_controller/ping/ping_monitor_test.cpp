@@ -86,6 +86,41 @@ TEST_F(PingMonitorTest, ReplyWithId255OrUnusedSlotIsIgnoredAndOneSidedSlotBlocks
   EXPECT_FALSE(unanswered.slots[*second].in_use);
 }
 
+TEST_F(PingMonitorTest, ASlotOneHandAnsweredIsFreedAfterTenSecondsSoPingingGoesOn) {
+  const auto sent = t0 + 1001ms;
+  auto id = next_ping_id(monitor, sent);
+  ASSERT_EQ(id, std::optional<std::uint8_t>(0));
+  handle_ping_reply(monitor, 1, *id, true, dongle, left, right, sent + 20ms);
+  expire_ping_slots(monitor, sent + 9999ms);
+  EXPECT_TRUE(monitor.slots[*id].in_use);
+  expire_ping_slots(monitor, sent + 10000ms);
+  EXPECT_FALSE(monitor.slots[*id].in_use);
+  EXPECT_FALSE(monitor.slots[*id].left_replied);
+
+  // The ids come round to the freed slot: the ping goes out and a full answer counts.
+  monitor.next_id = *id;
+  const auto again = sent + 10001ms;
+  ASSERT_EQ(next_ping_id(monitor, again), std::optional<std::uint8_t>(0));
+  handle_ping_reply(monitor, 10, 0, false, dongle, left, right, again + 50ms);
+  EXPECT_EQ(dongle.ping, std::nullopt);  // the stale left reply was dropped with the slot
+  handle_ping_reply(monitor, 10, 0, true, dongle, left, right, again + 40ms);
+  EXPECT_EQ(dongle.ping, std::optional<float>(12.5f));
+}
+
+TEST_F(PingMonitorTest, WithOneHandAwayPingsKeepGoingPastAFullRoundOfIds) {
+  right.connection = ConnectionStatus::NotConnected;
+  auto at = t0;
+  int sent = 0;
+  for (int i = 0; i < 600; ++i) {
+    at += 1001ms;
+    if (auto id = next_ping_id(monitor, at)) {
+      ++sent;
+      handle_ping_reply(monitor, 1, *id, true, dongle, left, right, at + 20ms);
+    }
+  }
+  EXPECT_EQ(sent, 600);
+}
+
 TEST_F(PingMonitorTest, FiveUnstableSamplesInTheWindowNotifyOncePerMinute) {
   auto at = t0;
   auto slow = [&] { at += 1001ms; ping(at, 300ms, 0, 300ms, 0); };

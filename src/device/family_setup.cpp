@@ -1,0 +1,59 @@
+#include "device/family_setup.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "app_log/log.hpp"
+#include "prelude/runtime.hpp"
+
+namespace tessaron::device {
+namespace {
+
+Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
+                             const FamilySetUpEnvironment& env) {
+  app_log::info(fennick2::kLogTarget, "Setup Fennick2 | {}", id);
+  app_log::info(fennick2::kLogTarget, "Run Fennick2 | {}", id);
+  Fennick2Device device{fennick2::set_up_fennick2_device(id, env.fennick2_estimators, env.store), false};
+  {
+    auto holder = device.parts.link->lock();
+    *holder = std::move(link);
+    (*holder)->push_request(hc::request::RequestDeviceVersion{});
+  }
+  device.is_running = true;
+  env.spawn(fennick2::fennick2_ticker_task(device.parts));
+  env.spawn(fennick2::fennick2_device_task(device.parts));
+  return device;
+}
+
+// The first-generation glove and the sheet sensor get their rows with their families;
+// until then their dongles are released like those of any other kind.
+constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
+    {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device},
+});
+
+}  // namespace
+
+FamilySetUpEnvironment default_family_setup_environment(fennick2::HandPoseEstimatorFactory fennick2_estimators) {
+  return FamilySetUpEnvironment{app::config::app_config_store(), std::move(fennick2_estimators),
+                                [](boost::asio::awaitable<void> task) { prelude::spawn(std::move(task)); }};
+}
+
+const FamilySetUp* find_family_setup(SerialDeviceKind kind) {
+  auto found = std::find_if(kFamilySetUps.begin(), kFamilySetUps.end(), [&](const FamilySetUp& row) { return row.kind == kind; });
+  return found == kFamilySetUps.end() ? nullptr : &*found;
+}
+
+void setup_device(DeviceList& list, std::unique_ptr<hc::HandheldControllerHandler> link,
+                  const std::string& serial_number, SerialDeviceKind kind, const FamilySetUpEnvironment& env) {
+  if (Device* existing = find_device(list, serial_number)) {
+    device_replace_serial_link(*existing, std::move(link));
+    return;
+  }
+  const FamilySetUp* family = find_family_setup(kind);
+  if (family == nullptr) return;
+  Device device = family->start(serial_number, std::move(link), env);
+  if (list.devices.empty()) list.main_handheld_controller_id = serial_number;
+  list.devices.push_back(std::move(device));
+}
+
+}  // namespace tessaron::device

@@ -1,0 +1,50 @@
+#pragma once
+// Turning a newly opened dongle port into a running device of its family. One
+// table row per family that is built: its dongle kind and the start of its device
+// (set-up from the stored configuration, link installed, tasks spawned).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "app/config/config_store.hpp"
+#include "device/device_manager.hpp"
+#include "device/fennick2/setup.hpp"
+#include "serial_device/communicator/serial_device_kind.hpp"
+
+namespace tessaron::device {
+
+using serial_device::communicator::SerialDeviceKind;
+
+struct FamilySetUpEnvironment {
+  app::config::AppConfigStore& store;
+  // The second-generation hands' pose estimators; empty leaves the hands at rest.
+  fennick2::HandPoseEstimatorFactory fennick2_estimators;
+  // Starts one of the device's tasks on the runtime.
+  std::function<void(boost::asio::awaitable<void>)> spawn;
+};
+
+// The program's environment: the process-wide store and the task runtime.
+FamilySetUpEnvironment default_family_setup_environment(fennick2::HandPoseEstimatorFactory fennick2_estimators);
+
+// Builds the family's device around `link` and spawns its ticker and device task.
+using StartFamilyDevice = Device (*)(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
+                                     const FamilySetUpEnvironment& env);
+
+struct FamilySetUp {
+  SerialDeviceKind kind;
+  StartFamilyDevice start;
+};
+
+// The row of a dongle kind, or null for a kind whose family has none.
+const FamilySetUp* find_family_setup(SerialDeviceKind kind);
+
+// Under the caller's lock of `list`: a device with the port's serial number only gets
+// the new link (a re-plugged dongle keeps its context and tasks); otherwise the
+// kind's family starts a new device, which becomes the main handheld controller of
+// an empty list. A kind without a family row drops the link, ending its reader.
+void setup_device(DeviceList& list, std::unique_ptr<hc::HandheldControllerHandler> link,
+                  const std::string& serial_number, SerialDeviceKind kind, const FamilySetUpEnvironment& env);
+
+}  // namespace tessaron::device

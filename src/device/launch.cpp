@@ -1,0 +1,52 @@
+#include "device/launch.hpp"
+
+#include <chrono>
+
+#include "app/context/context.hpp"
+#include "app_log/log.hpp"
+#include "device/family_setup.hpp"
+#include "device/port_watcher_host.hpp"
+#include "prelude/error/failure.hpp"
+#include "prelude/runtime.hpp"
+#include "serial_device/port_watcher/port_watcher.hpp"
+
+namespace tessaron::device {
+namespace {
+
+constexpr auto kGatePoll = std::chrono::milliseconds(10);
+
+}  // namespace
+
+prelude::Result<void> launch_device_manager(const DeviceManager& manager, const DeviceManagerLaunchHooks& hooks) {
+  if (hooks.open_osc_sockets) {
+    if (auto opened = hooks.open_osc_sockets(); !opened) return opened;
+  }
+  app_log::info("tessaron::device", "Launch DeviceManager");
+  if (hooks.spawn_output_loop) hooks.spawn_output_loop(manager.devices);
+  auto host = std::make_shared<DeviceManagerPortWatcherHost>(
+      manager, default_family_setup_environment(hooks.fennick2_estimators));
+  prelude::spawn(serial_device::port_watcher::watch_serial_ports(std::move(host)));
+  if (hooks.spawn_device_state_server) hooks.spawn_device_state_server(manager);
+  if (hooks.spawn_vr_link) hooks.spawn_vr_link();
+  return {};
+}
+
+bool is_device_manager_start_allowed() { return app::context::is_app_initialized() && app::context::is_config_ready(); }
+
+boost::asio::awaitable<void> launch_device_manager_when_ready(DeviceManagerLaunchHooks hooks,
+                                                              std::function<bool()> is_start_allowed,
+                                                              SharedDeviceManager manager) {
+  boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
+  while (!is_start_allowed()) {
+    pause.expires_after(kGatePoll);
+    co_await pause.async_wait(boost::asio::use_awaitable);
+  }
+  prelude::Result<void> launched;
+  {
+    auto locked = manager->lock();
+    launched = launch_device_manager(*locked, hooks);
+  }
+  co_await prelude::expect_or_fatal(std::move(launched), "Failed to run DeviceManager");
+}
+
+}  // namespace tessaron::device

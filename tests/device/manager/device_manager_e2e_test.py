@@ -1,0 +1,157 @@
+"""A simulated dongle (tools/dongle-sim) against the real program, without a display:
+the start gate, a plugged second-generation dongle becoming a registered device with
+running tasks, its removal on unplug, and no descriptors or threads left behind by
+many plug cycles. TESSARON_BINARY names the program, DONGLE_SIM the simulator."""
+import json
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "main"))
+from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+
+BINARY = os.environ["TESSARON_BINARY"]
+DONGLE_SIM = os.environ["DONGLE_SIM"]
+SERIAL = "SIM-E2E-1"
+
+
+class Dongle:
+    """One plug of the simulated dongle: plugged while the process runs, unplugged when it ends."""
+
+    def __init__(self, ports_file, record_file):
+        self.process = subprocess.Popen([DONGLE_SIM, "--ports-file", ports_file, "--serial", SERIAL,
+                                         "--record", record_file], stdout=subprocess.PIPE, text=True)
+        self.port = self.process.stdout.readline().strip()
+
+    def unplug(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+        self.process.stdout.close()
+
+
+class DeviceRoad(unittest.TestCase):
+    def setUp(self):
+        self.home = Program.prepare_home()
+        self.addCleanup(remove_home, self.home)
+        self.ports = os.path.join(self.home, "ports.json")
+        self.record = os.path.join(self.home, "record.jsonl")
+        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
+        self.addCleanup(self.program.stop)
+        self.bridge, _ = self.program.bridge()
+        self.dongles = []
+        self.addCleanup(self.unplug_all)
+
+    def unplug_all(self):
+        for dongle in self.dongles:
+            if dongle.process.poll() is None:
+                dongle.unplug()
+
+    def plug(self):
+        dongle = Dongle(self.ports, self.record)
+        self.dongles.append(dongle)
+        return dongle
+
+    def call(self, cmd, args=None):
+        status, answer = invoke(self.bridge, cmd, args)
+        self.assertEqual(status, 200, answer)
+        return answer
+
+    def count(self, text):
+        return self.program.log().count(text)
+
+    def wait_count(self, text, n):
+        wait_for(f"{n} x {text!r}", lambda: self.count(text) >= n)
+        self.assertEqual(self.count(text), n, self.program.log())
+
+    def requests(self):
+        text = read_text(self.record) or ""
+        return [json.loads(line)["request"] for line in text.splitlines() if line]
+
+    def launch(self):
+        self.assertEqual(self.call("initialize_finished"), {"ok": True, "value": None})
+        self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
+
+    def test_a_plugged_dongle_becomes_a_running_device_and_unplugging_removes_it(self):
+        dongle = self.plug()
+        # The first-run flow is not over: the device side waits.
+        self.assertEqual(self.call("device_is_main_handheld_controller", {"id": SERIAL}), {"ok": True, "value": False})
+        self.assertNotIn("Launch DeviceManager", self.program.log())
+        self.assertNotIn("Port added", self.program.log())
+
+        self.launch()
+        self.program.wait_log(f"INFO  tessaron::serial_device] Port added: Fennick2Dongle ({SERIAL}, {dongle.port})\n")
+        self.program.wait_log(f"INFO  tessaron::device::fennick2] Setup Fennick2 | {SERIAL}\n")
+        self.program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {SERIAL}\n")
+        log = self.program.log()
+        self.assertIn(f"WARN  tessaron::device::fennick2::config] Fennick2 dongle config is not found | {SERIAL}\n", log)
+        self.assertLess(log.index(f"Setup Fennick2 | {SERIAL}"), log.index(f"Run Fennick2 | {SERIAL}"))
+        # The first device of an empty list is the main handheld controller.
+        self.assertEqual(self.call("device_is_main_handheld_controller", {"id": SERIAL}), {"ok": True, "value": True})
+        # The device task sent the version request first; the ticker keeps asking for the
+        # gloves' module state every 500 ms.
+        wait_for("the ticker's second round", lambda: self.requests().count("RequestQuorixState") >= 2)
+        self.assertEqual(self.requests()[0], "RequestDeviceVersion")
+
+        dongle.unplug()
+        self.program.wait_log(f"INFO  tessaron::serial_device] Port removed: {dongle.port}\n")
+        self.program.wait_log(f"INFO  tessaron::device::fennick2] Fennick2 removed | {SERIAL}\n")
+        wait_for("the main controller cleared", lambda: self.call(
+            "device_is_main_handheld_controller", {"id": SERIAL}) == {"ok": True, "value": False})
+
+    def test_a_second_firmware_install_while_one_waits_is_refused(self):
+        self.launch()
+        idle = {"target": None, "mode": "Idle", "progress": 0}
+        self.assertEqual(self.call("device_get_firmware_installer_state"), {"ok": True, "value": idle})
+        # A tracker's port is never listed: this installer waits for good.
+        target = {"kind": "OrbiskTracker", "id": None}
+        self.assertEqual(self.call("device_install_firmware", {"target": target}), {"ok": True, "value": None})
+        self.program.wait_log("INFO  tessaron::device] device_install_firmware "
+                              "(target: FirmwareInstallerTarget { kind: OrbiskTracker, id: None })\n")
+        waiting = {"target": target, "mode": "Waiting", "progress": 0}
+        wait_for("the installer waiting", lambda: self.call("device_get_firmware_installer_state") == {
+            "ok": True, "value": waiting})
+
+        second = {"kind": "Fennick2Dongle", "id": "SIM-OTHER"}
+        self.assertEqual(self.call("device_install_firmware", {"target": second}), {"ok": False, "error": None})
+        self.program.wait_log("WARN  tessaron::device] Firmware installer is already running | "
+                              'FirmwareInstallerTarget { kind: Fennick2Dongle, id: Some("SIM-OTHER") }\n')
+        self.assertEqual(self.count("Install firmware: "), 1)
+        # Back to Idle on request; the waiting installer keeps its target.
+        self.assertEqual(self.call("device_initialize_firmware_installer"), {"ok": True, "value": None})
+        self.assertEqual(self.call("device_get_firmware_installer_state"),
+                         {"ok": True, "value": {**waiting, "mode": "Idle"}})
+
+    def test_twenty_plug_cycles_leave_no_descriptor_or_thread_behind(self):
+        self.launch()
+        pid = self.program.process.pid
+
+        def resources():
+            return len(os.listdir(f"/proc/{pid}/fd")), len(os.listdir(f"/proc/{pid}/task"))
+
+        def cycle(n):
+            dongle = self.plug()
+            self.wait_count(f"Run Fennick2 | {SERIAL}\n", n)
+            wait_for("the version request", lambda: self.requests().count("RequestDeviceVersion") >= n)
+            dongle.unplug()
+            self.wait_count(f"Fennick2 removed | {SERIAL}\n", n)
+            self.wait_count("Port removed: ", n)
+
+        cycle(1)  # the first plug makes what lives on (pools, the watcher's listing)
+        before = resources()  # may hold a descriptor of a listing in progress, never fewer
+        for n in range(2, 22):
+            cycle(n)
+        seen = []
+
+        def back_to_before():
+            seen.append(resources())
+            return seen[-1][0] <= before[0] and seen[-1][1] <= before[1]
+        try:
+            wait_for("descriptors and threads back", back_to_before, timeout=10)
+        except AssertionError:
+            self.fail(f"descriptors, threads before {before}, after 20 plug cycles {seen[-1]}")
+        self.assertEqual(self.count("Setup Fennick2 | "), 21)
+
+
+if __name__ == "__main__":
+    unittest.main()

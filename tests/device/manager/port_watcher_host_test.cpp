@@ -1,0 +1,87 @@
+#include "device/port_watcher_host.hpp"
+
+#include <gtest/gtest.h>
+
+#include "device/manager/test_devices.hpp"
+#include "support/log_capture.hpp"
+
+namespace tessaron::device {
+namespace {
+
+using serial_device::firmware_installer::FirmwareInstallerTarget;
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test_support::install_logger_once(); }
+
+  app::config::AppConfigStore store{app::config::AppConfig{}};
+  DeviceManager shares = new_device_manager();
+  DeviceManagerPortWatcherHost host{shares, FamilySetUpEnvironment{store, {}, [](boost::asio::awaitable<void>) {}}};
+};
+
+TEST_F(HostTest, TheInstallerTargetBecomesThePortsLeftOut) {
+  EXPECT_FALSE(host.installer_target());
+  auto state = shares.firmware_installer->lock()->state;
+  state->lock()->target = FirmwareInstallerTarget{SerialDeviceKind::Fennick2Dongle, "SN1"};
+  auto filter = host.installer_target();
+  ASSERT_TRUE(filter);
+  EXPECT_EQ(filter->kind, SerialDeviceKind::Fennick2Dongle);
+  EXPECT_EQ(filter->serial_number, "SN1");
+  state->lock()->target = FirmwareInstallerTarget{SerialDeviceKind::FennickLeft, std::nullopt};
+  EXPECT_EQ(host.installer_target()->kind, SerialDeviceKind::FennickLeft);
+  EXPECT_FALSE(host.installer_target()->serial_number);
+}
+
+struct SelectionCase {
+  SerialDeviceKind kind;
+  std::optional<DeviceKind> selected;
+};
+
+class SelectionByKind : public HostTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(SelectionByKind, NamesTheDongleFamily) {
+  shares.devices->lock()->devices.push_back(testing::fennick2_device("SN1"));
+  host.select_device_if_none("SN1", GetParam().kind);
+  auto selected = shares.device_state->lock()->selected_device;
+  if (!GetParam().selected) {
+    EXPECT_FALSE(selected);
+    return;
+  }
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(*selected, (SelectedDevice{"SN1", *GetParam().selected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SelectionByKind,
+                         ::testing::Values(SelectionCase{SerialDeviceKind::FennickDongle, DeviceKind::Fennick},
+                                           SelectionCase{SerialDeviceKind::VerlaneDongle, DeviceKind::Verlane},
+                                           SelectionCase{SerialDeviceKind::Fennick2Dongle, DeviceKind::Fennick2},
+                                           SelectionCase{SerialDeviceKind::Fennick2Left, std::nullopt}));
+
+TEST_F(HostTest, AnExistingSelectionIsKept) {
+  for (const char* id : {"SN1", "SN2"}) shares.devices->lock()->devices.push_back(testing::fennick2_device(id));
+  host.select_device_if_none("SN1", SerialDeviceKind::Fennick2Dongle);
+  host.select_device_if_none("SN2", SerialDeviceKind::Fennick2Dongle);
+  EXPECT_EQ(shares.device_state->lock()->selected_device->id, "SN1");
+}
+
+TEST_F(HostTest, ADongleWithoutADeviceIsNotSelected) {
+  host.select_device_if_none("SN1", SerialDeviceKind::FennickDongle);  // its family set nothing up
+  EXPECT_FALSE(shares.device_state->lock()->selected_device);
+  shares.devices->lock()->devices.push_back(testing::fennick2_device("SN2"));
+  host.select_device_if_none("SN2", SerialDeviceKind::Fennick2Dongle);
+  EXPECT_EQ(shares.device_state->lock()->selected_device, (SelectedDevice{"SN2", DeviceKind::Fennick2}));
+}
+
+TEST_F(HostTest, DeadDevicesAreRemovedFromTheSharedList) {
+  auto [device, probe] = testing::probed_device("SN1");
+  shares.devices->lock()->devices.push_back(std::move(device));
+  shares.devices->lock()->main_handheld_controller_id = "SN1";
+  EXPECT_TRUE(host.remove_dead_devices().empty());
+  probe->alive = false;
+  EXPECT_EQ(host.remove_dead_devices(), std::vector<std::string>{"SN1"});
+  EXPECT_TRUE(shares.devices->lock()->devices.empty());
+  EXPECT_FALSE(shares.devices->lock()->main_handheld_controller_id);
+}
+
+}  // namespace
+}  // namespace tessaron::device
