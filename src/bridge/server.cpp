@@ -18,13 +18,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
 #include "app_log/log.hpp"
 #include "bridge/grants.hpp"
-#include "bridge/request_guard.hpp"
+#include "bridge/request_rules.hpp"
 #include "prelude/accept_failures.hpp"
 
 namespace tessaron::bridge {
@@ -40,17 +39,6 @@ using namespace asio::experimental::awaitable_operators;
 namespace {
 
 constexpr std::string_view kTarget = "tessaron::bridge";
-constexpr std::string_view kInvokePath = "/__bridge/invoke";
-constexpr std::string_view kEventsPath = "/__bridge/events";
-constexpr std::string_view kKeyHeader = "X-Tessaron-Key";
-// An invocation's body (a page's arguments); any other request has no business
-// sending more than a little.
-constexpr std::size_t kBodyLimit = 16 * 1024 * 1024;
-constexpr std::size_t kPlainBodyLimit = 64 * 1024;
-constexpr std::uint32_t kHeaderLimit = 16 * 1024;
-// The event socket's key message; nothing the page sends after it is larger.
-constexpr std::size_t kHelloLimit = 4 * 1024;
-constexpr std::size_t kEventReadLimit = 64 * 1024;
 constexpr std::size_t kFirstReadSize = 4 * 1024;
 // Same-origin everything; the device-state server is another loopback port, and
 // pictures and videos may be made from blobs by the page.
@@ -58,7 +46,6 @@ constexpr std::string_view kContentSecurityPolicy =
     "default-src 'self'; connect-src 'self' ws://127.0.0.1:*; img-src 'self' data: blob:; "
     "media-src 'self' blob:; style-src 'self' 'unsafe-inline'";
 
-using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 using AnswerChannel = asio::experimental::concurrent_channel<void(boost::system::error_code, bool, json::value)>;
 // Wakes an event writer that waits for its outbox; used on the connection's strand only.
@@ -128,26 +115,6 @@ struct Server::Impl {
     }
   }
 
-  // Why a request is refused on its header alone, if it is.
-  std::optional<http::status> refusal(const http::request_parser<http::string_body>& parser) const {
-    const Request& header = parser.get();
-    if (header.count(http::field::host) > 1) return http::status::bad_request;
-    if (!is_allowed(header)) return http::status::forbidden;
-    if (header.target() != kInvokePath) {
-      if (parser.content_length().value_or(0) > kPlainBodyLimit) return http::status::payload_too_large;
-      return std::nullopt;
-    }
-    if (header.method() != http::verb::post) return http::status::method_not_allowed;
-    if (!key_label(header)) return http::status::unauthorized;
-    return std::nullopt;
-  }
-
-  std::optional<std::string> key_label(const Request& header) const {
-    auto key = header.find(kKeyHeader);
-    if (key == header.end()) return std::nullopt;
-    return keys.label_of(key->value());
-  }
-
   static asio::awaitable<void> serve_connection(std::shared_ptr<Impl> self, tcp::socket socket, ConnectionPlace) {
     try {
       beast::tcp_stream stream(std::move(socket));
@@ -161,12 +128,11 @@ struct Server::Impl {
           if (idle_error) co_return;
           buffer.commit(n);
         }
-        http::request_parser<http::string_body> parser;
-        parser.header_limit(kHeaderLimit);
-        parser.body_limit(kBodyLimit);  // a larger declared length fails at the header
+        RequestParser parser;
+        set_request_limits(parser);
         stream.expires_after(self->limits.header);
         co_await http::async_read_header(stream, buffer, parser, asio::use_awaitable);
-        if (auto refused = self->refusal(parser)) {
+        if (auto refused = refuse_on_header(parser, self->port, self->keys)) {
           // The body, if any, stays unread: answer and close.
           Response response = plain_response(parser.get(), *refused);
           response.keep_alive(false);
@@ -174,7 +140,6 @@ struct Server::Impl {
           co_await http::async_write(stream, response, asio::use_awaitable);
           break;
         }
-        if (parser.get().target() != kInvokePath) parser.body_limit(kPlainBodyLimit);
         stream.expires_after(self->limits.body);
         co_await http::async_read(stream, buffer, parser, asio::use_awaitable);
         stream.expires_never();  // a command may take its time to answer
@@ -197,13 +162,6 @@ struct Server::Impl {
     } catch (const boost::system::system_error&) {
       // The page went away mid-request, or was too slow; nothing to answer.
     }
-  }
-
-  bool is_allowed(const Request& request) const {
-    auto origin = request.find(http::field::origin);
-    bool has_origin = origin != request.end();
-    std::string_view origin_text = has_origin ? std::string_view(origin->value()) : std::string_view{};
-    return is_allowed_request(std::string_view(request[http::field::host]), origin_text, has_origin, port);
   }
 
   asio::awaitable<Response> handle(const Request& request) {
@@ -239,17 +197,12 @@ struct Server::Impl {
   }
 
   asio::awaitable<Response> handle_invoke(const Request& request) {
-    // refusal() has checked the key on the header already.
-    std::optional<std::string> label = key_label(request);
+    // refuse_on_header() has checked the key on the header already.
+    std::optional<std::string> label = key_label(request, keys);
     if (!label) co_return plain_response(request, http::status::unauthorized);
-
-    boost::system::error_code parse_error;
-    json::value body = json::parse(request.body(), parse_error);
-    const json::object* call = body.if_object();
-    const json::string* command = call ? call->contains("cmd") ? call->at("cmd").if_string() : nullptr : nullptr;
-    if (parse_error || command == nullptr) co_return plain_response(request, http::status::bad_request);
-
-    Invocation invocation{*label, std::string(*command), call->contains("args") ? call->at("args") : json::value()};
+    std::optional<Invocation> read = read_invocation(std::move(*label), request.body());
+    if (!read) co_return plain_response(request, http::status::bad_request);
+    Invocation& invocation = *read;
     auto channel = std::make_shared<AnswerChannel>(co_await asio::this_coro::executor, 1);
     {
       Responder responder(invocation.command, [channel](bool ok, json::value result) {
@@ -286,11 +239,7 @@ struct Server::Impl {
     beast::flat_buffer buffer;
     auto [hello_error, hello_size] = co_await ws.async_read(buffer, asio::as_tuple(asio::use_awaitable));
     if (hello_error) co_return;
-    boost::system::error_code parse_error;
-    json::value hello = json::parse(beast::buffers_to_string(buffer.data()), parse_error);
-    const json::object* fields = hello.if_object();
-    const json::string* key = fields && fields->contains("key") ? fields->at("key").if_string() : nullptr;
-    if (parse_error || key == nullptr || !keys.label_of(*key)) {
+    if (!hello_label(beast::buffers_to_string(buffer.data()), keys)) {
       co_await ws.async_close(websocket::close_code::policy_error, asio::use_awaitable);
       co_return;
     }

@@ -25,15 +25,14 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/json.hpp>
 
 #include "app_log/log.hpp"
+#include "platform/hand_over_line.hpp"
 #include "prelude/accept_failures.hpp"
 
 namespace tessaron::platform {
 
 namespace asio = boost::asio;
-namespace json = boost::json;
 using local = asio::local::stream_protocol;
 using namespace asio::experimental::awaitable_operators;
 
@@ -100,23 +99,6 @@ bool hand_over(const sockaddr_un& address, const std::string& message, Clock::ti
   return done;
 }
 
-// The arguments and working folder of one hand-over line; what is missing stays empty.
-std::pair<std::vector<std::string>, std::string> read_hand_over(std::string_view text) {
-  boost::system::error_code ec;
-  json::value message = json::parse(text, ec);
-  std::vector<std::string> args;
-  std::string cwd;
-  if (!ec && message.is_object()) {
-    if (auto* list = message.as_object().if_contains("args"); list && list->is_array()) {
-      for (const auto& a : list->as_array()) {
-        if (a.is_string()) args.emplace_back(a.as_string());
-      }
-    }
-    if (auto* dir = message.as_object().if_contains("cwd"); dir && dir->is_string()) cwd = dir->as_string();
-  }
-  return {std::move(args), std::move(cwd)};
-}
-
 bool is_own_user(local::socket& peer) {
   ucred credentials{};
   socklen_t size = sizeof credentials;
@@ -144,8 +126,7 @@ prelude::Result<SingleInstance::Role> SingleInstance::claim(const std::filesyste
   lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock_fd_ < 0) return prelude::make_error("cannot open {}: {}", lock_path.string(), std::strerror(errno));
 
-  json::object message{{"args", json::array(args.begin(), args.end())}, {"cwd", working_dir}};
-  const std::string line = json::serialize(message) + "\n";
+  const std::string line = hand_over_line({args, working_dir});
   const auto deadline = Clock::now() + kHandOverBudget;
   for (;;) {
     if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
@@ -202,8 +183,8 @@ void SingleInstance::listen(asio::io_context& context, Callback callback) {
                       outcome.index() == 0 ? "the peer left before its line was complete" : "the peer did not finish in time");
         continue;
       }
-      auto [args, cwd] = read_hand_over(*std::get<0>(outcome));
-      listener->callback(std::move(args), std::move(cwd));
+      HandOver hand_over = read_hand_over_line(*std::get<0>(outcome));
+      listener->callback(std::move(hand_over.args), std::move(hand_over.working_dir));
     }
   }, asio::detached);
 }

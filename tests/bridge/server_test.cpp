@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <optional>
 #include <thread>
@@ -63,12 +64,13 @@ class BridgeServer : public ::testing::Test {
   virtual ServerLimits limits() const { return {}; }
 
   // A new server (with its own connection count) in place of the running one.
-  void start_server() {
+  void start_server() { start_server(limits()); }
+  void start_server(ServerLimits server_limits) {
     server_ = std::make_unique<Server>(context_, assets::embedded_store(), keys_, events_, facilities_,
                                        [this](Invocation& call, Responder& responder) {
                                          return handler_ ? handler_(call, responder) : false;
                                        },
-                                       limits());
+                                       server_limits);
     auto port = server_->start();
     ASSERT_TRUE(port.ok());
     port_ = port.value();
@@ -404,12 +406,12 @@ TEST(EventOutbox, WakesTheWriterOnlyWhenItWaits) {
   EXPECT_FALSE(outbox.put("app-state", text));  // already woken
 }
 
+// Few places and a small budget; the deadlines stay far longer than any test takes.
 class StrictBridgeServer : public BridgeServer {
  protected:
   ServerLimits limits() const override {
     ServerLimits strict;
     strict.max_connections = 4;
-    strict.idle = strict.header = strict.body = strict.hello = std::chrono::milliseconds(300);
     strict.subscriber_budget = 256 * 1024;
     return strict;
   }
@@ -420,19 +422,27 @@ TEST_F(StrictBridgeServer, SlowPeersAreDroppedAtTheirDeadline) {
   const std::string upgrade = "GET /__bridge/events HTTP/1.1\r\nHost: HOST\r\nUpgrade: websocket\r\n"
                               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
                               "Sec-WebSocket-Version: 13\r\n\r\n";
-  struct Case { const char* name; std::string sent; std::string first_answer; };
+  using Deadline = std::chrono::milliseconds ServerLimits::*;
+  struct Case { const char* name; Deadline deadline; std::string sent; std::string first_answer; };
   const Case cases[] = {
-      {"a connection that sends nothing", "", ""},
-      {"half a header", "GET / HTTP/1.1\r\nHost: 127.0.0.1", ""},
-      {"half a body", "POST /__bridge/invoke HTTP/1.1\r\nHost: HOST\r\nX-Tessaron-Key: " + main_key_ +
-                          "\r\nContent-Length: 100\r\n\r\n{\"cmd\":", ""},
-      {"an event socket without its key message", upgrade, "HTTP/1.1 101"},
+      {"a connection that sends nothing", &ServerLimits::idle, "", ""},
+      {"half a header", &ServerLimits::header, "GET / HTTP/1.1\r\nHost: 127.0.0.1", ""},
+      {"half a body", &ServerLimits::body, "POST /__bridge/invoke HTTP/1.1\r\nHost: HOST\r\nX-Tessaron-Key: " +
+                                               main_key_ + "\r\nContent-Length: 100\r\n\r\n{\"cmd\":", ""},
+      {"an event socket without its key message", &ServerLimits::hello, upgrade, "HTTP/1.1 101"},
   };
+  constexpr auto kShort = std::chrono::milliseconds(300);
   for (const auto& c : cases) {
-    start_server();  // the places of the last case's peers may not all be given back yet
+    // A server of its own where only the case's deadline is short: no other one can drop
+    // its peers before the peers' guard, however slowly the machine runs.
+    ServerLimits one_short = limits();
+    one_short.idle = one_short.header = one_short.body = one_short.hello = std::chrono::minutes(1);
+    one_short.*c.deadline = kShort;
+    start_server(one_short);
     std::string sent = c.sent;
     if (auto at = sent.find("HOST"); at != std::string::npos) sent.replace(at, 4, host());
     // As many at once as the server takes: each is dropped, and its place freed.
+    const auto started = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 4; ++i) {
       peers.push_back(std::make_unique<RawPeer>(port_));
@@ -443,14 +453,19 @@ TEST_F(StrictBridgeServer, SlowPeersAreDroppedAtTheirDeadline) {
       EXPECT_TRUE(seen.closed) << c.name;
       EXPECT_EQ(seen.bytes.substr(0, c.first_answer.size()), c.first_answer) << c.name;
     }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, kShort) << c.name << ": dropped before its deadline";
+    // A place is given back just after its connection closes; until then a new one is closed at once.
+    EXPECT_TRUE(test_support::eventually(
+        [&] {
+          try {
+            return request(http::verb::get, "/", "", std::nullopt).status == 200;
+          } catch (const boost::system::system_error&) {
+            return false;
+          }
+        },
+        std::chrono::seconds(20)))
+        << c.name;
   }
-  EXPECT_TRUE(test_support::eventually([&] {
-    try {
-      return request(http::verb::get, "/", "", std::nullopt).status == 200;
-    } catch (const boost::system::system_error&) {
-      return false;  // a place not given back yet
-    }
-  }));
 }
 
 TEST_F(StrictBridgeServer, ConnectionsBeyondTheCapAreClosedAtOnce) {

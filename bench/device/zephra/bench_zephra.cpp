@@ -2,9 +2,12 @@
 //   EstimationStep: one hand's step on its estimation tick (goal: 50 us or less on one core).
 //   EstimationStepWithCandidates: the same while a selection offers three candidates.
 //   FullSelection/<frames>: all eighteen models scored over a recording, on a pool of two
-//   threads, until the candidates are published (goal: 1 s or less). 1500 frames is a
+//   threads, until the candidates are published (goal: 1 s or less); cpu_ms_all_threads
+//   is the processor time of all threads per selection. 1500 frames is a
 //   typical recording: four poses held for about 15 s in all at one estimation per 10 ms.
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -28,12 +31,12 @@ void step_loop(benchmark::State& state, bool with_candidates) {
     golden::offer_candidates(*estimator.candidates, {1, 0, 2});
   }
   const auto calibration = golden::golden_calibration();
-  zephra::ZephraHandPoses poses;
+  auto hand = tessaron::device::fennick2::default_fennick2_hand_state();
   std::size_t next = 0;
   for (auto _ : state) {
-    run_zephra_estimation_step(estimator, frames()[next], calibration, 1.0f, poses);
+    run_zephra_estimation_step(estimator, &frames()[next], calibration, 1.0f, {hand.pose, hand.candidate_poses});
     next = (next + 1) % frames().size();
-    benchmark::DoNotOptimize(poses);
+    benchmark::DoNotOptimize(hand);
   }
 }
 
@@ -48,6 +51,7 @@ void BM_FullSelection(benchmark::State& state) {
     input.frames.push_back({frames()[i % frames().size()], std::nullopt});
   }
   boost::asio::thread_pool pool(2);
+  const std::clock_t cpu_start = std::clock();
   for (auto _ : state) {
     auto recording = std::make_shared<zephra::ZephraRecording>(std::vector<zephra::ImitatedPoseFrame>{});
     auto candidates = std::make_shared<zephra::ZephraCandidates>();
@@ -58,6 +62,10 @@ void BM_FullSelection(benchmark::State& state) {
     if (!candidates->lock()->has_value()) state.SkipWithError("no candidates were published");
   }
   state.counters["frames"] = static_cast<double>(input.frames.size());
+  // The work of every thread, per selection: on a loaded machine the wall time says
+  // little, this divided by the pool's two threads is what two free cores would take.
+  state.counters["cpu_ms_all_threads"] = benchmark::Counter(
+      1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC / static_cast<double>(state.iterations()));
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ export const en = {
     installationFinishedDescription: "Everything is set up. Connect your dongle to start using your devices.",
     visitFennickSetup: "Open Fennick setup guide",
     visitVerlaneSetup: "Open Verlane setup guide",
+    usbDriverFailed: "The USB driver was not installed",
+    vrDriverFailed: "The VR driver was not installed",
+    installFailedHint: "The reason is in the log (Settings › Open Log File). You can try again in Settings › {setting}.",
     close: "Close",
   },
   appSettingsView: {

@@ -22,6 +22,9 @@ export const ja: Dictionary = {
     installationFinishedDescription: "セットアップが完了しました。ドングルを接続して、デバイスを使い始めましょう。",
     visitFennickSetup: "Fennickのセットアップガイドを開く",
     visitVerlaneSetup: "Verlaneのセットアップガイドを開く",
+    usbDriverFailed: "USBドライバをインストールできませんでした",
+    vrDriverFailed: "VRドライバをインストールできませんでした",
+    installFailedHint: "理由はログに記録されています（設定 › ログファイルを開く）。設定 › {setting} からもう一度お試しください。",
     close: "閉じる",
   },
   appSettingsView: {

@@ -44,3 +44,11 @@ export function pushModal(kind: ModalKind): void {
 export function closeModal(): void {
   app.modals.pop();
 }
+
+let toastCount = 0;
+
+/** Shows a toast raised by the page itself, such as a failed install. */
+export function showToast(kind: ToastKind, title: string, body: string): void {
+  toastCount += 1;
+  app.toasts.push({ id: `page-${toastCount}`, kind, title, body, link: "" });
+}

@@ -33,6 +33,14 @@ using ts_bindings::TypeExpr;
 // Result of a body that never answers (the process ends, as in restart).
 struct NoAnswer {};
 
+// Result of a body whose row declares neither a result nor a failure, where the program
+// answers a fault instead of stopping: success answers null as the row says, a failure
+// rejects the call with the error's text.
+struct NullOrErrorText {
+  NullOrErrorText(prelude::Result<void> outcome) : result(std::move(outcome)) {}  // implicit: bodies return a Result
+  prelude::Result<void> result;
+};
+
 struct Binding {
   const CommandSpec* spec = nullptr;
   std::function<void(CommandCall)> run_sync;                 // sync commands
@@ -84,6 +92,10 @@ struct ResultShape<void> {
 template <>
 struct ResultShape<NoAnswer> {
   static constexpr bool has_result = false, fallible = false, answers = false;
+};
+template <>
+struct ResultShape<NullOrErrorText> {
+  static constexpr bool has_result = false, fallible = false, answers = true;
 };
 template <class T>
 struct ResultShape<prelude::Result<T>> {
@@ -168,7 +180,10 @@ void log_entry(const CommandSpec& spec, const std::tuple<Stored<A>...>& values, 
 template <class R>
 void answer(const CommandCall& call, R&& result) {
   using S = ResultShape<std::decay_t<R>>;
-  if constexpr (S::fallible) {
+  if constexpr (std::is_same_v<std::decay_t<R>, NullOrErrorText>) {
+    if (result.result.ok()) call.respond(Answer{true, "null"});
+    else answer_failure_text(call, result.result.error().message);
+  } else if constexpr (S::fallible) {
     if (!result) {
       call.respond(Answer{false, "null"});
       return;

@@ -46,18 +46,30 @@ export function writeFiles(root, files) {
   }
 }
 
-// Stand-ins for the desktop tools the program starts: each records its arguments and succeeds.
-const FAKE_TOOLS = ["pkexec", "xdg-open"];
+// Stand-ins for the desktop tools the program starts: each records its arguments and ends with
+// its status, 0 unless a walk's `tools` option gives another. vrpathreg is there only where a
+// walk names it, in a Steam library that holds SteamVR.
+const FAKE_TOOLS = { pkexec: 0, "xdg-open": 0 };
+
+function steamVrTool(home) {
+  const library = join(home, "steam-library");
+  writeFiles(home, {
+    "share/Steam/steamapps/libraryfolders.vdf":
+      `"libraryfolders"\n{\n  "0"\n  {\n    "path"  "${library}"\n    "apps"\n    {\n      "250820"  "1"\n    }\n  }\n}\n`,
+  });
+  return join(library, "steamapps", "common", "SteamVR", "bin", "vrpathreg.sh");
+}
 
 class Program {
-  constructor(binary, home, { files = {}, env = {} }) {
+  constructor(binary, home, { files = {}, env = {}, tools = {} }) {
     this.home = home;
     this.dataDir = join(home, "data");
     mkdirSync(join(home, "run"), { mode: 0o700 });
     mkdirSync(join(home, "bin"));
-    for (const tool of FAKE_TOOLS) {
-      const path = join(home, "bin", tool);
-      writeFileSync(path, `#!/bin/sh\necho "${tool} $*" >> '${join(home, "tools.log")}'\n`);
+    for (const [tool, status] of Object.entries({ ...FAKE_TOOLS, ...tools })) {
+      const path = tool === "vrpathreg" ? steamVrTool(home) : join(home, "bin", tool);
+      mkdirSync(dirname(path), { recursive: true });
+      writeFileSync(path, `#!/bin/sh\necho "${tool} $*" >> '${join(home, "tools.log")}'\nexit ${status}\n`);
       chmodSync(path, 0o755);
     }
     writeFiles(home, files);
@@ -204,7 +216,8 @@ export async function walk(body) {
       return dir;
     },
     // The program in a new home folder; `files` are written into it first, e.g.
-    // {"data/config": "..."}, and `env` is added to its environment.
+    // {"data/config": "..."}, `env` is added to its environment and `tools` sets the exit
+    // status of fake tools, e.g. {pkexec: 126, vrpathreg: 1}.
     async start(options = {}) {
       const program = new Program(binary, t.tempDir(), options);
       t.defer(() => program.stop());

@@ -16,29 +16,11 @@ void warn_failed_run(ZephraEstimator& estimator, std::uint32_t model_idx, const 
                 model_idx, estimator.glove_id, *held_back, error.message);
 }
 
-// The rest pose: every bone at its default rest rotation, splay and flex 0.
-pose::HandSkeleton rest_pose() {
-  const auto& rest = pose::DEFAULT_REST_ROTATIONS;
-  pose::HandSkeleton skeleton;
-  skeleton.thumb.cmc = rest[0][0];
-  skeleton.thumb.mcp = rest[0][1];
-  skeleton.thumb.ip = rest[0][2];
-  pose::FingerSkeleton* fingers[] = {&skeleton.index, &skeleton.middle, &skeleton.ring, &skeleton.little};
-  for (std::size_t f = 0; f < 4; ++f) {
-    fingers[f]->mcp = rest[f + 1][0];
-    fingers[f]->pip = rest[f + 1][1];
-    fingers[f]->dip = rest[f + 1][2];
-  }
-  return skeleton;
-}
-
 // The three candidates' poses; a candidate whose run fails keeps the pose it showed before.
-std::array<CandidatePose, kCandidateCount> run_candidates(ZephraEstimator& estimator,
-                                                          std::array<ZephraCandidate, kCandidateCount>& candidates,
-                                                          const std::optional<std::array<CandidatePose, kCandidateCount>>& shown,
-                                                          const SensorFrame& frame,
-                                                          const CalibrationResult& calibration) {
-  std::array<CandidatePose, kCandidateCount> poses;
+CandidatePoses run_candidates(ZephraEstimator& estimator, std::array<ZephraCandidate, kCandidateCount>& candidates,
+                              const std::optional<CandidatePoses>& shown, const SensorFrame& frame,
+                              const CalibrationResult& calibration) {
+  CandidatePoses poses;
   for (std::size_t slot = 0; slot < kCandidateCount; ++slot) {
     auto& candidate = candidates[slot];
     poses[slot].model_idx = candidate.model_idx;
@@ -49,7 +31,7 @@ std::array<CandidatePose, kCandidateCount> run_candidates(ZephraEstimator& estim
       continue;
     }
     warn_failed_run(estimator, candidate.model_idx, skeleton.error());
-    poses[slot].pose = shown && (*shown)[slot].model_idx == candidate.model_idx ? (*shown)[slot].pose : rest_pose();
+    poses[slot].pose = shown && (*shown)[slot].model_idx == candidate.model_idx ? (*shown)[slot].pose : rest_hand_skeleton();
   }
   return poses;
 }
@@ -83,11 +65,11 @@ prelude::Result<pose::HandSkeleton> step_zephra_model(ZephraSession& session, Ze
       zephra_output_to_finger_pose(inference.value().output, splay_gain, frame, calibration));
 }
 
-void run_zephra_estimation_step(ZephraEstimator& estimator, const std::optional<SensorFrame>& newest_frame,
+void run_zephra_estimation_step(ZephraEstimator& estimator, const SensorFrame* newest_frame,
                                 const CalibrationResult& calibration, float configured_splay_gain,
-                                ZephraHandPoses& poses) {
+                                EstimatedHandPoses poses) {
   estimator.splay_gain = std::clamp(configured_splay_gain, 0.0f, kMaxSplayGain);
-  if (!newest_frame) return;
+  if (newest_frame == nullptr) return;
   const SensorFrame& frame = *newest_frame;
   if (auto recording = estimator.recording->lock(); recording->has_value()) {
     (*recording)->push_back({.values = frame, .label = std::nullopt});
@@ -107,6 +89,28 @@ void run_zephra_estimation_step(ZephraEstimator& estimator, const std::optional<
     return;
   }
   poses.candidate_poses = run_candidates(estimator, **candidates, poses.candidate_poses, frame, calibration);
+}
+
+void ZephraHandPoseEstimator::estimate(const finger_sensor::FingerSensorFrame& frame,
+                                       const CalibrationResult& calibration, float splay_gain,
+                                       EstimatedHandPoses poses) {
+  run_zephra_estimation_step(model_, &frame, calibration, splay_gain, poses);
+}
+
+std::unique_ptr<HandPoseEstimator> make_zephra_hand_pose_estimator(const std::string& glove_id, bool is_left,
+                                                                   std::uint32_t model_idx) {
+  auto model = create_zephra_estimator(glove_id, is_left, model_idx);
+  if (!model.ok()) {
+    app_log::error(kLogTarget, "No hand-pose model for {}, the hand stays at rest: {}", glove_id,
+                   model.error().message);
+    return nullptr;
+  }
+  return std::make_unique<ZephraHandPoseEstimator>(std::move(model).value());
+}
+
+ZephraEstimator* zephra_model_state(HandPoseEstimator* estimator) {
+  auto* zephra = dynamic_cast<ZephraHandPoseEstimator*>(estimator);
+  return zephra == nullptr ? nullptr : &zephra->model();
 }
 
 }  // namespace tessaron::device::fennick2::hand_estimation_model::zephra

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "device/fennick2/context/hand_pose_estimator.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/inference.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/pose.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/session.hpp"
@@ -21,7 +22,7 @@
 namespace tessaron::device::fennick2::hand_estimation_model::zephra {
 
 inline constexpr std::string_view kLogTarget = "tessaron::device::fennick2::hand_estimation_model::zephra";
-inline constexpr std::size_t kCandidateCount = 3;
+inline constexpr std::size_t kCandidateCount = kCandidatePoseCount;
 
 // One recorded frame of a model selection: the frame that was the model's input.
 struct ImitatedPoseFrame {
@@ -40,18 +41,6 @@ struct ZephraCandidate {
 
 using ZephraRecording = prelude::MutexLocked<std::optional<std::vector<ImitatedPoseFrame>>>;
 using ZephraCandidates = prelude::MutexLocked<std::optional<std::array<ZephraCandidate, kCandidateCount>>>;
-
-struct CandidatePose {
-  std::uint32_t model_idx = 0;
-  pose::HandSkeleton pose;
-  bool operator==(const CandidatePose&) const = default;
-};
-
-// What the estimation step writes into the hand's state.
-struct ZephraHandPoses {
-  pose::HandSkeleton pose;
-  std::optional<std::array<CandidatePose, kCandidateCount>> candidate_poses;
-};
 
 struct ZephraEstimator {
   std::string glove_id;
@@ -79,10 +68,34 @@ prelude::Result<pose::HandSkeleton> step_zephra_model(ZephraSession& session, Ze
                                                       const CalibrationResult& calibration, float splay_gain);
 
 // The estimation step of one hand on its estimation tick, with the newest filtered frame
-// (none: nothing to estimate yet) and the hand's configured splay gain. A failed run is
-// warned about (rate-limited) and leaves the pose it would have replaced as it was.
-void run_zephra_estimation_step(ZephraEstimator& estimator, const std::optional<SensorFrame>& newest_frame,
+// (none: nothing to estimate yet) and the hand's configured splay gain, writing the hand
+// state's pose and candidate poses. A failed run is warned about (rate-limited) and
+// leaves the pose it would have replaced as it was.
+void run_zephra_estimation_step(ZephraEstimator& estimator, const SensorFrame* newest_frame,
                                 const CalibrationResult& calibration, float configured_splay_gain,
-                                ZephraHandPoses& poses);
+                                EstimatedHandPoses poses);
+
+// The Zephra models as the hand-pose estimator of a second-generation hand; the model
+// selection commands reach its model state.
+class ZephraHandPoseEstimator final : public HandPoseEstimator {
+ public:
+  explicit ZephraHandPoseEstimator(ZephraEstimator model) : model_(std::move(model)) {}
+
+  void estimate(const finger_sensor::FingerSensorFrame& frame, const CalibrationResult& calibration,
+                float splay_gain, EstimatedHandPoses poses) override;
+
+  ZephraEstimator& model() { return model_; }
+
+ private:
+  ZephraEstimator model_;
+};
+
+// The estimator of a hand that runs model `model_idx`, for the glove's set-up; null (the
+// hand keeps its rest pose) when no session can be made, which is logged as an error.
+std::unique_ptr<HandPoseEstimator> make_zephra_hand_pose_estimator(const std::string& glove_id, bool is_left,
+                                                                   std::uint32_t model_idx);
+
+// The model state of a hand whose estimator runs the Zephra models; null otherwise.
+ZephraEstimator* zephra_model_state(HandPoseEstimator* estimator);
 
 }  // namespace tessaron::device::fennick2::hand_estimation_model::zephra

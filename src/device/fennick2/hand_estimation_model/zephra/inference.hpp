@@ -4,14 +4,14 @@
 #include <array>
 
 #include "config_entity/v27/fennick2_config.hpp"
+#include "device/fennick2/finger_sensor/finger_sensor.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/session.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::device::fennick2::hand_estimation_model::zephra {
 
-inline constexpr std::size_t kChannelCount = 16;
-
-using SensorFrame = std::array<float, kChannelCount>;
+using finger_sensor::kChannelCount;
+using SensorFrame = finger_sensor::FingerSensorFrame;
 using CalibrationResult = config_entity::v27::fennick2::CalibrationResult;
 
 struct ZephraInference {

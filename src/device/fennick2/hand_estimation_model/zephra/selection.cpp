@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -68,9 +69,18 @@ struct ScoreBoard {
   std::atomic<std::size_t> remaining{kZephraModelCount};
 };
 
+// The job's score; a job that throws fails like one that answers an error.
+prelude::Result<float> score_guarded(std::uint32_t k, const ZephraScoringInput& input, ZephraScorer scorer) {
+  try {
+    return scorer(k, input);
+  } catch (const std::exception& error) {
+    return prelude::make_error("{}", error.what());
+  }
+}
+
 void run_scoring_job(std::uint32_t k, const ZephraScoringInput& input, ZephraScorer scorer, ScoreBoard& board) {
   app_log::info(kLogTarget, "ZPR s {}", k);
-  auto score = scorer(k, input);
+  auto score = score_guarded(k, input, scorer);
   if (!score.ok()) {
     app_log::warn(kLogTarget, "Scoring model {} failed, it ranks last: {}", k, score.error().message);
   }

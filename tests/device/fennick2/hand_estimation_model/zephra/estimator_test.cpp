@@ -60,63 +60,88 @@ TEST_F(ZephraEstimatorTest, CreationStartsFromZerosAndRefusesUnknownModels) {
 
 TEST_F(ZephraEstimatorTest, WithoutAFrameOnlyTheSplayGainIsRefreshed) {
   auto estimator = make(2);
-  ZephraHandPoses poses;
-  poses.pose.thumb.splay = 7.0f;  // a marker the step must leave alone
+  Fennick2HandState hand = default_fennick2_hand_state();
+  hand.pose.thumb.splay = 7.0f;  // a marker the step must leave alone
   for (auto [configured, expected] : {std::pair{2.0f, 1.5f}, {-1.0f, 0.0f}, {0.7f, 0.7f}}) {
-    run_zephra_estimation_step(estimator, std::nullopt, calibration_, configured, poses);
+    run_zephra_estimation_step(estimator, nullptr, calibration_, configured, {hand.pose, hand.candidate_poses});
     EXPECT_EQ(estimator.splay_gain, expected);
   }
-  EXPECT_EQ(poses.pose.thumb.splay, 7.0f);
+  EXPECT_EQ(hand.pose.thumb.splay, 7.0f);
   EXPECT_EQ(estimator.hidden, ZephraHidden{});
 }
 
 TEST_F(ZephraEstimatorTest, StepsCarryTheStateAndRecordWhileARecordingIsOpen) {
   auto estimator = make(5);
-  ZephraHandPoses poses;
-  run_zephra_estimation_step(estimator, frame_a_, calibration_, 1.2f, poses);
+  Fennick2HandState hand = default_fennick2_hand_state();
+  run_zephra_estimation_step(estimator, &frame_a_, calibration_, 1.2f, {hand.pose, hand.candidate_poses});
   EXPECT_FALSE(estimator.recording->lock()->has_value());  // nothing recorded while none
 
   estimator.recording->lock()->emplace();
-  run_zephra_estimation_step(estimator, frame_b_, calibration_, 1.2f, poses);
-  EXPECT_EQ(poses.pose, separately(5, {frame_a_, frame_b_}, 1.2f, calibration_));
+  run_zephra_estimation_step(estimator, &frame_b_, calibration_, 1.2f, {hand.pose, hand.candidate_poses});
+  EXPECT_EQ(hand.pose, separately(5, {frame_a_, frame_b_}, 1.2f, calibration_));
   EXPECT_EQ(estimator.previous_input, normalise_frame(frame_b_, calibration_));
   EXPECT_NE(estimator.hidden, ZephraHidden{});
   const auto recording = *estimator.recording->lock();
   ASSERT_TRUE(recording.has_value());
   EXPECT_EQ(*recording, (std::vector<ImitatedPoseFrame>{{frame_b_, std::nullopt}}));
-  EXPECT_FALSE(poses.candidate_poses.has_value());
+  EXPECT_FALSE(hand.candidate_poses.has_value());
 }
 
 TEST_F(ZephraEstimatorTest, CandidatesRunBesideTheSelectedModelInTheirSlotOrder) {
   auto estimator = make(0);
-  ZephraHandPoses poses;
+  Fennick2HandState hand = default_fennick2_hand_state();
   const std::array<std::uint32_t, 3> slots{4, 2, 9};
   golden::offer_candidates(*estimator.candidates, slots);
-  run_zephra_estimation_step(estimator, frame_a_, calibration_, 1.0f, poses);
-  run_zephra_estimation_step(estimator, frame_b_, calibration_, 1.0f, poses);
-  ASSERT_TRUE(poses.candidate_poses.has_value());
+  run_zephra_estimation_step(estimator, &frame_a_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  run_zephra_estimation_step(estimator, &frame_b_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  ASSERT_TRUE(hand.candidate_poses.has_value());
   for (std::size_t slot = 0; slot < 3; ++slot) {
-    EXPECT_EQ((*poses.candidate_poses)[slot].model_idx, slots[slot]);
-    EXPECT_EQ((*poses.candidate_poses)[slot].pose, separately(slots[slot], {frame_a_, frame_b_}, 1.0f, calibration_));
+    EXPECT_EQ((*hand.candidate_poses)[slot].model_idx, slots[slot]);
+    EXPECT_EQ((*hand.candidate_poses)[slot].pose, separately(slots[slot], {frame_a_, frame_b_}, 1.0f, calibration_));
   }
-  EXPECT_EQ(poses.pose, separately(0, {frame_a_, frame_b_}, 1.0f, calibration_));
+  EXPECT_EQ(hand.pose, separately(0, {frame_a_, frame_b_}, 1.0f, calibration_));
 
   clear_zephra_candidates(*estimator.candidates);
-  run_zephra_estimation_step(estimator, frame_a_, calibration_, 1.0f, poses);
-  EXPECT_FALSE(poses.candidate_poses.has_value());
+  run_zephra_estimation_step(estimator, &frame_a_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  EXPECT_FALSE(hand.candidate_poses.has_value());
 }
 
 TEST_F(ZephraEstimatorTest, AFailedRunIsWarnedAboutAndKeepsTheLastPose) {
   auto estimator = make(3);
-  ZephraHandPoses poses;
-  run_zephra_estimation_step(estimator, frame_a_, calibration_, 1.0f, poses);
-  const auto last_pose = poses.pose;
+  Fennick2HandState hand = default_fennick2_hand_state();
+  run_zephra_estimation_step(estimator, &frame_a_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  const auto last_pose = hand.pose;
   ZephraSession taken = std::move(estimator.session);  // the estimator's session is gone
 
   test_support::LogCapture log;
-  run_zephra_estimation_step(estimator, frame_b_, calibration_, 1.0f, poses);
-  EXPECT_EQ(poses.pose, last_pose);
+  run_zephra_estimation_step(estimator, &frame_b_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  EXPECT_EQ(hand.pose, last_pose);
   EXPECT_EQ(test_support::count_text(log.text(), "failed for SERIAL_LEFT, the last pose stays"), 1u) << log.text();
+
+  // Failing on every tick, it is not warned about on every tick.
+  for (int i = 0; i < 10; ++i) {
+    run_zephra_estimation_step(estimator, &frame_a_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  }
+  EXPECT_EQ(hand.pose, last_pose);
+  EXPECT_EQ(test_support::count_text(log.text(), "failed for SERIAL_LEFT, the last pose stays"), 1u) << log.text();
+}
+
+// A candidate whose run fails keeps the pose it showed; the other slots go on.
+TEST_F(ZephraEstimatorTest, AFailedCandidateKeepsItsLastPose) {
+  auto estimator = make(0);
+  Fennick2HandState hand = default_fennick2_hand_state();
+  golden::offer_candidates(*estimator.candidates, {4, 2, 9});
+  run_zephra_estimation_step(estimator, &frame_a_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  ASSERT_TRUE(hand.candidate_poses.has_value());
+  const auto shown = *hand.candidate_poses;
+  ZephraSession taken = std::move((**estimator.candidates->lock())[1].session);
+
+  run_zephra_estimation_step(estimator, &frame_b_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  ASSERT_TRUE(hand.candidate_poses.has_value());
+  EXPECT_EQ((*hand.candidate_poses)[1], shown[1]);
+  EXPECT_EQ((*hand.candidate_poses)[0].pose, separately(4, {frame_a_, frame_b_}, 1.0f, calibration_));
+  EXPECT_EQ((*hand.candidate_poses)[2].pose, separately(9, {frame_a_, frame_b_}, 1.0f, calibration_));
+  EXPECT_EQ(hand.pose, separately(0, {frame_a_, frame_b_}, 1.0f, calibration_));
 }
 
 TEST(ZephraWarningLimiter, LetsOneWarningThroughPerIntervalAndCountsTheRest) {

@@ -8,7 +8,7 @@ the numpy reference (onnx_reference.py, pose_reference.py) with the recurrent st
 back: the normalised input, the raw outputs, the new state, the joint angles and the
 skeleton of every step. A second table holds sensor recordings made with the synthetic
 mapping of tools/zephra-models, one per reference pose held for a while, for the model
-selection tests."""
+selection tests, with the three models the reference ranks best for each."""
 import os
 import sys
 
@@ -115,10 +115,14 @@ def main():
             lines.append("    {" + ",\n     ".join(floats(v) for v in step) + "},")
         lines.append("  }}},")
     lines.append("};")
+    models = [Model(os.path.join(folder, f"zephra_{m:02d}.onnx")) for m in range(18)]
     lines.append("const std::vector<RecordedSession> kRecordedSessions = {")
     for k in RECORDED_MODELS:
-        lines.append(f"  {{{k}, {{")
-        lines.extend("    SensorFrame" + floats(frame) + "," for frame in recording(k, cal))
+        frames_k = recording(k, cal)
+        scores = [score(model, cal, frames_k, F(1)) for model in models]
+        best = ", ".join(str(m) for m in np.argsort(scores, kind="stable")[:3])
+        lines.append(f"  {{{k}, {{{best}}}, {{")
+        lines.extend("    SensorFrame" + floats(frame) + "," for frame in frames_k)
         lines.append("  }},")
     lines.append("};")
     scored = Model(os.path.join(folder, f"zephra_{SCORED_MODEL:02d}.onnx"))

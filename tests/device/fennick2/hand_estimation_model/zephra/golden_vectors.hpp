@@ -32,6 +32,7 @@ struct GoldenCase {
 // Frames of one model's synthetic mapping: each reference pose held for a while.
 struct RecordedSession {
   std::uint32_t model_idx;
+  std::array<std::uint32_t, 3> best;  // as the reference ranks them, best first
   std::vector<SensorFrame> frames;
 };
 

@@ -97,21 +97,21 @@ TEST_F(ZephraSelectionTest, ScoresAverageTheClosestFramesPerReferencePose) {
 }
 
 // A recording made from model k's synthetic mapping, each reference pose held in turn:
-// model k fits it best and is offered in slot 1.
+// model k fits it best and is offered in slot 1, the second best in slot 0 and the third
+// in slot 2, as the numpy reference ranks them.
 TEST_F(ZephraSelectionTest, ARecordingFromAModelsMappingRanksThatModelFirst) {
 #ifndef TESSARON_SYNTHETIC_ZEPHRA_MODELS
   GTEST_SKIP() << "the embedded models are not the synthetic placeholders";
 #endif
   for (const auto& session : golden::kRecordedSessions) {
     SCOPED_TRACE(session.model_idx);
+    ASSERT_EQ(session.best[0], session.model_idx) << "the reference ranks the mapping's own model first";
     recording_->lock()->emplace();
     test_support::LogCapture log;
     run_selection(input_of(session.frames, false));
-    const auto models = candidate_models();
-    ASSERT_EQ(models.size(), 3u);
-    EXPECT_EQ(models[1], session.model_idx);
-    EXPECT_NE(log.text().find(fmt::format("ZPR ca (false) : [{}, {}, {}]", models[1], models[0], models[2])),
-              std::string::npos)
+    const auto& [best, second, third] = session.best;
+    EXPECT_EQ(candidate_models(), (std::vector<std::uint32_t>{second, best, third}));
+    EXPECT_NE(log.text().find(fmt::format("ZPR ca (false) : [{}, {}, {}]", best, second, third)), std::string::npos)
         << log.text();
     EXPECT_FALSE(recording_->lock()->has_value());
   }
@@ -137,6 +137,18 @@ TEST_F(ZephraSelectionTest, AFailingScoringJobRanksLast) {
   });
   EXPECT_EQ(candidate_models(), (std::vector<std::uint32_t>{3, 2, 4}));
   EXPECT_NE(log.text().find("(inf, 0), (inf, 1)]"), std::string::npos) << log.text();
+}
+
+// A job that throws instead fails the same way, and the selection still ends.
+TEST_F(ZephraSelectionTest, AScoringJobThatThrowsRanksLast) {
+  test_support::LogCapture log;
+  run_selection(input_of({}, false), [](std::uint32_t k, const ZephraScoringInput&) -> prelude::Result<float> {
+    if (k == 5) throw std::runtime_error("out of memory");
+    return 2.0f - static_cast<float>(k) / 100.0f;
+  });
+  EXPECT_EQ(candidate_models(), (std::vector<std::uint32_t>{16, 17, 15}));
+  EXPECT_NE(log.text().find("(1.99, 1), (2.0, 0), (inf, 5)]"), std::string::npos) << log.text();
+  EXPECT_NE(log.text().find("Scoring model 5 failed, it ranks last: out of memory"), std::string::npos);
 }
 
 class ZephraSelectionCommandsTest : public ZephraSelectionTest {
