@@ -460,10 +460,15 @@ TEST_F(PortWatcherTicks, FourStreamingDonglesHoldNoBlockingPoolThread) {
 
   std::map<std::string, std::size_t> packets;
   for (const auto& entry : listing) packets[entry.serial] = 0;
+  // A thread held by a read stays busy from one sample to the next; a pool thread caught
+  // once between two jobs of the process is not what this looks for.
   std::size_t samples = 0, busy_samples = 0;
+  bool was_busy = false;
   const bool streamed = eventually([&] {
     ++samples;
-    if (!pool_is_idle()) ++busy_samples;
+    const bool busy = !pool_is_idle();
+    if (busy && was_busy) ++busy_samples;
+    was_busy = busy;
     for (const auto& entry : listing) packets[entry.serial] += host_->take_packets(entry.serial).size();
     return std::all_of(packets.begin(), packets.end(), [](const auto& p) { return p.second >= 200; });
   }, std::chrono::milliseconds(8000));
