@@ -80,13 +80,26 @@ std::string lo_error_text(int code) {
   }
 }
 
-OscArgument read_argument(char type_tag, const lo_arg& value) {
+// liblo's argument pointers are only 4-byte aligned and null for the types that carry no
+// data (T, F, N, I), so values are copied out of the bytes instead of read through lo_arg.
+template <typename T>
+T read_scalar(const void* data) {
+  T value;
+  std::memcpy(&value, data, sizeof value);
+  return value;
+}
+
+OscArgument read_argument(char type_tag, const void* data) {
   switch (type_tag) {
-    case LO_INT32: return value.i;
-    case LO_FLOAT: return value.f;
-    case LO_STRING: return std::string(&value.s);
     case LO_TRUE: return true;
     case LO_FALSE: return false;
+    default: break;
+  }
+  if (data == nullptr) return OtherArgument{type_tag};
+  switch (type_tag) {
+    case LO_INT32: return read_scalar<std::int32_t>(data);
+    case LO_FLOAT: return read_scalar<float>(data);
+    case LO_STRING: return std::string(static_cast<const char*>(data));
     default: return OtherArgument{type_tag};
   }
 }
@@ -104,7 +117,7 @@ Result<OscPacket> decode_message(std::span<const std::uint8_t> datagram) {
   const char* types = lo_message_get_types(m.get());
   lo_arg** values = lo_message_get_argv(m.get());
   message.arguments.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) message.arguments.push_back(read_argument(types[i], *values[i]));
+  for (int i = 0; i < count; ++i) message.arguments.push_back(read_argument(types[i], static_cast<const void*>(values[i])));
   return OscPacket{std::move(message)};
 }
 
