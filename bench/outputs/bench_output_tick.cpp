@@ -9,6 +9,7 @@
 #include <boost/asio/use_future.hpp>
 
 #include "device/external/output/output_tick.hpp"
+#include "device/manager/test_devices.hpp"
 #include "prelude/runtime.hpp"
 #include "protocol/hc/clients.hpp"
 #include "support/udp_listener.hpp"
@@ -16,12 +17,6 @@
 namespace {
 
 using namespace tessaron;
-
-device::Fennick2Device glove(const std::string& id) {
-  auto context = std::make_shared<prelude::MutexLocked<device::fennick2::Fennick2Context>>(
-      device::fennick2::new_fennick2_context(id));
-  return device::Fennick2Device{device::fennick2::new_fennick2_device_parts(id, std::move(context)), true};
-}
 
 void BM_OutputTickTwoGloves(benchmark::State& state) {
   test_support::UdpListener vmc, motionbuilder, client;
@@ -34,8 +29,8 @@ void BM_OutputTickTwoGloves(benchmark::State& state) {
   app::config::AppConfigStore store(config);
   protocol::hc::connect_hc_client(protocol::hc::hc_clients(), "127.0.0.1", client.port());
   device::DeviceList list;
-  list.devices.push_back(glove("SN1"));
-  list.devices.push_back(glove("SN2"));
+  list.devices.push_back(device::testing::fennick2_device("SN1"));
+  list.devices.push_back(device::testing::fennick2_device("SN2"));
   list.main_handheld_controller_id = "SN1";
   boost::asio::io_context io;
   auto socket = ipc::osc::bind_udp_socket(io.get_executor(), "0.0.0.0:0").value();

@@ -6,6 +6,7 @@
 
 #include "device/external/output/osc_receivers.hpp"
 #include "device/external/output/output_tick.hpp"
+#include "device/manager/test_devices.hpp"
 #include "support/osc_bytes.hpp"
 #include "support/udp_listener.hpp"
 
@@ -18,15 +19,10 @@ using ipc::osc::OscTarget;
 using protocol::hc::OscHapticsRequest;
 using protocol::hc::OscHapticsRequestKind;
 
-Fennick2Device glove(const std::string& id) {
-  auto context = std::make_shared<prelude::MutexLocked<fennick2::Fennick2Context>>(fennick2::new_fennick2_context(id));
-  return Fennick2Device{fennick2::new_fennick2_device_parts(id, std::move(context)), true};
-}
-
 SharedDeviceList two_gloves(std::optional<std::string> main) {
   auto list = std::make_shared<prelude::MutexLocked<DeviceList>>();
-  list->lock()->devices.push_back(glove("SN1"));
-  list->lock()->devices.push_back(glove("SN2"));
+  list->lock()->devices.push_back(testing::fennick2_device("SN1"));
+  list->lock()->devices.push_back(testing::fennick2_device("SN2"));
   list->lock()->main_handheld_controller_id = std::move(main);
   return list;
 }
