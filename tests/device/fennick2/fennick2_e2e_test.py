@@ -64,9 +64,10 @@ class GloveRoad(DeviceRoadTest):
 
     def test_connection_battery_and_charging_reach_the_device_state(self):
         dongle, states = self.glove_road()
-        state = states.wait("both gloves connected with their battery", lambda s: all(
-            selected(s)[hand]["device"]["connection"] == "Connected" and selected(s)[hand]["device"]["battery"] is not None
-            for hand in ("left", "right")))
+        def reported(device):
+            return device["connection"] == "Connected" and None not in (device["battery"], device["version"])
+        state = states.wait("both gloves connected with battery and version",
+                            lambda s: all(reported(selected(s)[hand]["device"]) for hand in ("left", "right")))
         for hand in ("left", "right"):
             device = selected(state)[hand]["device"]
             self.assertEqual(device["id"], f"{self.SERIAL}_{hand.upper()}")
