@@ -155,6 +155,9 @@ class Program {
       method: "POST",
       headers: { "X-Tessaron-Key": this.bridge.key, "Content-Type": "application/json" },
       body: JSON.stringify({ cmd, args }),
+      signal: AbortSignal.timeout(TIMEOUT),
+    }).catch((e) => {
+      throw new Error(`${cmd}: no answer (${e.message})`);  // a program that stops answering fails the walk
     });
     const answer = await response.json();
     if (!answer.ok) throw new Error(`${cmd} failed: ${JSON.stringify(answer.error)}`);
@@ -257,10 +260,24 @@ export async function walk(body) {
   const [binary, artifacts] = process.argv.slice(2);
   const cleanups = [];
   const failures = [];
+  // The browser's own output, kept so that a browser that ends under a walk says why.
+  const browserLog = [];
+  let closing = false;
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync", "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1"],
+    // /dev/shm is small on some machines; Chromium's shared memory then goes to the temp folder.
+    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1"],
+    // The browser needs no system bus; one it holds would abort it when the bus goes away.
+    env: { ...process.env, DBUS_SYSTEM_BUS_ADDRESS: "unix:path=/nonexistent/system_bus_socket" },
+    logger: {
+      isEnabled: (name) => name === "browser",
+      log: (name, severity, message) => browserLog.push(`${severity}: ${message}`),
+    },
+  });
+  browser.on("disconnected", () => {
+    if (!closing) failures.push(`the browser ended during the walk; its last output:\n${browserLog.slice(-40).join("\n")}`);
   });
   const t = {
     // Runs at the end of the walk, the latest first.
@@ -309,6 +326,7 @@ export async function walk(body) {
     failures.push(e?.stack ?? String(e));
     await failureShots(artifacts);
   } finally {
+    closing = true;
     await browser.close();
     for (const cleanup of cleanups.reverse()) {
       try {
