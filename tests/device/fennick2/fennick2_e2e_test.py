@@ -75,6 +75,9 @@ class GloveRoad(DeviceRoadTest):
             self.assertEqual(device["version"], {"major": 2, "minor": 3})
         self.assertEqual(selected(state)["dongle"]["device"]["version"], {"major": 1, "minor": 0})
         self.assertEqual(state["device_info"][0]["summary"]["Fennick2"]["channel"], 7)
+        # The gloves answer the program's pings: their latency shows.
+        states.wait("both gloves' latency", lambda s: all(
+            selected(s)[hand]["device"]["ping"] is not None for hand in ("left", "right")))
 
         dongle.hands("right", action="battery", level=30, charging=True)
         state = states.wait("the right glove charging", lambda s: self.right(s)["device"]["is_charging"])
