@@ -51,8 +51,7 @@ class GloveRoad(DeviceRoadTest):
 
     def module(self, dongle, states, **inputs):
         """The right glove's module reads the inputs; returns a state that has seen them."""
-        dongle.hands("right", action="module", **inputs)
-        return states.states(5)[-1]
+        return self.sync(dongle, states, "right", **inputs)
 
     def module_ready(self, dongle, states):
         """The right module switched on and past the half second its inputs are ignored."""
