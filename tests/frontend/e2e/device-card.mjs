@@ -1,55 +1,82 @@
-// The home screen against the real program with the simulated dongle (tools/dongle-sim): a
-// plugged second-generation glove opens its view and, back on the home screen, shows its card
-// with its name, its colour and both hands' battery; a new name and colour reach the card, and
-// the card goes when the dongle is unplugged.
-// DONGLE_SIM names the simulator.
+// A simulated second-generation dongle against the real program: the glove's screen opens with
+// its frame, tabs and both hands' state (the core selects the first device by itself), follows
+// the gloves live, pulses a finger, pairs; back home its card shows the name, colour and both
+// hands' battery, opens the screen again when clicked, and disappears when the dongle is unplugged.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { once } from "node:events";
-import { join } from "node:path";
-import { INSTALLED, walk } from "./support/session.mjs";
-
-const SERIAL = "SIM-CARD-1";
+import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
 
 await walk(async (t) => {
-  const ports = join(t.tempDir(), "ports.json");
-  const program = await t.start({ files: INSTALLED, env: { TESSARON_SIMULATED_PORTS: ports } });
+  const program = await t.start({ files: INSTALLED });
   const page = await t.open(program);
-  await page.waitForSelector("h1.product");
-  assert.equal(await page.locator(".device.card").count(), 0);
+  await page.getByText("Connect your dongle").waitFor();
 
-  const dongle = spawn(process.env.DONGLE_SIM, ["--ports-file", ports, "--serial", SERIAL], { stdio: "ignore" });
-  const unplugged = once(dongle, "exit");
-  t.defer(async () => {
-    if (dongle.exitCode === null && dongle.signalCode === null) dongle.kill("SIGTERM");
-    await unplugged;
-  });
+  const dongle = await t.plug(program);
+  await page.getByRole("heading", { name: "Fennick2", level: 1 }).waitFor();
+  const tabs = page.getByRole("tab");
+  // The simulated dongle runs firmware 1.0, older than the program's: once its version is
+  // known, the Devices tab says so.
+  await page.getByRole("tab", { name: "Firmware Update Available" }).waitFor();
+  assert.deepEqual(await tabs.allTextContents(), ["Hand", "Haptics", "Controller", "Firmware Update Available", "VR", "User Guide"]);
+  assert.equal(await tabs.nth(3).evaluate((e) => e.classList.contains("important")), true);
+  const side = (name) => page.locator(`.side .hand[data-side=${name}]`);
+  await side("Left").getByText("80%").waitFor();
+  await side("Right").getByText("80%").waitFor();
 
-  // The first dongle is selected as it comes: its view opens; back on the home screen its card shows.
-  await page.locator("header h1", { hasText: "Fennick2" }).waitFor();
+  // The screen follows the gloves: a charging left glove lower (the glove's battery curve
+  // decides the figure), the right one gone.
+  await dongle.step({ action: "battery", hand: "left", level: 30, charging: true });
+  await side("Left").locator("svg").waitFor();
+  const left = (await side("Left").locator(".battery").textContent()).trim();
+  assert.match(left, /^\d+%$/);
+  assert.notEqual(left, "80%");
+  await dongle.step({ action: "disconnect", hand: "right" });
+  await side("Right").getByText("Not Connected").waitFor();
+  await t.shots(page, program, "fennick2-frame");
+
+  // Haptics: a finger point pulses that finger, on and then off.
+  await page.getByRole("tab", { name: "Haptics" }).click();
+  await page.getByRole("button", { name: "Left Index" }).click();
+  await waitFor("the finger pulse's end", () => callsOf(page, "fennick2_set_finger_haptics").length === 2);
+  assert.deepEqual(callsOf(page, "fennick2_set_finger_haptics").map((c) => c.args), [
+    { id: dongle.serial, isLeft: true, finger: "Index", isOn: true },
+    { id: dongle.serial, isLeft: true, finger: "Index", isOn: false },
+  ]);
+  await t.shots(page, program, "fennick2-haptics");
+
+  // Pairing: requests go out until both gloves are connected.
+  await page.getByRole("button", { name: "Pairing" }).click();
+  const dialog = page.getByRole("dialog", { name: "Pairing" });
+  await dialog.getByText("Keep pressing the pairing button until you hear a sound").waitFor();
+  await waitFor("a pairing request", () => callsOf(page, "fennick2_request_pairing").length >= 1);
+  assert.deepEqual(callsOf(page, "fennick2_request_pairing")[0].args, { id: dongle.serial });
+  await t.shots(page, program, "fennick2-pairing");
+  await dongle.step({ action: "connect", hand: "right" });
+  await dialog.getByText("Pairing Succeed").waitFor();
+  await dialog.getByRole("button", { name: "Close" }).click();
+  await side("Right").getByText("80%").waitFor();
+
+  // Home: the card with name, colour bar and both hands.
   await page.getByRole("button", { name: "Back" }).click();
   const card = page.locator(".device.card");
-  await card.getByRole("heading", { name: "Fennick2" }).waitFor();
-  assert.match(await card.locator(".bar").getAttribute("style"), /--accent-blue/);
-  // The simulated gloves report a raw level of 50, which the glove's battery curve makes 80 %.
-  await waitForTexts(page, ".device.card .battery", ["80%", "80%"]);
-  await t.shots(page, program, "device-card");
+  await card.waitFor();
+  assert.equal(await card.locator(".name").textContent(), "Fennick2");
+  assert.match(await card.locator(".bar").getAttribute("style"), /var\(--accent-blue\)/);
+  const row = (name) => card.locator(".row", { hasText: name });
+  await row("Left").getByText(left).waitFor();
+  await row("Left").locator("svg").waitFor();
+  await row("Right").getByText("80%").waitFor();
+  await dongle.step({ action: "disconnect", hand: "right" });
+  await row("Right").getByText("Not Connected").waitFor();
+  await t.shots(page, program, "home-device-card");
 
-  await program.invoke("fennick2_set_name", { id: SERIAL, name: "Desk glove" });
-  await program.invoke("fennick2_set_color", { id: SERIAL, color: "Green" });
-  await card.getByRole("heading", { name: "Desk glove" }).waitFor();
-  await page.waitForFunction(() => document.querySelector(".device.card .bar")?.getAttribute("style")?.includes("--accent-green"));
+  await card.click();
+  await page.getByRole("heading", { name: "Fennick2", level: 1 }).waitFor();
+  assert.deepEqual(callsOf(page, "device_select_device_id").map((c) => c.args), [{ id: dongle.serial }]);
+  await page.getByRole("button", { name: "Back" }).click();
+  await card.waitFor();
 
-  dongle.kill("SIGTERM");
-  await unplugged;
-  await card.waitFor({ state: "detached" });
+  // Unplugged: the card goes.
+  await dongle.unplug();
+  await page.getByText("Connect your dongle").waitFor();
+  assert.equal(await card.count(), 0);
 });
-
-// Waits until the texts (trimmed) of the elements that match the selector are exactly `texts`.
-function waitForTexts(page, selector, texts) {
-  return page.waitForFunction(
-    ([css, wanted]) => JSON.stringify([...document.querySelectorAll(css)].map((e) => e.textContent.trim())) ===
-      JSON.stringify(wanted),
-    [selector, texts],
-  );
-}
