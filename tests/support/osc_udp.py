@@ -74,6 +74,7 @@ class OscListener:
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.bind(("127.0.0.1", port))
         self.port = self.sock.getsockname()[1]
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1 << 22)  # no loss while Python decodes
         self.sock.settimeout(0.1)  # so that the reader sees close() in time
         self.closed = False
         self.received = []

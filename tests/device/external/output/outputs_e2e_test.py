@@ -6,8 +6,8 @@ client until it disconnects; haptics requested over OSC reaching the dongle; the
 OSCQuery interface while VRChat OSC is enabled, and its mDNS advertisement when an
 avahi-daemon can run.
 
-The test runs in a network namespace of its own (re-executing itself under unshare), so
-the program's fixed ports (25790, VRChat's 9000) belong to no one else on the machine.
+Each case runs in network and mount namespaces of its own (private_network), so the
+program's fixed ports and the mDNS case's avahi-daemon are no one else's.
 TESSARON_BINARY names the program, DONGLE_SIM the simulator."""
 import json
 import os
@@ -22,7 +22,9 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "main"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "support"))
+from dongle_sim import Dongle  # noqa: E402
 from osc_udp import OscListener, rate  # noqa: E402
+from private_network import enter_private_network  # noqa: E402
 from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
 
 BINARY = os.environ.get("TESSARON_BINARY", "")
@@ -32,41 +34,10 @@ RECEIVE_PORT = 25790
 VRCHAT_PORT = 9000
 TICK = 1 / 60
 QUIET = 12 * TICK  # no message for this long after a last one: the output has stopped
-NAMESPACE_MARK = "TESSARON_E2E_PRIVATE_NETWORK"
 
 BONES = ["ThumbProximal", "ThumbIntermediate", "ThumbDistal"] + [
     digit + joint for digit in ("Index", "Middle", "Ring", "Little")
     for joint in ("Proximal", "Intermediate", "Distal")] + ["Hand"]
-
-
-def enter_private_network():
-    """Re-executes this test in new network and mount namespaces: its loopback up, and
-    private /run/dbus and /run/avahi-daemon, so that a system bus and avahi-daemon of the
-    test's own serve no one else and meet no one else's."""
-    if os.environ.get(NAMESPACE_MARK) == "1":
-        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-        for folder in ("/run/dbus", "/run/avahi-daemon"):
-            if os.path.isdir(folder):
-                subprocess.run(["mount", "-t", "tmpfs", "tmpfs", folder], check=True)
-        return
-    unshare = ["unshare", "--net", "--mount"]
-    if os.geteuid() != 0:
-        unshare.insert(1, "--map-root-user")
-    os.environ[NAMESPACE_MARK] = "1"
-    os.execvp(unshare[0], [*unshare, "--", sys.executable, *sys.argv])
-
-
-class Dongle:
-    def __init__(self, ports_file, record_file, serial=SERIAL):
-        self.process = subprocess.Popen([DONGLE_SIM, "--ports-file", ports_file, "--serial", serial,
-                                         "--record", record_file], stdout=subprocess.PIPE, text=True)
-        self.port = self.process.stdout.readline().strip()
-
-    def unplug(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=10)
-        self.process.stdout.close()
 
 
 class OutputRoad(unittest.TestCase):
@@ -90,7 +61,7 @@ class OutputRoad(unittest.TestCase):
             self.call(cmd, args)
         self.call("initialize_finished")
         self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
-        self.dongle = Dongle(self.ports, self.record)
+        self.dongle = Dongle(self.ports, SERIAL, self.record, DONGLE_SIM)
         self.addCleanup(self.dongle.unplug)
         self.program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {SERIAL}\n")
 
