@@ -39,6 +39,20 @@ function(tessaron_test name)
                ENVIRONMENT "TESSARON_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSARON_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
+# tessaron_device_e2e_test(PREFIX SCRIPT CLASS CASE ...)
+# One CTest test per case of a Python end-to-end test that runs the real program
+# without a display against the simulated dongle (tests/device/device_road.py).
+function(tessaron_device_e2e_test prefix script test_class)
+  foreach(case ${ARGN})
+    add_test(NAME e2e_${prefix}_${case}
+             COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/${script} -v ${test_class}.${case})
+    set_tests_properties(e2e_${prefix}_${case} PROPERTIES
+      LABELS e2e
+      TIMEOUT 180
+      ENVIRONMENT "TESSARON_BINARY=$<TARGET_FILE:tessaron>;DONGLE_SIM=$<TARGET_FILE:dongle-sim>")
+  endforeach()
+endfunction()
+
 # tessaron_benchmark(NAME SOURCES ... [DEPS ...])
 function(tessaron_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

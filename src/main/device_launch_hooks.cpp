@@ -14,9 +14,13 @@ namespace tessaron::main {
 device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& app) {
   device::DeviceManagerLaunchHooks hooks;
   hooks.spawn_device_state_server = [&app](const device::DeviceManager& shares) {
-    device::spawn_device_state_server(shares, [&app](std::uint16_t port, std::string_view key) {
-      return app.send_event(event::kDeviceStateServerConnection, event::device_state_server_connection_payload(port, key));
-    });
+    device::spawn_device_state_server(
+        shares,
+        [&app](std::uint16_t port, std::string_view key) {
+          return app.send_event(event::kDeviceStateServerConnection,
+                                event::device_state_server_connection_payload(port, key));
+        },
+        {[&app] { return app.has_event_subscribers(); }, &app.event_subscribers_changed()});
   };
   hooks.fennick2_estimators = device::fennick2::hand_estimation_model::zephra::make_zephra_hand_pose_estimator;
   // The output socket bound with the receivers is handed on to the output loop.

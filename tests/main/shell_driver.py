@@ -178,26 +178,42 @@ def invoke(bridge, cmd, args=None, key=None, headers=None):
     return status, (json.loads(body) if status == 200 else body)
 
 
-class EventSocket:
-    """Just enough of a WebSocket client to read the core's text messages."""
+class WebSocket:
+    """Just enough of a WebSocket client to talk to the core's servers: text and binary
+    messages out (masked), text messages in."""
 
-    def __init__(self, port, key):
+    def __init__(self, port, path="/", handshake=True):
+        self.port = port
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+        self.send_handshake(path)
+        if handshake:
+            self.finish_handshake()
+
+    def send_handshake(self, path):
         nonce = base64.b64encode(os.urandom(16)).decode()
-        self.sock.sendall((f"GET /__bridge/events HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nUpgrade: websocket\r\n"
+        self.sock.sendall((f"GET {path} HTTP/1.1\r\nHost: 127.0.0.1:{self.port}\r\nUpgrade: websocket\r\n"
                            f"Connection: Upgrade\r\nSec-WebSocket-Key: {nonce}\r\nSec-WebSocket-Version: 13\r\n\r\n")
                           .encode())
+
+    def finish_handshake(self):
         head = b""
         while b"\r\n\r\n" not in head:
-            head += self.sock.recv(1)
+            byte = self.sock.recv(1)
+            if not byte:
+                raise EOFError("the server closed the connection during the handshake")
+            head += byte
         assert head.startswith(b"HTTP/1.1 101"), head
-        self.send(json.dumps({"key": key}))
 
     def send(self, text):
-        data = text.encode()
+        self.send_frame(0x1, text.encode())
+
+    def send_binary(self, data):
+        self.send_frame(0x2, data)
+
+    def send_frame(self, opcode, data):
         mask = os.urandom(4)
-        header = bytes([0x81]) + (bytes([0x80 | len(data)]) if len(data) < 126
-                                  else bytes([0x80 | 126]) + struct.pack("!H", len(data)))
+        header = bytes([0x80 | opcode]) + (bytes([0x80 | len(data)]) if len(data) < 126
+                                           else bytes([0x80 | 126]) + struct.pack("!H", len(data)))
         self.sock.sendall(header + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(data)))
 
     def _exact(self, n):
@@ -222,8 +238,24 @@ class EventSocket:
             return None
         return payload.decode()
 
+    def closed_by_server(self):
+        """Waits for the server to end the connection: True when it did, by a Close
+        message or by closing the socket, before any further message."""
+        try:
+            return self.next() is None
+        except (EOFError, ConnectionResetError):
+            return True
+
     def close(self):
         self.sock.close()
+
+
+class EventSocket(WebSocket):
+    """The bridge's event socket, admitted with a window's key."""
+
+    def __init__(self, port, key):
+        super().__init__(port, "/__bridge/events")
+        self.send(json.dumps({"key": key}))
 
 
 class Tray:

@@ -90,7 +90,7 @@ std::uint8_t battery_byte(const SimulatedHand& hand) { return hand.connected ? h
 
 std::vector<Payload> hand_stream_messages(const SimulatedHand& hand, const std::vector<PoseStep>& schedule,
                                           std::uint32_t tick, std::chrono::milliseconds since_start) {
-  const auto channels = hand.held_pose ? pose_channels(*hand.held_pose) : scheduled_channels(schedule, since_start);
+  const auto channels = hand.held_channels.value_or(scheduled_channels(schedule, since_start));
   // Both modes and every accepted check value in turn.
   const auto mode = static_cast<std::uint8_t>(2 + tick % 2);
   const auto check = static_cast<std::uint8_t>(tick % 17);

@@ -60,7 +60,8 @@ struct SimulatedHand {
   bool connected = true;
   std::uint8_t battery = 50;  // the raw level 0..100 the dongle reports
   bool charging = false;
-  std::optional<FingerPose> held_pose;  // none: the schedule
+  // The channels it holds (a named pose or any sixteen values); none: the schedule.
+  std::optional<std::array<std::uint16_t, 16>> held_channels;
   ModuleInput module;
   // None: a slow turn about the vertical axis, so the orientation keeps changing.
   std::optional<std::array<float, 4>> orientation;

@@ -86,7 +86,23 @@ const std::map<std::string, Action>& actions() {
          const std::string name = text_of(s, "pose");
          const auto pose = finger_pose_named(name);
          if (!pose && name != "schedule") throw std::invalid_argument("unknown pose " + name);
-         change_each(r.sim, s, [&](SimulatedHand& h) { h.held_pose = pose; });
+         std::optional<std::array<std::uint16_t, 16>> held;
+         if (pose) held = pose_channels(*pose);
+         change_each(r.sim, s, [&](SimulatedHand& h) { h.held_channels = held; });
+         return go_on();
+       }},
+      {"channels", [](StepRunner& r, const json::object& s) {
+         const auto* values = s.if_contains("channels");
+         if (values == nullptr || !values->is_array() || values->as_array().size() != 16) {
+           throw std::invalid_argument("\"channels\" is a list of sixteen values");
+         }
+         std::array<std::uint16_t, 16> held{};
+         for (std::size_t i = 0; i < held.size(); ++i) {
+           const auto value = values->as_array()[i].to_number<std::int64_t>();
+           if (value < 0 || value > 65535) throw std::invalid_argument("a channel is 0..65535");
+           held[i] = static_cast<std::uint16_t>(value);
+         }
+         change_each(r.sim, s, [&](SimulatedHand& h) { h.held_channels = held; });
          return go_on();
        }},
       {"module", [](StepRunner& r, const json::object& s) {

@@ -36,6 +36,10 @@ TEST_F(Setup, MissingEntriesLoadAsDefaultsWithAWarningAndArePersistedOnTheFirstC
     EXPECT_EQ(context->state.config.right.controller.quorix.joystick.center_x, 146);
     EXPECT_TRUE(context->state.config.left.haptics.is_enabled);
     EXPECT_EQ(context->state.config.dongle.name, "Fennick2");
+    // Both hands carry their glove ids before they first connect.
+    EXPECT_EQ(context->state.left.device.id, "SN9_LEFT");
+    EXPECT_EQ(context->state.right.device.id, "SN9_RIGHT");
+    EXPECT_EQ(context->state.right.device.connection, shared::handheld_controller::version::ConnectionStatus::NotConnected);
   }
   EXPECT_NE(log.text().find("Fennick2 config is not found | SN9_LEFT"), std::string::npos) << log.text();
   EXPECT_NE(log.text().find("Fennick2 config is not found | SN9_RIGHT"), std::string::npos);

@@ -2,60 +2,18 @@
 the start gate, a plugged second-generation dongle becoming a registered device with
 running tasks, its removal on unplug, and no descriptors or threads left behind by
 many plug cycles. TESSARON_BINARY names the program, DONGLE_SIM the simulator."""
-import json
 import os
-import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "main"))
-from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from device_road import DeviceRoadTest, Dongle, wait_for  # noqa: E402
 
-BINARY = os.environ["TESSARON_BINARY"]
-DONGLE_SIM = os.environ["DONGLE_SIM"]
 SERIAL = "SIM-E2E-1"
 
 
-class Dongle:
-    """One plug of the simulated dongle: plugged while the process runs, unplugged when it ends."""
-
-    def __init__(self, ports_file, record_file):
-        self.process = subprocess.Popen([DONGLE_SIM, "--ports-file", ports_file, "--serial", SERIAL,
-                                         "--record", record_file], stdout=subprocess.PIPE, text=True)
-        self.port = self.process.stdout.readline().strip()
-
-    def unplug(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
-        self.process.stdout.close()
-
-
-class DeviceRoad(unittest.TestCase):
-    def setUp(self):
-        self.home = Program.prepare_home()
-        self.addCleanup(remove_home, self.home)
-        self.ports = os.path.join(self.home, "ports.json")
-        self.record = os.path.join(self.home, "record.jsonl")
-        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
-        self.addCleanup(self.program.stop)
-        self.bridge, _ = self.program.bridge()
-        self.dongles = []
-        self.addCleanup(self.unplug_all)
-
-    def unplug_all(self):
-        for dongle in self.dongles:
-            if dongle.process.poll() is None:
-                dongle.unplug()
-
-    def plug(self):
-        dongle = Dongle(self.ports, self.record)
-        self.dongles.append(dongle)
-        return dongle
-
-    def call(self, cmd, args=None):
-        status, answer = invoke(self.bridge, cmd, args)
-        self.assertEqual(status, 200, answer)
-        return answer
+class DeviceRoad(DeviceRoadTest):
+    SERIAL = SERIAL
 
     def count(self, text):
         return self.program.log().count(text)
@@ -65,12 +23,7 @@ class DeviceRoad(unittest.TestCase):
         self.assertEqual(self.count(text), n, self.program.log())
 
     def requests(self):
-        text = read_text(self.record) or ""
-        return [json.loads(line)["request"] for line in text.splitlines() if line]
-
-    def launch(self):
-        self.assertEqual(self.call("initialize_finished"), {"ok": True, "value": None})
-        self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
+        return [name for name, _ in Dongle.records_in(self.record)]
 
     def test_a_plugged_dongle_becomes_a_running_device_and_unplugging_removes_it(self):
         dongle = self.plug()
@@ -81,6 +34,8 @@ class DeviceRoad(unittest.TestCase):
 
         self.launch()
         self.program.wait_log(f"INFO  tessaron::serial_device] Port added: Fennick2Dongle ({SERIAL}, {dongle.port})\n")
+        self.program.wait_log(f"INFO  tessaron::serial_device::communicator] Create SerialDevice (path: {dongle.port})\n")
+        self.program.wait_log(f"INFO  tessaron::serial_device::communicator] Create serial_device port ({dongle.port})\n")
         self.program.wait_log(f"INFO  tessaron::device::fennick2] Setup Fennick2 | {SERIAL}\n")
         self.program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {SERIAL}\n")
         log = self.program.log()

@@ -28,7 +28,7 @@ SimulatedHand left_hand() {
 
 TEST(SimulatedGlove, EveryFrameOfACycleIsAcceptedAndReadsAsItsPose) {
   SimulatedHand hand = left_hand();
-  hand.held_pose = FingerPose::Open;
+  hand.held_channels = pose_channels(FingerPose::Open);
   fs::FingerSensorFilter filter;
   for (std::uint32_t tick = 0; tick < 40; ++tick) {  // both modes, every check value
     const auto messages = hand_stream_messages(hand, default_pose_schedule(), tick, milliseconds(0));

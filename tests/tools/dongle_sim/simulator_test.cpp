@@ -118,13 +118,21 @@ TEST_F(SimulatorSteps, PoseModuleAndOrientationStepsReachTheStream) {
     const auto* g = std::get_if<hc::packet::HandGyro>(&p);
     return g != nullptr && g->is_left && g->value == hc::RawWristPose{0.5f, 0.5f, 0.5f, 0.5f};
   }));
-  EXPECT_EQ(sim.hand(true).held_pose, FingerPose::Fist);
+  EXPECT_EQ(sim.hand(true).held_channels, pose_channels(FingerPose::Fist));
+  step(runner, R"({"action": "channels", "hand": "left", "channels": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,65535]})");
+  EXPECT_TRUE(reader.wait_for([](const auto& p) {
+    const auto* f = std::get_if<hc::packet::FingerSensor34>(&p);
+    return f != nullptr && f->is_left && f->value.bytes[2] == 1 && f->value.bytes[30] == 15 &&
+           f->value.bytes[32] == 0xFF && f->value.bytes[33] == 0xFF;
+  }));
   step(runner, R"({"action": "pose", "hand": "left", "pose": "schedule"})");
-  EXPECT_EQ(sim.hand(true).held_pose, std::nullopt);
+  EXPECT_EQ(sim.hand(true).held_channels, std::nullopt);
 
   for (const char* bad : {R"({"action": "pose", "hand": "left", "pose": "wave"})",
                           R"({"action": "connect", "hand": "middle"})", R"({"action": "fly"})",
-                          R"({"action": "battery", "hand": "left", "level": 300})"}) {
+                          R"({"action": "battery", "hand": "left", "level": 300})",
+                          R"({"action": "channels", "hand": "left", "channels": [1, 2]})",
+                          R"({"action": "channels", "hand": "left", "channels": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,70000]})"}) {
     EXPECT_THROW(step(runner, bad), std::invalid_argument) << bad;
   }
   EXPECT_EQ(step(runner, R"({"action": "quit"})"), StepOutcome::Quit);

@@ -21,8 +21,10 @@ Fennick2Context new_fennick2_context(const std::string& device_id, MonotonicTime
   context.left = new_fennick2_hand_runtime(fennick2_glove_id(device_id, true), true, now);
   context.right = new_fennick2_hand_runtime(fennick2_glove_id(device_id, false), false, now);
   context.ping_monitor = shared::handheld_controller::ping::ping_monitor_new(device_id, "Fennick2", now);
-  context.state.left = default_fennick2_hand_state();
-  context.state.right = default_fennick2_hand_state();
+  // The hands are named from the start, so the front end can tell them apart before
+  // they first connect.
+  context.state.left = reset_fennick2_hand_state(context.left.glove_id);
+  context.state.right = reset_fennick2_hand_state(context.right.glove_id);
   return context;
 }
 

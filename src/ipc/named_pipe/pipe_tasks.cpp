@@ -1,0 +1,93 @@
+#include "ipc/named_pipe/pipe_tasks.hpp"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <chrono>
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include "app_log/log.hpp"
+#include "ipc/named_pipe/log_target.hpp"
+#include "ipc/named_pipe/serve_cycle.hpp"
+#include "prelude/error/failure.hpp"
+
+namespace tessaron::ipc::named_pipe {
+namespace {
+
+namespace asio = boost::asio;
+using asio::as_tuple;
+using asio::use_awaitable;
+
+constexpr std::chrono::milliseconds kSettlingPause{300};
+
+asio::awaitable<void> report_status(LinkStatusChannel& status, bool is_connected) {
+  auto [ec] = co_await status.async_send(boost::system::error_code{}, is_connected, as_tuple(use_awaitable));
+  if (ec) prelude::warn_on_error(prelude::Result<void>(prelude::make_error("Failed to send link status: {}", ec.message())));
+}
+
+// A read of zero bytes is either an empty message or the end of the stream; the
+// socket tells which by its hang-up state.
+bool has_hung_up(SeqPacket::socket& socket) {
+  pollfd probe{socket.native_handle(), POLLRDHUP, 0};
+  return ::poll(&probe, 1, 0) == 1 && (probe.revents & (POLLHUP | POLLRDHUP)) != 0;
+}
+
+// Reads until the client goes or a read fails.
+asio::awaitable<void> read_messages(ConnectedClient& client, PipeMessageChannel& messages, std::size_t buffer_size) {
+  const std::string name = client.path.string();
+  Bytes buffer(buffer_size, 0);
+  for (;;) {
+    asio::socket_base::message_flags flags = 0;
+    auto [ec, n] = co_await client.socket.async_receive(asio::buffer(buffer), 0, flags, as_tuple(use_awaitable));
+    if (ec == asio::error::eof || (!ec && n == 0 && has_hung_up(client.socket))) {
+      app_log::info(kLogTarget, "A named pipe client disconnected ({})", name);
+      co_return;
+    }
+    if (ec) {
+      app_log::info(kLogTarget, "Failed to read from {} ({})", name, ec.message());
+      co_return;
+    }
+    PipeMessage message{Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n)), (flags & MSG_TRUNC) != 0};
+    co_await messages.async_send(boost::system::error_code{}, std::move(message), as_tuple(use_awaitable));
+  }
+}
+
+}  // namespace
+
+asio::awaitable<void> run_pipe_reader(std::string leaf, std::shared_ptr<LinkStatusChannel> status,
+                                      std::shared_ptr<PipeMessageChannel> messages, std::size_t buffer_size) {
+  asio::steady_timer settle(co_await asio::this_coro::executor);
+  for (;;) {
+    ConnectedClient client = co_await serve_one_client(leaf);
+    co_await report_status(*status, true);
+    settle.expires_after(kSettlingPause);
+    co_await settle.async_wait(use_awaitable);
+    co_await read_messages(client, *messages, buffer_size);
+    co_await drop_client(client);
+    app_log::info(kLogTarget, "Disconnected ({})", client.path.string());
+    co_await report_status(*status, false);
+  }
+}
+
+asio::awaitable<void> run_pipe_writer(std::string leaf, std::shared_ptr<OutgoingChannel> messages) {
+  for (;;) {
+    ConnectedClient client = co_await serve_one_client(leaf);
+    for (;;) {
+      auto [ec, bytes] = co_await messages->async_receive(as_tuple(use_awaitable));
+      if (ec) co_return;  // every sender has gone
+      auto [write_ec, n] = co_await client.socket.async_send(asio::buffer(bytes), 0, as_tuple(use_awaitable));
+      if (!write_ec) continue;
+      app_log::info(kLogTarget, "Failed to write to {} ({})", client.path.string(), write_ec.message());
+      co_await drop_client(client);
+      app_log::info(kLogTarget, "A named pipe client disconnected ({})", client.path.string());
+      break;
+    }
+  }
+}
+
+}  // namespace tessaron::ipc::named_pipe
