@@ -11,7 +11,7 @@
 namespace tessaron::device {
 prelude::Result<void> launch_device_manager(const DeviceManager& manager, const DeviceManagerLaunchHooks& hooks) {
   if (hooks.open_osc_sockets) {
-    if (auto opened = hooks.open_osc_sockets(); !opened) return opened;
+    if (auto opened = hooks.open_osc_sockets(manager.devices); !opened) return opened;
   }
   app_log::info("tessaron::device", "Launch DeviceManager");
   if (hooks.spawn_output_loop) hooks.spawn_output_loop(manager.devices);

@@ -19,8 +19,9 @@ namespace tessaron::device {
 struct DeviceManagerLaunchHooks {
   // Binds the OSC receive sockets (25790 and a free port for VRChat), advertises the
   // VRChat one over OSCQuery when VRChat OSC is enabled, spawns both OSC receivers and
-  // binds the output socket. A failure fails the launch.
-  std::function<prelude::Result<void>()> open_osc_sockets;
+  // binds the output socket. The product's receiver routes haptics requests to the
+  // devices of the list. A failure fails the launch.
+  std::function<prelude::Result<void>(const SharedDeviceList& devices)> open_osc_sockets;
   // The output loop on the output socket, reading the device list every 16.666 ms.
   std::function<void(const SharedDeviceList& devices)> spawn_output_loop;
   // The device-state server: its key and announce flag, the front end's sessions.

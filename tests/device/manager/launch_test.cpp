@@ -26,7 +26,11 @@ class LaunchTest : public ::testing::Test {
   // Hooks that record the order they are called in; the OSC sockets answer `osc`.
   DeviceManagerLaunchHooks recording_hooks(prelude::Result<void> osc = {}) {
     DeviceManagerLaunchHooks hooks;
-    hooks.open_osc_sockets = [this, osc] { note("osc"); return osc; };
+    hooks.open_osc_sockets = [this, osc](const SharedDeviceList& devices) {
+      EXPECT_EQ(devices, shares.devices);
+      note("osc");
+      return osc;
+    };
     hooks.spawn_output_loop = [this](const SharedDeviceList& devices) {
       EXPECT_EQ(devices, shares.devices);
       note("output");
