@@ -295,8 +295,8 @@ export const en = {
   },
   pairing: {
     pairing: "Pairing",
-    keepPressing: "Keep pressing the pairing button until the LED changes color.",
-    keepPressingVerlane: "Keep pressing the pairing button until you hear a sound",
+    keepPressing: "Keep pressing the pairing button until you hear a sound",
+    keepPressingVerlane: "Keep pressing the pairing button until the LED changes color.",
     itWouldTakeAWhile: "This may take a while.",
     pairingSucceed: "Pairing Succeed",
     pairingFailed: "Pairing Failed",

@@ -297,8 +297,8 @@ export const ja: Dictionary = {
   },
   pairing: {
     pairing: "ペアリング",
-    keepPressing: "LEDの色が変わるまで、ペアリングボタンを押し続けてください。",
-    keepPressingVerlane: "音が鳴るまで、ペアリングボタンを押し続けてください",
+    keepPressing: "音が鳴るまで、ペアリングボタンを押し続けてください",
+    keepPressingVerlane: "LEDの色が変わるまで、ペアリングボタンを押し続けてください。",
     itWouldTakeAWhile: "しばらく時間がかかる場合があります。",
     pairingSucceed: "ペアリングに成功しました",
     pairingFailed: "ペアリングに失敗しました。",
