@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <fstream>
+#include <iterator>
 
 #include <boost/json.hpp>
 
@@ -143,18 +145,32 @@ Payload Simulator::connection_state() const {
                             hands_[1].charging, channel_);
 }
 
+// Several simulators may share one ports file (a dongle and the gloves it flashes): each
+// changes only its own entry, under a lock beside the file so that no change is lost.
 void Simulator::write_ports_file(bool listed) {
   if (config_.ports_file.empty()) return;
+  const std::string lock_path = config_.ports_file + ".lock";
+  const int lock = ::open(lock_path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + lock_path);
   boost::json::array ports;
+  std::ifstream in(config_.ports_file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  boost::system::error_code ec;
+  if (auto before = boost::json::parse(text, ec); !ec && before.is_array()) {
+    for (auto& entry : before.as_array()) {
+      const auto* object = entry.if_object();
+      const auto* name = object ? object->if_contains("port_name") : nullptr;
+      if (!name || !name->is_string() || name->as_string() != port_name()) ports.push_back(entry);
+    }
+  }
   if (listed) {
     ports.push_back({{"port_name", port_name()}, {"vid", config_.vid}, {"pid", config_.pid},
                      {"serial", config_.serial_number}});
   }
   // The program re-reads the file every tick: it must never see half of it.
-  if (auto written = app::file_io::write_file_atomically(config_.ports_file, boost::json::serialize(ports));
-      !written) {
-    throw std::runtime_error(written.error().message);
-  }
+  auto written = app::file_io::write_file_atomically(config_.ports_file, boost::json::serialize(ports));
+  ::close(lock);
+  if (!written) throw std::runtime_error(written.error().message);
 }
 
 void Simulator::write_raw(const std::vector<std::uint8_t>& bytes) {

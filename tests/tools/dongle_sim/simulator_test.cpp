@@ -70,6 +70,35 @@ class SimulatorSteps : public ::testing::Test {
   test_support::TempDir dir_;
 };
 
+TEST_F(SimulatorSteps, SimulatorsSharingAPortsFileEachChangeOnlyTheirOwnEntry) {
+  const auto listed = [&] {
+    std::ifstream in(dir_.path() / "ports.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const boost::json::value ports = boost::json::parse(text.str());
+    std::vector<std::string> serials;
+    for (const auto& entry : ports.as_array()) {
+      serials.emplace_back(entry.at("serial").as_string());
+    }
+    return serials;
+  };
+  SimulatorConfig dongle = config();
+  dongle.serial_number = "DONGLE";
+  SimulatorConfig glove = config();
+  glove.serial_number = "GLOVE";
+  glove.pid = 0x6B28;
+  Simulator first(dongle);
+  Simulator second(glove);
+  first.plug();
+  second.plug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"DONGLE", "GLOVE"}));
+  first.unplug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"GLOVE"}));
+  first.plug();
+  second.unplug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"DONGLE"}));
+}
+
 TEST_F(SimulatorSteps, GlovesComeAndGoWithTheirBatteryAndCharging) {
   Simulator sim(config());
   sim.plug();
