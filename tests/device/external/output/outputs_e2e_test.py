@@ -16,6 +16,7 @@ import shutil
 import socket
 import subprocess
 import sys
+import time
 import unittest
 import urllib.request
 
@@ -88,11 +89,11 @@ class OutputRoad(unittest.TestCase):
     def assert_switched_off_stops(self, listener, setter, per_tick_address):
         """Switches an output off; messages stop within a tick of the command's answer."""
         self.call(setter, {"isEnabled": False})
-        answered = listener.count()
+        answered = time.time()
         listener.wait_quiet(QUIET)
         # A tick that was sending when the answer came may still finish, and one more may
         # have read the switch just before it changed.
-        self.assertLessEqual(len(listener.messages(per_tick_address, answered)), 2)
+        self.assertLessEqual(len(listener.since(answered, per_tick_address)), 2)
 
     def oscquery_port(self):
         self.program.wait_log("INFO  tessaron::ipc::osc] Setup FennickOSC\n")
