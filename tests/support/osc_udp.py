@@ -66,8 +66,11 @@ def decode_packet(data):
 
 
 class Received:
-    def __init__(self, arrival, datagram, address, tags, values):
-        self.arrival, self.datagram, self.address, self.tags, self.values = arrival, datagram, address, tags, values
+    """One message: its arrival, the number and size of the datagram it came in, its content."""
+
+    def __init__(self, arrival, datagram, size, address, tags, values):
+        self.arrival, self.datagram, self.size = arrival, datagram, size
+        self.address, self.tags, self.values = address, tags, values
 
 
 class OscListener:
@@ -105,7 +108,7 @@ class OscListener:
                 self.datagrams += 1
                 try:
                     for address, tags, values in decode_packet(data):
-                        self.received.append(Received(arrival, self.datagrams, address, tags, values))
+                        self.received.append(Received(arrival, self.datagrams, len(data), address, tags, values))
                 except (ValueError, struct.error, UnicodeDecodeError) as error:
                     self.errors.append(f"{error}: {data[:64]!r}")
                 self.changed.notify_all()

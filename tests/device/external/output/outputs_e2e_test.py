@@ -144,7 +144,8 @@ class OutputsOff(OutputRoad):
         self.assertEqual([m.values[0] for m in bones], [side + bone for side in ("Left", "Right") for bone in BONES])
         self.assertTrue(all(m.tags == "sfffffff" for m in bones))
         self.assertEqual((tick[-1].address, tick[-1].tags, tick[-1].values[2]), ("/VMC/Ext/OK", "iii", 0))
-        self.assertGreater(len({m.datagram for m in tick}), 1)  # several bundles a tick
+        self.assertGreater(len({m.datagram for m in tick}), 1)  # several bundles a tick,
+        self.assertLessEqual(max(m.size for m in tick), 1400)  # each under the safe UDP size
         self.assertLess(times[-1].values[0] - times[0].values[0], 5.0)  # seconds since start, not epoch minutes
 
         # MotionBuilder: one message of 133 arguments a tick.
