@@ -129,7 +129,7 @@ TEST_F(Fennick2Commands, UnreadableArgumentsTouchNothingAndWriteNoEntryLine) {
   }
 }
 
-TEST_F(Fennick2Commands, AnswersOfTheServiceCommandsAreNullForAnUnknownId) {
+TEST_F(Fennick2Commands, ServiceCommandsAnswerForTheirDeviceAndNullForAnUnknownId) {
   struct Call { const char* command; std::string args; std::string answer; };
   const std::vector<Call> calls = {
       {"fennick2_switch_haptics", R"("isLeft": true, "isEnabled": false)", "null"},

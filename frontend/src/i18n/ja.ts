@@ -487,6 +487,8 @@ export const ja: Dictionary = {
     minMaxHint: "より正確にするため、関節をできるだけ曲げ、指をいっぱいまで広げてみてください。",
     minMaxConfirm: "右手で握るか、このボタンを押して確定してください。",
     minMaxDurationRecommendation: "10秒ほど続ければ十分です。",
+    cancel: "キャンセル",
+    failed: "グローブがキャリブレーションの一部の手順を受け付けませんでした。もう一度お試しください。",
   },
   fk2Controller: {
     controller: "コントローラ",
