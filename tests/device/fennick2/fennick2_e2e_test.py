@@ -223,6 +223,10 @@ class GloveRoad(DeviceRoadTest):
             self.assertEqual(pulses(), click * pull)
             dongle.hands("right", action="module", trigger_button=False)
             states.wait("the trigger released", lambda s: self.controller(s)["trigger_button_value"] == 0.0)
+            # The click task re-arms once it has seen the trigger released (it looks every
+            # 30 ms): the release lasts two ticker rounds, as a hand's would.
+            asked = dongle.requests().count("RequestQuorixState")
+            wait_for("two ticker rounds released", lambda: dongle.requests().count("RequestQuorixState") >= asked + 4)
 
     def test_two_gloves_keep_each_others_shared_settings(self):
         first, states = self.glove_road()
