@@ -69,9 +69,9 @@ def run_scenario(args, outputs_on):
         time.sleep(args.settle)  # everything running: what follows is the steady cost
 
         pid = program.process.pid
-        ticks0, wake0, start = cpu_ticks(pid), switches(pid), time.monotonic()
+        ticks0, wake0, start = cpu_ticks(pid), switches(pid), time.time()  # the listeners' clock
         time.sleep(args.seconds)
-        ticks1, wake1, end = cpu_ticks(pid), switches(pid), time.monotonic()
+        ticks1, wake1, end = cpu_ticks(pid), switches(pid), time.time()
         wall = end - start
         rates = {name: tuple(n / wall for n in in_window(listener, start, end)) for name, listener in listeners.items()}
         return (ticks1 - ticks0) / TICKS / wall * 100, (wake1 - wake0) / wall, rates

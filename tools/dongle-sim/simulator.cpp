@@ -1,8 +1,8 @@
 #include "simulator.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include <boost/json.hpp>
 
@@ -145,22 +145,23 @@ Payload Simulator::connection_state() const {
                             hands_[1].charging, channel_);
 }
 
-// Several simulators may share one ports file (a dongle and the gloves it flashes): each
-// changes only its own entry, under a lock beside the file so that no change is lost.
 void Simulator::write_ports_file(bool listed) {
   if (config_.ports_file.empty()) return;
-  const std::string lock_path = config_.ports_file + ".lock";
-  const int lock = ::open(lock_path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + lock_path);
+  // Other simulated dongles may list themselves in the same file: under a lock of the
+  // file's own, keep their entries and replace this dongle's.
+  const int lock = ::open((config_.ports_file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + config_.ports_file);
   boost::json::array ports;
   std::ifstream in(config_.ports_file);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  boost::system::error_code ec;
-  if (auto before = boost::json::parse(text, ec); !ec && before.is_array()) {
-    for (auto& entry : before.as_array()) {
-      const auto* object = entry.if_object();
-      const auto* name = object ? object->if_contains("port_name") : nullptr;
-      if (!name || !name->is_string() || name->as_string() != port_name()) ports.push_back(entry);
+  std::stringstream text;
+  text << in.rdbuf();
+  boost::system::error_code error;
+  if (auto listed_now = boost::json::parse(text.str(), error); !error && listed_now.is_array()) {
+    for (auto& entry : listed_now.as_array()) {
+      const auto* serial = entry.is_object() ? entry.as_object().if_contains("serial") : nullptr;
+      if (serial == nullptr || !serial->is_string() || serial->as_string() != config_.serial_number) {
+        ports.push_back(std::move(entry));
+      }
     }
   }
   if (listed) {
@@ -169,7 +170,7 @@ void Simulator::write_ports_file(bool listed) {
   }
   // The program re-reads the file every tick: it must never see half of it.
   auto written = app::file_io::write_file_atomically(config_.ports_file, boost::json::serialize(ports));
-  ::close(lock);
+  ::close(lock);  // ends the lock
   if (!written) throw std::runtime_error(written.error().message);
 }
 

@@ -70,35 +70,6 @@ class SimulatorSteps : public ::testing::Test {
   test_support::TempDir dir_;
 };
 
-TEST_F(SimulatorSteps, SimulatorsSharingAPortsFileEachChangeOnlyTheirOwnEntry) {
-  const auto listed = [&] {
-    std::ifstream in(dir_.path() / "ports.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    const boost::json::value ports = boost::json::parse(text.str());
-    std::vector<std::string> serials;
-    for (const auto& entry : ports.as_array()) {
-      serials.emplace_back(entry.at("serial").as_string());
-    }
-    return serials;
-  };
-  SimulatorConfig dongle = config();
-  dongle.serial_number = "DONGLE";
-  SimulatorConfig glove = config();
-  glove.serial_number = "GLOVE";
-  glove.pid = 0x6B28;
-  Simulator first(dongle);
-  Simulator second(glove);
-  first.plug();
-  second.plug();
-  EXPECT_EQ(listed(), (std::vector<std::string>{"DONGLE", "GLOVE"}));
-  first.unplug();
-  EXPECT_EQ(listed(), (std::vector<std::string>{"GLOVE"}));
-  first.plug();
-  second.unplug();
-  EXPECT_EQ(listed(), (std::vector<std::string>{"DONGLE"}));
-}
-
 TEST_F(SimulatorSteps, GlovesComeAndGoWithTheirBatteryAndCharging) {
   Simulator sim(config());
   sim.plug();
@@ -182,6 +153,36 @@ TEST_F(SimulatorSteps, EveryRequestIsRecordedAndApplied) {
   text << record.rdbuf();
   EXPECT_EQ(text.str(), "{\"request\":\"SetLedColor\",\"bytes\":[22,2,4,3,34,170,255]}\n"
                         "{\"request\":\"SetChannel\",\"bytes\":[13,11]}\n");
+}
+
+// Two dongles list themselves in one ports file; each one's unplug takes out only its entry.
+TEST_F(SimulatorSteps, DonglesShareOnePortsFile) {
+  auto listed = [this] {
+    std::ifstream in(dir_.path() / "ports.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const boost::json::value ports = boost::json::parse(text.str());
+    std::vector<std::string> serials;
+    for (const auto& entry : ports.as_array()) {
+      serials.emplace_back(entry.at("serial").as_string());
+    }
+    return serials;
+  };
+  SimulatorConfig first = config();
+  first.serial_number = "SIM-A";
+  SimulatorConfig second = config();
+  second.serial_number = "SIM-B";
+  Simulator a(first);
+  Simulator b(second);
+  a.plug();
+  b.plug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-A", "SIM-B"}));
+  a.unplug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-B"}));
+  a.plug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-B", "SIM-A"}));
+  b.unplug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-A"}));
 }
 
 }  // namespace
