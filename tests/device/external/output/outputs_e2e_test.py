@@ -23,13 +23,13 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "main"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "support"))
-from dongle_sim import Dongle  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+from device_road import Dongle  # noqa: E402
 from osc_udp import OscListener, rate  # noqa: E402
 from private_network import enter_private_network  # noqa: E402
-from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+from shell_driver import Program, invoke, remove_home, wait_for  # noqa: E402
 
 BINARY = os.environ.get("TESSARON_BINARY", "")
-DONGLE_SIM = os.environ.get("DONGLE_SIM", "")
 SERIAL = "SIM-OUT-1"
 RECEIVE_PORT = 25790
 VRCHAT_PORT = 9000
@@ -65,7 +65,7 @@ class OutputRoad(unittest.TestCase):
             self.call(cmd, args)
         self.call("initialize_finished")
         self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
-        self.dongle = Dongle(self.ports, SERIAL, self.record, DONGLE_SIM)
+        self.dongle = Dongle(self.ports, SERIAL, self.record)
         self.addCleanup(self.dongle.unplug)
         self.program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {SERIAL}\n")
 
@@ -102,10 +102,6 @@ class OutputRoad(unittest.TestCase):
         ports = wait_for("the OSCQuery listener", listening_tcp_ports)
         self.assertEqual(len(ports), 1, ports)
         return ports.pop()
-
-    def requests(self):
-        text = read_text(self.record) or ""
-        return [json.loads(line)["request"] for line in text.splitlines() if line]
 
 
 class OutputsOff(OutputRoad):
@@ -194,14 +190,14 @@ class OutputsOff(OutputRoad):
     def test_haptics_requested_over_osc_reach_the_dongle(self):
         sender = self.listener()
         sender.send(RECEIVE_PORT, f"/TN/HC/{SERIAL}/Haptics/Body", 1, 0, 160.0, 0.5, 0.1)
-        wait_for("a body haptics frame", lambda: "BodyHaptics" in self.requests())
+        wait_for("a body haptics frame", lambda: "BodyHaptics" in self.dongle.requests())
         sender.send(RECEIVE_PORT, f"/TN/HC/{SERIAL}/Haptics/Finger", 1, 1, 3, 0, 0, 0, 15)
-        wait_for("a finger haptics frame", lambda: "FingerHaptics" in self.requests())
+        wait_for("a finger haptics frame", lambda: "FingerHaptics" in self.dongle.requests())
         # The empty target addresses the main handheld controller; a wrong version nothing.
-        bodies = self.requests().count("BodyHaptics")
+        bodies = self.dongle.requests().count("BodyHaptics")
         sender.send(RECEIVE_PORT, "/TN/HC//Haptics/Body", 2, 1, 160.0, 0.5, 0.1)
         sender.send(RECEIVE_PORT, "/TN/HC//Haptics/Body", 1, 1, 160.0, 0.5, 0.1)
-        wait_for("the main controller's body haptics", lambda: self.requests().count("BodyHaptics") > bodies)
+        wait_for("the main controller's body haptics", lambda: self.dongle.requests().count("BodyHaptics") > bodies)
 
 
 class ReceivePortTaken(OutputRoad):
