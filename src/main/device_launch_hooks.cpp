@@ -1,5 +1,6 @@
 #include "main/device_launch_hooks.hpp"
 
+#include "device/external/vr/vr_link.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "device/state_server/spawn_device_state_server.hpp"
 #include "event/app_events.hpp"
@@ -15,7 +16,8 @@ device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& a
     });
   };
   hooks.fennick2_estimators = device::fennick2::hand_estimation_model::zephra::make_zephra_hand_pose_estimator;
-  // Not built yet, left empty: open_osc_sockets, spawn_output_loop and spawn_vr_link (the outputs).
+  hooks.spawn_vr_link = device::external::vr::spawn_vr_link;
+  // Not built yet, left empty: open_osc_sockets and spawn_output_loop (the outputs).
   return hooks;
 }
 
