@@ -7,15 +7,22 @@
 namespace tessaron::bridge {
 
 std::uint64_t EventHub::subscribe(Sink sink) {
-  std::lock_guard guard(lock_);
-  std::uint64_t id = next_id_++;
-  sinks_.emplace(id, std::move(sink));
+  std::uint64_t id;
+  {
+    std::lock_guard guard(lock_);
+    id = next_id_++;
+    sinks_.emplace(id, std::move(sink));
+  }
+  subscribers_changed_.notify();
   return id;
 }
 
 void EventHub::unsubscribe(std::uint64_t id) {
-  std::lock_guard guard(lock_);
-  sinks_.erase(id);
+  {
+    std::lock_guard guard(lock_);
+    sinks_.erase(id);
+  }
+  subscribers_changed_.notify();
 }
 
 bool EventHub::has_subscribers() {

@@ -11,6 +11,7 @@
 #include <boost/json/value.hpp>
 
 #include "bridge/event_outbox.hpp"
+#include "prelude/change_signal.hpp"
 
 namespace tessaron::bridge {
 
@@ -24,6 +25,8 @@ class EventHub {
   void unsubscribe(std::uint64_t id);
   // Whether any page listens: senders need not build what nobody would receive.
   bool has_subscribers();
+  // Notified after each subscribe and unsubscribe.
+  prelude::ChangeSignal& subscribers_changed() { return subscribers_changed_; }
 
   // Sends {"event": name, "payload": payload} to every subscriber. The payload is
   // JSON text, sent as it is (the configuration has its own exact number forms).
@@ -34,6 +37,7 @@ class EventHub {
   std::mutex lock_;
   std::uint64_t next_id_ = 1;
   std::map<std::uint64_t, Sink> sinks_;
+  prelude::ChangeSignal subscribers_changed_;
 };
 
 }  // namespace tessaron::bridge

@@ -1,11 +1,18 @@
 #include "command/fennick2_commands.hpp"
 
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "app/config/config_store.hpp"
 #include "device/device_manager.hpp"
 #include "device/fennick2/command/calibration.hpp"
 #include "device/fennick2/command/dongle.hpp"
+#include "device/fennick2/command/binding_sets.hpp"
+#include "device/fennick2/command/external_services.hpp"
 #include "device/fennick2/command/glove_settings.hpp"
+#include "device/fennick2/command/haptics.hpp"
+#include "device/fennick2/command/tutorial.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -18,6 +25,26 @@ using device::fennick2::Fennick2DeviceParts;
 template <auto Body, class... A>
 asio::awaitable<void> on_fennick2_device(std::string id, A... args) {
   if (auto found = device::find_fennick2_device(id)) Body(*found, args...);
+  co_return;
+}
+
+// The body's answer for the second-generation device with that id; null (none) for an
+// id of no such device, whatever the answer's own type.
+template <auto Body, class... A>
+auto answer_on_fennick2_device(std::string id, A... args)
+    -> asio::awaitable<std::optional<decltype(Body(std::declval<Fennick2DeviceParts&>(), args...))>> {
+  if (auto found = device::find_fennick2_device(id)) co_return Body(*found, args...);
+  co_return std::nullopt;
+}
+
+// The tutorial marker belongs to the configuration, not the device; the id only gates it.
+asio::awaitable<std::optional<std::optional<body::TutorialPhase>>> get_tutorial_phase(std::string id) {
+  if (!device::find_fennick2_device(id)) co_return std::nullopt;
+  co_return body::get_tutorial_phase(app::config::app_config_store());
+}
+
+asio::awaitable<void> request_tutorial_on_next_launch(std::string id, std::optional<body::TutorialPhase> phase) {
+  if (device::find_fennick2_device(id)) body::request_tutorial_on_next_launch(app::config::app_config_store(), phase);
   co_return;
 }
 
@@ -40,6 +67,9 @@ std::vector<Binding> fennick2_command_bindings() {
   using device::fennick2::TriggerCalibrationInstruction;
   using body::VRChatConfigurableJoint;
   using body::WristCalibrationPhase;
+  using body::Finger;
+  using InputMethod = body::Quorix2InputMethod;
+  using SetId = device::fennick2::ControllerBindingSetId;
   using u8 = std::uint8_t;
   return {
       bind_async("fennick2_set_splay_gain", &on_fennick2_device<&body::set_splay_gain, bool, float>),
@@ -72,6 +102,43 @@ std::vector<Binding> fennick2_command_bindings() {
       bind_async("fennick2_request_pairing", &on_fennick2_device<&body::request_pairing>),
       bind_async("fennick2_set_sleep_manager_state", &on_fennick2_device<&body::set_sleep_manager_state, bool, u8>),
       bind_async("fennick2_set_quorix_state", &on_fennick2_device_now<&body::set_quorix_state>),
+
+      bind_async("fennick2_switch_haptics", &on_fennick2_device<&body::switch_haptics, bool, bool>),
+      bind_async("fennick2_switch_haptics_temporary", &on_fennick2_device<&body::switch_haptics_temporary, bool>),
+      bind_async("fennick2_set_body_haptics",
+                 &on_fennick2_device<&body::set_body_haptics, bool, float, float, float>),
+      bind_async("fennick2_set_finger_haptics", &on_fennick2_device<&body::set_finger_haptics, bool, Finger, bool>),
+
+      bind_async("fennick2_get_current_binding_set", &answer_on_fennick2_device<&body::get_current_binding_set>),
+      bind_async("fennick2_get_binding_set", &answer_on_fennick2_device<&body::get_binding_set, SetId>),
+      bind_async("fennick2_assign_action",
+                 &on_fennick2_device<&body::assign_action, bool, SetId, InputMethod, body::ControllerAction>),
+      bind_async("fennick2_switch_input", &on_fennick2_device<&body::switch_input, bool, SetId, InputMethod, bool>),
+      bind_async("fennick2_reset_controller_binding_set",
+                 &on_fennick2_device<&body::reset_controller_binding_set, SetId>),
+      bind_async("fennick2_remove_controller_binding_set",
+                 &on_fennick2_device<&body::remove_controller_binding_set, SetId>),
+      bind_async("fennick2_add_controller_binding_set",
+                 &answer_on_fennick2_device<&body::add_controller_binding_set, std::string>),
+      bind_async("fennick2_duplicate_controller_binding_set",
+                 &answer_on_fennick2_device<&body::duplicate_controller_binding_set, SetId>),
+      bind_async("fennick2_rename_controller_binding_set",
+                 &answer_on_fennick2_device<&body::rename_controller_binding_set, std::string, SetId>),
+      bind_async("fennick2_enable_controller", &on_fennick2_device<&body::enable_controller>),
+      bind_async("fennick2_disable_controller", &on_fennick2_device<&body::disable_controller>),
+
+      bind_async("fennick2_add_external_service",
+                 &answer_on_fennick2_device<&body::add_external_service, std::string>),
+      bind_async("fennick2_remove_external_service",
+                 &on_fennick2_device<&body::remove_external_service, std::string>),
+      bind_async("fennick2_reorder_external_service",
+                 &on_fennick2_device<&body::reorder_external_service, body::ExternalService, bool>),
+      bind_async("fennick2_assign_controller_binding_set_to_external_service",
+                 &on_fennick2_device<&body::assign_controller_binding_set_to_external_service, body::ExternalService,
+                                     SetId>),
+
+      bind_async("fennick2_get_tutorial_phase", &get_tutorial_phase),
+      bind_async("fennick2_request_tutorial_on_next_launch", &request_tutorial_on_next_launch),
   };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The second-generation glove's settings, calibration and dongle commands, bound to
-// their rows of the command table.
+// The second-generation glove's settings, calibration, dongle, haptics, binding-set,
+// external-service and tutorial commands, bound to their rows of the command table.
 #include <vector>
 
 #include "command/core/binding.hpp"

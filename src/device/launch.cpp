@@ -1,7 +1,5 @@
 #include "device/launch.hpp"
 
-#include <chrono>
-
 #include "app/context/context.hpp"
 #include "app_log/log.hpp"
 #include "device/family_setup.hpp"
@@ -11,15 +9,9 @@
 #include "serial_device/port_watcher/port_watcher.hpp"
 
 namespace tessaron::device {
-namespace {
-
-constexpr auto kGatePoll = std::chrono::milliseconds(10);
-
-}  // namespace
-
 prelude::Result<void> launch_device_manager(const DeviceManager& manager, const DeviceManagerLaunchHooks& hooks) {
   if (hooks.open_osc_sockets) {
-    if (auto opened = hooks.open_osc_sockets(); !opened) return opened;
+    if (auto opened = hooks.open_osc_sockets(manager.devices); !opened) return opened;
   }
   app_log::info("tessaron::device", "Launch DeviceManager");
   if (hooks.spawn_output_loop) hooks.spawn_output_loop(manager.devices);
@@ -31,16 +23,14 @@ prelude::Result<void> launch_device_manager(const DeviceManager& manager, const 
   return {};
 }
 
-bool is_device_manager_start_allowed() { return app::context::is_app_initialized() && app::context::is_config_ready(); }
+StartGate device_manager_start_gate() {
+  return {[] { return app::context::is_app_initialized() && app::context::is_config_ready(); },
+          &app::context::start_flags_changed()};
+}
 
-boost::asio::awaitable<void> launch_device_manager_when_ready(DeviceManagerLaunchHooks hooks,
-                                                              std::function<bool()> is_start_allowed,
+boost::asio::awaitable<void> launch_device_manager_when_ready(DeviceManagerLaunchHooks hooks, StartGate gate,
                                                               SharedDeviceManager manager) {
-  boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor);
-  while (!is_start_allowed()) {
-    pause.expires_after(kGatePoll);
-    co_await pause.async_wait(boost::asio::use_awaitable);
-  }
+  co_await gate.changed->wait_until(gate.is_open);
   prelude::Result<void> launched;
   {
     auto locked = manager->lock();

@@ -9,6 +9,7 @@
 
 #include "device/device_manager.hpp"
 #include "device/fennick2/setup.hpp"
+#include "prelude/change_signal.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::device {
@@ -18,8 +19,9 @@ namespace tessaron::device {
 struct DeviceManagerLaunchHooks {
   // Binds the OSC receive sockets (25790 and a free port for VRChat), advertises the
   // VRChat one over OSCQuery when VRChat OSC is enabled, spawns both OSC receivers and
-  // binds the output socket. A failure fails the launch.
-  std::function<prelude::Result<void>()> open_osc_sockets;
+  // binds the output socket. The product's receiver routes haptics requests to the
+  // devices of the list. A failure fails the launch.
+  std::function<prelude::Result<void>(const SharedDeviceList& devices)> open_osc_sockets;
   // The output loop on the output socket, reading the device list every 16.666 ms.
   std::function<void(const SharedDeviceList& devices)> spawn_output_loop;
   // The device-state server: its key and announce flag, the front end's sessions.
@@ -33,14 +35,21 @@ struct DeviceManagerLaunchHooks {
 // Runs the launch on the manager its caller holds locked; it waits for no task.
 prelude::Result<void> launch_device_manager(const DeviceManager& manager, const DeviceManagerLaunchHooks& hooks);
 
-// Whether the first-run flow is done and the configuration ready (no downgrade pending).
-bool is_device_manager_start_allowed();
+// What the launch waits for: whether the start is allowed, and the signal that is
+// notified when the answer may have changed.
+struct StartGate {
+  std::function<bool()> is_open;
+  prelude::ChangeSignal* changed;
+};
 
-// Asks at once and then every 10 ms whether the start is allowed, then launches once
-// under the manager's lock. A failed launch takes the fatal-error path with "Failed to
-// run DeviceManager".
-boost::asio::awaitable<void> launch_device_manager_when_ready(
-    DeviceManagerLaunchHooks hooks, std::function<bool()> is_start_allowed = is_device_manager_start_allowed,
-    SharedDeviceManager manager = device_manager());
+// Open once the first-run flow is done and the configuration ready (no downgrade pending).
+StartGate device_manager_start_gate();
+
+// Asks at once and again on each change whether the start is allowed (an idle program
+// in its first-run dialog does not poll), then launches once under the manager's lock.
+// A failed launch takes the fatal-error path with "Failed to run DeviceManager".
+boost::asio::awaitable<void> launch_device_manager_when_ready(DeviceManagerLaunchHooks hooks,
+                                                              StartGate gate = device_manager_start_gate(),
+                                                              SharedDeviceManager manager = device_manager());
 
 }  // namespace tessaron::device

@@ -29,10 +29,14 @@ void emit_view_events_once(const shell::Application& app, ViewSource& source, bo
 }
 
 boost::asio::awaitable<void> emit_view_events(const shell::Application& app, ViewSource& source,
-                                              prelude::Interval timer, bool has_app_path_error) {
+                                              std::chrono::steady_clock::duration period, bool has_app_path_error) {
   for (;;) {
-    co_await timer.tick();
-    emit_view_events_once(app, source, has_app_path_error);
+    co_await app.event_subscribers_changed().wait_until([&app] { return app.has_event_subscribers(); });
+    prelude::Interval timer(co_await boost::asio::this_coro::executor, period);
+    while (app.has_event_subscribers()) {
+      co_await timer.tick();
+      emit_view_events_once(app, source, has_app_path_error);
+    }
   }
 }
 

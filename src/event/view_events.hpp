@@ -1,6 +1,8 @@
 #pragma once
-// The view-event task: every 100 ms it tells the pages the colour theme and language,
-// the error screens' flags, and the configuration once start-up has come that far.
+// The view-event task: every 100 ms while a page listens it tells the pages the colour
+// theme and language, the error screens' flags, and the configuration once start-up has
+// come that far. With no page (no display, or before the page has loaded) it sleeps.
+#include <chrono>
 #include <string>
 
 #include <boost/asio/awaitable.hpp>
@@ -32,8 +34,9 @@ class ViewSource {
 // send never skips a later one.
 void emit_view_events_once(const shell::Application& app, ViewSource& source, bool has_app_path_error);
 
-// Forever, on the timer's ticks.
+// Forever: a cycle each period while a page listens; the schedule starts anew when the
+// first page of a quiet spell subscribes.
 boost::asio::awaitable<void> emit_view_events(const shell::Application& app, ViewSource& source,
-                                              prelude::Interval timer, bool has_app_path_error);
+                                              std::chrono::steady_clock::duration period, bool has_app_path_error);
 
 }  // namespace tessaron::event

@@ -14,8 +14,8 @@ class ProcessContextPort final : public command::AppContextPort {
   std::filesystem::path log_path() const override { return app_context()->read()->log_path; }
   std::optional<std::filesystem::path> config_path() const override { return app_context()->read()->config_path; }
   bool is_initialized() const override { return app::context::is_app_initialized(); }
-  void set_initialized() override { app_context()->write()->is_initialized = true; }
-  void set_config_ready() override { app_context()->write()->is_config_ready = true; }
+  void set_initialized() override { app::context::mark_app_initialized(); }
+  void set_config_ready() override { app::context::mark_config_ready(); }
   void set_webview_activated() override { app_context()->write()->is_webview_activated = true; }
   bool is_config_downgrade_pending() const override {
     auto path = config_path();

@@ -1,5 +1,9 @@
 #include "main/device_launch_hooks.hpp"
 
+#include <memory>
+
+#include "app/config/config_store.hpp"
+#include "device/external/output/osc_launch.hpp"
 #include "device/external/vr/vr_link.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "device/state_server/spawn_device_state_server.hpp"
@@ -11,13 +15,27 @@ namespace tessaron::main {
 device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& app) {
   device::DeviceManagerLaunchHooks hooks;
   hooks.spawn_device_state_server = [&app](const device::DeviceManager& shares) {
-    device::spawn_device_state_server(shares, [&app](std::uint16_t port, std::string_view key) {
-      return app.send_event(event::kDeviceStateServerConnection, event::device_state_server_connection_payload(port, key));
-    });
+    device::spawn_device_state_server(
+        shares,
+        [&app](std::uint16_t port, std::string_view key) {
+          return app.send_event(event::kDeviceStateServerConnection,
+                                event::device_state_server_connection_payload(port, key));
+        },
+        {[&app] { return app.has_event_subscribers(); }, &app.event_subscribers_changed()});
   };
   hooks.fennick2_estimators = device::fennick2::hand_estimation_model::zephra::make_zephra_hand_pose_estimator;
+  // The output socket bound with the receivers is handed on to the output loop.
+  auto osc = std::make_shared<device::external::OscLaunch>();
+  hooks.open_osc_sockets = [osc](const device::SharedDeviceList& devices) {
+    // Read only here: a change of the switch takes effect at the next start.
+    const bool is_vrc_osc_enabled =
+        app::config::app_config_store().read([](const app::config::AppConfig& c) { return c.is_vrc_osc_enabled; });
+    return device::external::open_osc_sockets(*osc, devices, is_vrc_osc_enabled, prelude::runtime().get_executor());
+  };
+  hooks.spawn_output_loop = [osc](const device::SharedDeviceList& devices) {
+    device::external::spawn_output_loop(*osc, devices);
+  };
   hooks.spawn_vr_link = device::external::vr::spawn_vr_link;
-  // Not built yet, left empty: open_osc_sockets and spawn_output_loop (the outputs).
   return hooks;
 }
 

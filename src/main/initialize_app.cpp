@@ -41,7 +41,7 @@ boost::asio::awaitable<void> initialize_app(const shell::Application& app, const
   const bool has_app_path_error = has_non_ascii_path(folder);
 
   prelude::spawn([&app, source = options.view_source, has_app_path_error]() -> boost::asio::awaitable<void> {
-    co_await event::emit_view_events(app, *source, co_await prelude::make_interval(100ms), has_app_path_error);
+    co_await event::emit_view_events(app, *source, 100ms, has_app_path_error);
   });
   if (platform::WindowService* windows = app.windows()) {
     prelude::spawn([windows, record = options.record_main_window_open]() -> boost::asio::awaitable<void> {

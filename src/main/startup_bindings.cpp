@@ -108,7 +108,7 @@ StartupBindings make_startup_bindings() {
     context->log_path = paths.log_path;
   };
   b.hooks.is_config_downgrade_pending = [] { return app::config::is_config_downgrade_pending(config_path()); };
-  b.hooks.set_config_ready = [] { app_context()->write()->is_config_ready = true; };
+  b.hooks.set_config_ready = app::context::mark_config_ready;
   b.hooks.load_config = [] { load_app_config(config_path(), app_config_store()); };
   b.hooks.spawn_config_save_task = [] { prelude::spawn(app::config::run_config_save_task(config_path())); };
   b.hooks.spawn_openvr_path_report = [] {

@@ -87,4 +87,12 @@ std::string strip_control_characters(std::string_view text) {
   return kept;
 }
 
+std::string ascii_lower_case(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
 }  // namespace tessaron::prelude

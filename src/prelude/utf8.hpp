@@ -14,4 +14,8 @@ std::string utf8_lossy(std::string_view bytes);
 // a name typed by the user cannot start a new log line or steer a terminal.
 std::string strip_control_characters(std::string_view text);
 
+// The text with A to Z turned to a to z, every other byte as it is: how process
+// names are compared when letter case is to be ignored.
+std::string ascii_lower_case(std::string_view text);
+
 }  // namespace tessaron::prelude

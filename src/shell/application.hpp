@@ -35,6 +35,7 @@ class Application {
 
   // Whether any page listens to the events.
   bool has_event_subscribers() const { return events_.has_subscribers(); }
+  prelude::ChangeSignal& event_subscribers_changed() const { return events_.subscribers_changed(); }
 
   // Sends an event with its JSON payload to every page.
   prelude::Result<void> send_event(std::string_view name, std::string_view payload_json) const {

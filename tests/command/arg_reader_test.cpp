@@ -12,6 +12,15 @@
 namespace tessaron::command {
 namespace {
 
+// A record whose second field older callers may leave out.
+struct Span {
+  std::int32_t from = 0;
+  std::int32_t to = 9;
+  bool operator==(const Span&) const = default;
+};
+TESSARON_RECORD(Span, from, to)
+TESSARON_DEFAULTED_FIELDS(Span, "to")
+
 template <class T>
 std::string read_as(std::string_view json_text) {
   auto result = ArgReader<T>::read(boost::json::parse(json_text));
@@ -119,6 +128,17 @@ TEST(ArgReader, RecordsAndOptionalAnswers) {
   EXPECT_EQ(read_as<std::optional<TutorialPhase>>("null"), "ok None");
   EXPECT_EQ(read_as<std::optional<TutorialPhase>>(R"("VR")"), "ok Some(VR)");
   EXPECT_EQ(read_as<std::optional<TutorialPhase>>(R"("vr")"), "err unknown variant `vr`, expected `Basic` or `VR`");
+  // The array form: values in field order, a defaulted field may be missing at the end.
+  struct Case { const char* json; std::string read; };
+  for (const Case& c : {Case{"[1,2]", "ok 1 2"}, {"[1]", "ok 1 9"}, {R"({"from":1})", "ok 1 9"},
+                        {"[]", "err invalid length 0, expected struct Span with 2 elements"},
+                        {"[1,2,3]", "err invalid length 3, expected fewer elements in array"},
+                        {R"([1,"2"])", "err invalid type: string \"2\", expected i32"}}) {
+    auto span = ArgReader<Span>::read(boost::json::parse(c.json));
+    EXPECT_EQ(span ? fmt::format("ok {} {}", span.value().from, span.value().to) : "err " + span.error().message,
+              c.read)
+        << c.json;
+  }
   auto target = ArgReader<FirmwareInstallerTarget>::read(boost::json::parse(R"({"kind":"OrbiskDongle"})"));
   ASSERT_TRUE(target.ok()) << target.error().message;
   EXPECT_FALSE(target.value().id);

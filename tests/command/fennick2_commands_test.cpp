@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "command/fennick2_commands.hpp"
+
+#include "app/config/config_store.hpp"
 #include "device/device_manager.hpp"
 #include "device/fennick2/fake_link.hpp"
 #include "harness.hpp"
@@ -125,6 +127,102 @@ TEST_F(Fennick2Commands, UnreadableArgumentsTouchNothingAndWriteNoEntryLine) {
     EXPECT_EQ(queued(), 0u);
     EXPECT_TRUE(link->pending.empty());
   }
+}
+
+TEST_F(Fennick2Commands, ServiceCommandsAnswerForTheirDeviceAndNullForAnUnknownId) {
+  struct Call { const char* command; std::string args; std::string answer; };
+  const std::vector<Call> calls = {
+      {"fennick2_switch_haptics", R"("isLeft": true, "isEnabled": false)", "null"},
+      {"fennick2_switch_haptics_temporary", R"("isEnabled": false)", "null"},
+      {"fennick2_set_body_haptics", R"("isLeft": true, "frequency": 100, "amplitude": 0.1, "duration": 0.01)", "null"},
+      {"fennick2_set_finger_haptics", R"("isLeft": false, "finger": "Ring", "isOn": true)", "null"},
+      {"fennick2_get_binding_set", R"("bindingSetId": {"Name": "Gone"})", "null"},
+      {"fennick2_assign_action",
+       R"("isLeft": true, "bindingSetId": "Main", "inputMethod": "ButtonTop", "action": "Screenshot")", "null"},
+      {"fennick2_switch_input",
+       R"("isLeft": false, "bindingSetId": "Main", "inputMethod": "ButtonBody", "isEnabled": false)", "null"},
+      {"fennick2_add_controller_binding_set", R"("name": "Work")", "true"},
+      {"fennick2_add_controller_binding_set", R"("name": "Work")", "false"},
+      {"fennick2_duplicate_controller_binding_set", R"("bindingSetId": "Main")", R"~({"Name":"Main (1)"})~"},
+      {"fennick2_duplicate_controller_binding_set", R"("bindingSetId": {"Name": "Gone"})", "null"},
+      {"fennick2_rename_controller_binding_set", R"("name": "Home", "bindingSetId": {"Name": "Work"})", "true"},
+      {"fennick2_rename_controller_binding_set", R"("name": "Home", "bindingSetId": "Main")", "false"},
+      {"fennick2_reset_controller_binding_set", R"("bindingSetId": {"Name": "Home"})", "null"},
+      {"fennick2_remove_controller_binding_set", R"~("bindingSetId": {"Name": "Main (1)"})~", "null"},
+      {"fennick2_disable_controller", "", "null"},
+      {"fennick2_enable_controller", "", "null"},
+      {"fennick2_add_external_service", R"("process": "Game.exe")", "true"},
+      {"fennick2_add_external_service", R"("process": "game.exe")", "false"},
+      {"fennick2_reorder_external_service", R"("service": {"Process": "Game.exe"}, "up": true)", "null"},
+      {"fennick2_assign_controller_binding_set_to_external_service",
+       R"("service": "VRChat", "bindingSetId": {"Name": "Home"})", "null"},
+      {"fennick2_remove_external_service", R"("process": "GAME.EXE")", "null"},
+  };
+  for (const auto& c : calls) {
+    const std::string rest = c.args.empty() ? "" : ", " + c.args;
+    const auto before = context().state;
+    EXPECT_EQ(harness.invoke(c.command, R"({"id": "NOPE")" + rest + "}"), ok("null")) << c.command;
+    EXPECT_EQ(context().state, before) << c.command;
+    EXPECT_EQ(harness.invoke(c.command, R"({"id": "DEV1")" + rest + "}"), ok(c.answer)) << c.command << c.args;
+  }
+  const auto& shared = context().state.config.shared;
+  ASSERT_EQ(shared.binding_sets.size(), 2u);
+  EXPECT_EQ(shared.binding_sets[1].id, (device::fennick2::ControllerBindingSetId{
+                                           device::fennick2::ControllerBindingSetId::Name{"Home"}}));
+  EXPECT_EQ(shared.external_services.size(), 3u);
+  EXPECT_EQ(shared.external_services[1].binding_set, shared.binding_sets[1].id);
+  EXPECT_FALSE(context().state.config.left.haptics.is_enabled);
+  EXPECT_TRUE(context().is_haptics_suspended);
+  EXPECT_EQ(context().left.haptics.body_pulses.size(), 1u);
+}
+
+TEST_F(Fennick2Commands, TheSetInUseIsAnsweredAsItsRecord) {
+  const auto answer = harness.invoke("fennick2_get_current_binding_set", R"({"id": "DEV1"})");
+  ASSERT_TRUE(answer && answer->ok);
+  const json::value set = json::parse(answer->json);
+  EXPECT_EQ(set.at("id"), json::value("Main"));
+  EXPECT_EQ(set.at("bindings_left").as_object().size(), 13u);
+  EXPECT_EQ(harness.invoke("fennick2_get_current_binding_set", R"({"id": "NOPE"})"), ok("null"));
+  context().state.config.dongle.binding_set_preference = {
+      config_entity::v27::ControllerBindingSetPreference::Exact{{device::fennick2::ControllerBindingSetId::Name{"X"}}}};
+  EXPECT_EQ(harness.invoke("fennick2_get_current_binding_set", R"({"id": "DEV1"})"), ok("null"));
+}
+
+TEST_F(Fennick2Commands, ServiceEntryLinesShowIdsAndServicesInTheirDebugForm) {
+  auto traced = harness.invoke_traced("fennick2_assign_controller_binding_set_to_external_service",
+                                      R"({"id": "DEV1", "service": {"Process": "a.exe"}, "bindingSetId": {"Name": "W"}})");
+  EXPECT_EQ(traced.answer, ok("null"));
+  EXPECT_NE(traced.log.find("INFO  tessaron::device::fennick2::command] "
+                            "fennick2_assign_controller_binding_set_to_external_service (id: \"DEV1\", "
+                            "service: Process(\"a.exe\"), binding_set_id: Name(\"W\"))\n"),
+            std::string::npos) << traced.log;
+  traced = harness.invoke_traced("fennick2_set_body_haptics",
+                                 R"({"id": "DEV1", "isLeft": true, "frequency": 100, "amplitude": 0.1, "duration": 0.01})");
+  EXPECT_NE(traced.log.find("fennick2_set_body_haptics (id: \"DEV1\", is_left: true, frequency: 100.0, "
+                            "amplitude: 0.1, duration: 0.01)\n"),
+            std::string::npos) << traced.log;
+  traced = harness.invoke_traced("fennick2_request_tutorial_on_next_launch", R"({"id": "DEV1", "phase": "VR"})");
+  EXPECT_NE(traced.log.find("fennick2_request_tutorial_on_next_launch (id: \"DEV1\", phase: Some(VR))\n"),
+            std::string::npos) << traced.log;
+}
+
+TEST_F(Fennick2Commands, TheTutorialMarkerIsGlobalButReachedOnlyThroughARegisteredDevice) {
+  auto& store = app::config::app_config_store();
+  const auto stored = [&] { return store.read([](const auto& c) { return c.fennick2.tutorial_phase; }); };
+  EXPECT_EQ(harness.invoke("fennick2_request_tutorial_on_next_launch", R"({"id": "DEV1", "phase": "VR"})"), ok("null"));
+  EXPECT_EQ(stored(), config_entity::v27::TutorialPhase::VR);
+  EXPECT_EQ(harness.invoke("fennick2_get_tutorial_phase", R"({"id": "DEV1"})"), ok(R"("VR")"));
+  EXPECT_EQ(harness.invoke("fennick2_get_tutorial_phase", R"({"id": "NOPE"})"), ok("null"));
+  EXPECT_EQ(harness.invoke("fennick2_request_tutorial_on_next_launch", R"({"id": "NOPE", "phase": null})"), ok("null"));
+  EXPECT_EQ(stored(), config_entity::v27::TutorialPhase::VR);
+  // Without the key, as with null, the marker is cleared.
+  EXPECT_EQ(harness.invoke("fennick2_request_tutorial_on_next_launch", R"({"id": "DEV1"})"), ok("null"));
+  EXPECT_EQ(harness.invoke("fennick2_get_tutorial_phase", R"({"id": "DEV1"})"), ok("null"));
+  const auto refused = harness.invoke("fennick2_request_tutorial_on_next_launch", R"({"id": "DEV1", "phase": "Pro"})");
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(refused->ok);
+  EXPECT_EQ(refused->json.find("invalid args `phase` for command `fennick2_request_tutorial_on_next_launch`: "), 1u);
+  EXPECT_EQ(stored(), std::nullopt);
 }
 
 }  // namespace

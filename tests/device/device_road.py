@@ -43,9 +43,9 @@ def finger_sensors(raw):
     return sensors
 
 
-# The device task filters every channel: after this many states (each more than one
-# frame of the glove) the filtered frame has settled on a held one.
-SETTLE_STATES = 20
+# The device task filters every channel: after this many frames the filtered frame has
+# settled on a held one (the gain settles near 0.62).
+SETTLE_FRAMES = 20
 
 
 class Dongle:
@@ -219,6 +219,7 @@ class DeviceRoadTest(unittest.TestCase):
         self.record = os.path.join(self.home, "record.jsonl")
         os.makedirs(self.data, exist_ok=True)
         self.prepare_data()
+        self.body_button = {}  # per hand, the last state sync() gave its module's body button
         self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
         self.addCleanup(self.program.stop)
         self.bridge, _ = self.program.bridge()
@@ -264,13 +265,23 @@ class DeviceRoadTest(unittest.TestCase):
         states.wait("the glove selected", lambda s: selected(s) is not None)
         return dongle, states
 
-    def hold(self, dongle, states, hand, raw, settle=SETTLE_STATES):
-        """The glove holds the raw channels until the device task has taken them in."""
+    def sync(self, dongle, states, hand, **inputs):
+        """Sends the hand's module inputs with its body button flipped; returns the first
+        state that shows the flip: the program has then taken in all the glove sent before."""
+        flip = not self.body_button.get(hand, False)
+        self.body_button[hand] = flip
+        dongle.hands(hand, action="module", body=flip, **inputs)
+        return states.wait(f"the {hand} body button {flip}", lambda s: selected(s) is not None and selected(s)[hand][
+            "controller_state"]["input_values_bool"]["body"] == flip)
+
+    def hold(self, dongle, states, hand, raw, frames=SETTLE_FRAMES):
+        """The glove holds the raw channels until the program has filtered that many frames
+        of them (each flip of the body button comes with at least one more frame)."""
         dongle.hands(hand, action="channels", channels=raw)
-        wanted = finger_sensors(raw)
-        states.wait(f"the {hand} glove's sensors at {raw[:3]}",
-                    lambda s: selected(s) is not None and selected(s)[hand]["finger_sensors"] == wanted)
-        return states.states(settle)[-1]
+        for _ in range(frames):
+            state = self.sync(dongle, states, hand)
+        self.assertEqual(selected(state)[hand]["finger_sensors"], finger_sensors(raw))
+        return state
 
     def wait_connected(self, states, hand):
         return states.wait(f"the {hand} glove connected",

@@ -1,5 +1,8 @@
 #include "event/view_events.hpp"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
@@ -197,6 +200,26 @@ TEST(Events, NothingIsSentBeforeTheRegistryIsMounted) {
   shell::Lifecycle lifecycle{[](int) {}};
   shell::Application app{context, hub, lifecycle, nullptr, {}};
   EXPECT_FALSE(app.send_event(kAppState, app_state_payload("Dark", "EnUS")).ok());
+}
+
+TEST_F(ViewEvents, TheTaskSleepsWhileNoPageListensAndStartsAgainWithTheNextPage) {
+  hub.unsubscribe(subscription);
+  boost::asio::io_context io;
+  boost::asio::co_spawn(io, emit_view_events(app, source, std::chrono::milliseconds(1), false), boost::asio::detached);
+  // Without a page the task holds no timer: there is nothing to run, however long we let it.
+  io.run_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(source.updates, 0);
+
+  subscription = hub.subscribe([this](std::string_view, const bridge::EventMessage& message) { sent.push_back(*message); });
+  io.restart();
+  while (source.updates < 3) io.run_one();
+  EXPECT_EQ(sent.size(), 3u);
+
+  hub.unsubscribe(subscription);
+  const int before = source.updates;
+  io.restart();
+  io.run_for(std::chrono::milliseconds(20));
+  EXPECT_LE(source.updates, before + 1);  // the tick it was waiting for, at most
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ describe("text dictionaries", () => {
     expect(en.restart.restart).toBe("Quit");
     expect(en.tutorial.finish).toBe("Exit");
     expect(en.calibrationView.verlane.straightCalibration).toBe("Straight Calibraiton");
+    expect(en.pairing.keepPressing).toBe("Keep pressing the pairing button until you hear a sound");
+    expect(en.pairing.keepPressingVerlane).toBe("Keep pressing the pairing button until the LED changes color.");
     expect(ja.deviceSettings.leftGlove).toBe("Left");
     expect(ja.home.connectYourDongle).toBe("ドングルを接続してください");
   });

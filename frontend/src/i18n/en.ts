@@ -295,8 +295,8 @@ export const en = {
   },
   pairing: {
     pairing: "Pairing",
-    keepPressing: "Keep pressing the pairing button until the LED changes color.",
-    keepPressingVerlane: "Keep pressing the pairing button until you hear a sound",
+    keepPressing: "Keep pressing the pairing button until you hear a sound",
+    keepPressingVerlane: "Keep pressing the pairing button until the LED changes color.",
     itWouldTakeAWhile: "This may take a while.",
     pairingSucceed: "Pairing Succeed",
     pairingFailed: "Pairing Failed",
@@ -486,6 +486,8 @@ export const en = {
     minMaxHint: "For greater accuracy, try bending your joints as far as you can and spread your fingers to their full extension.",
     minMaxConfirm: "Grip with your right hand or press this button to confirm.",
     minMaxDurationRecommendation: "About ten seconds are enough.",
+    cancel: "Cancel",
+    failed: "The glove did not accept every calibration step. Please retry.",
   },
   fk2Controller: {
     controller: "Controller",

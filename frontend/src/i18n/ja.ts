@@ -297,8 +297,8 @@ export const ja: Dictionary = {
   },
   pairing: {
     pairing: "ペアリング",
-    keepPressing: "LEDの色が変わるまで、ペアリングボタンを押し続けてください。",
-    keepPressingVerlane: "音が鳴るまで、ペアリングボタンを押し続けてください",
+    keepPressing: "音が鳴るまで、ペアリングボタンを押し続けてください",
+    keepPressingVerlane: "LEDの色が変わるまで、ペアリングボタンを押し続けてください。",
     itWouldTakeAWhile: "しばらく時間がかかる場合があります。",
     pairingSucceed: "ペアリングに成功しました",
     pairingFailed: "ペアリングに失敗しました。",
@@ -487,6 +487,8 @@ export const ja: Dictionary = {
     minMaxHint: "より正確にするため、関節をできるだけ曲げ、指をいっぱいまで広げてみてください。",
     minMaxConfirm: "右手で握るか、このボタンを押して確定してください。",
     minMaxDurationRecommendation: "10秒ほど続ければ十分です。",
+    cancel: "キャンセル",
+    failed: "グローブがキャリブレーションの一部の手順を受け付けませんでした。もう一度お試しください。",
   },
   fk2Controller: {
     controller: "コントローラ",

@@ -10,3 +10,16 @@ export const links = {
   fennickSetupGuide: `${site}/docs/fennick/setup`,
   verlaneSetupGuide: `${site}/docs/verlane/setup`,
 };
+
+/** Pages of the device screens' guides and help. */
+export const deviceLinks = {
+  pairingFails: `${site}/docs/troubleshooting/pairing`,
+  fingersNotMoving: `${site}/docs/troubleshooting/fingers`,
+  troubleshootingSteamVr: `${site}/docs/troubleshooting/steamvr-addon`,
+  tessaronProtocol: `${site}/docs/integration/tessaron-protocol`,
+  unitySdk: `${site}/docs/integration/sdk`,
+  virtualMotionCapture: `${site}/docs/integration/vmc`,
+  motionBuilder: `${site}/docs/integration/motionbuilder`,
+  firmwareManual: `${site}/docs/firmware/manual-install`,
+  vrchatThresholds: `${site}/docs/vrchat/finger-bend-threshold`,
+};

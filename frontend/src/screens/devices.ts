@@ -2,18 +2,19 @@
 // Families without a screen of their own yet show the plain device frame.
 import type { Component } from "svelte";
 import type { DeviceKind } from "../bridge/types";
-import DeviceFrame from "./DeviceFrame.svelte";
+import PlainDeviceScreen from "./device/PlainDeviceScreen.svelte";
+import Fennick2Screen from "./fennick2/Fennick2Screen.svelte";
 
 export interface DeviceScreenProps {
   id: string;
   kind: DeviceKind;
-  /** Reads the latest device state; screens copy from it on their own timers. */
+  /** Reads the latest state of the selected device; screens copy from it on their own timers. */
   readState: () => Record<string, unknown> | null;
 }
 
 export const deviceScreens: Record<DeviceKind, Component<DeviceScreenProps>> = {
-  Fennick: DeviceFrame,
-  Verlane: DeviceFrame,
-  Fennick2: DeviceFrame,
-  Orbisk: DeviceFrame,
+  Fennick: PlainDeviceScreen,
+  Verlane: PlainDeviceScreen,
+  Fennick2: Fennick2Screen,
+  Orbisk: PlainDeviceScreen,
 };

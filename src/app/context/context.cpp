@@ -7,6 +7,7 @@ namespace {
 
 prelude::ProcessWide<prelude::RwLocked<AppContext>> g_app_context{
     [] { return std::make_shared<prelude::RwLocked<AppContext>>(); }};
+prelude::ChangeSignal g_start_flags_changed;
 
 }  // namespace
 
@@ -15,6 +16,18 @@ const SharedAppContext& app_context() { return g_app_context.handle(); }
 bool is_app_initialized() { return app_context()->read()->is_initialized; }
 
 bool is_config_ready() { return app_context()->read()->is_config_ready; }
+
+void mark_app_initialized() {
+  app_context()->write()->is_initialized = true;
+  g_start_flags_changed.notify();
+}
+
+void mark_config_ready() {
+  app_context()->write()->is_config_ready = true;
+  g_start_flags_changed.notify();
+}
+
+prelude::ChangeSignal& start_flags_changed() { return g_start_flags_changed; }
 
 void mark_fatal_error() { app_context()->write()->is_fatal_error = true; }
 

@@ -11,6 +11,7 @@
 
 #include "app/context/app_state.hpp"
 #include "app/context/window_config.hpp"
+#include "prelude/change_signal.hpp"
 #include "prelude/locked.hpp"
 
 namespace tessaron::app::context {
@@ -37,6 +38,11 @@ const SharedAppContext& app_context();
 
 bool is_app_initialized();
 bool is_config_ready();
+// Set the start-up flags under the write lock, then wake the tasks waiting on them.
+void mark_app_initialized();
+void mark_config_ready();
+// Notified after each change of is_initialized or is_config_ready.
+prelude::ChangeSignal& start_flags_changed();
 // A step of the fatal-error path: sets is_fatal_error under the write lock.
 void mark_fatal_error();
 

@@ -31,7 +31,7 @@ void tiny_store_set(TinyStoreKey key, boost::json::value value) {
 }
 
 void record_app_version(std::string_view version) {
-  context::app_context()->write()->is_initialized = true;
+  context::mark_app_initialized();
   tiny_store_set(TinyStoreKey::InitializedVersion, boost::json::string(version));
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <boost/mp11/algorithm.hpp>
@@ -108,16 +109,47 @@ struct ArgReader<E> {
   }
 };
 
-// A record as an object of its JSON keys; other keys are ignored and an
-// optional or defaulted field may be left out.
+// A record as an object of its JSON keys, where other keys are ignored and an
+// optional or defaulted field may be left out; or as an array of its values in
+// field order, where only defaulted fields may be missing at the end.
 template <config_entity::Record T>
 struct ArgReader<T> {
   static prelude::Result<T> read(const json::value& v) {
+    if (v.is_array()) return read_elements(v.get_array());
     if (!v.is_object()) return invalid_type(v, fmt::format("struct {}", config_entity::type_name<T>()));
     return read_fields(v.get_object());
   }
 
  private:
+  static prelude::Result<T> read_elements(const json::array& array) {
+    constexpr std::size_t field_count = boost::mp11::mp_size<config_entity::Members<T>>::value;
+    if (array.size() > field_count) {
+      return prelude::make_error("invalid length {}, expected fewer elements in array", array.size());
+    }
+    T out{};
+    prelude::Result<void> status;
+    std::size_t i = 0;
+    boost::mp11::mp_for_each<config_entity::Members<T>>([&](auto member) {
+      const std::size_t index = i++;
+      if (!status) return;
+      if (index >= array.size()) {
+        if (!config_entity::fields<T>[index].defaulted) {
+          status = prelude::make_error("invalid length {}, expected struct {} with {} elements", array.size(),
+                                       config_entity::type_name<T>(), field_count);
+        }
+        return;
+      }
+      auto value = ArgReader<std::remove_cvref_t<decltype(out.*member.pointer)>>::read(array[index]);
+      if (!value) {
+        status = value.error();
+        return;
+      }
+      out.*member.pointer = std::move(value).value();
+    });
+    if (!status) return status.error();
+    return out;
+  }
+
   static constexpr std::string_view field_key(std::size_t i) { return config_entity::fields<T>[i].key; }
 
   static prelude::Result<T> read_fields(const json::object& object) {

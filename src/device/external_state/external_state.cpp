@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "prelude/process_wide.hpp"
+#include "prelude/utf8.hpp"
 
 namespace tessaron::device {
 namespace {
@@ -18,13 +19,6 @@ prelude::ProcessWide<prelude::RwLocked<ExternalState>> g_external_state{
 // Windows and Proton processes keep their ".exe"; SteamVR's server on Linux has none.
 constexpr std::string_view kVrChatName = "vrchat.exe";
 constexpr std::array<std::string_view, 2> kSteamVrServerNames{"vrserver.exe", "vrserver"};
-
-std::string lower_case(std::string_view text) {
-  std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return lowered;
-}
 
 // Whole milliseconds since the arrival, truncated; an arrival later than now is none old.
 milliseconds::rep age_ms(MonotonicTime arrival, MonotonicTime now) {
@@ -65,7 +59,7 @@ void refresh_external_state(ExternalState& state, std::vector<std::string> proce
   state.is_vrchat_running = false;
   std::unordered_set<std::string> running;
   for (const auto& name : state.processes) {
-    std::string lowered = lower_case(name);
+    std::string lowered = prelude::ascii_lower_case(name);
     if (lowered == kVrChatName) {
       state.is_vrchat_running = true;
     } else if (std::find(kSteamVrServerNames.begin(), kSteamVrServerNames.end(), lowered) != kSteamVrServerNames.end()) {
@@ -73,7 +67,7 @@ void refresh_external_state(ExternalState& state, std::vector<std::string> proce
     }
     running.insert(std::move(lowered));
   }
-  for (auto& [name, is_running] : state.watched_processes) is_running = running.contains(lower_case(name));
+  for (auto& [name, is_running] : state.watched_processes) is_running = running.contains(prelude::ascii_lower_case(name));
 
   auto& arrivals = state.osc_receive_times;
   arrivals.erase(std::remove_if(arrivals.begin(), arrivals.end(),

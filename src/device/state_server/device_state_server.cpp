@@ -174,14 +174,19 @@ asio::awaitable<void> run_device_state_server(DeviceStateServerParts parts) {
 
 asio::awaitable<void> announce_device_state_server(DeviceStateServerParts parts, std::uint16_t port) {
   auto executor = co_await asio::this_coro::executor;
+  const auto listening = [&parts] { return !parts.listeners.any || parts.listeners.any(); };
   for (;;) {
     if (!prelude::read_rwlock_flag(parts.announce_flag)) {
       co_await sleep_for(parts.timings.recheck);
       continue;
     }
+    if (!listening()) {
+      co_await parts.listeners.changed->wait_until(listening);
+      continue;
+    }
     // A new schedule each time announcing resumes: a pause is not made up in a burst.
     prelude::Interval timer(executor, parts.timings.announce_period);
-    while (prelude::read_rwlock_flag(parts.announce_flag)) {
+    while (prelude::read_rwlock_flag(parts.announce_flag) && listening()) {
       co_await timer.tick();
       prelude::warn_on_error(parts.emit(port, parts.key));
     }

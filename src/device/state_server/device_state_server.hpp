@@ -22,6 +22,7 @@
 #include "device/state/device_state.hpp"
 #include "device/state/refresh_device_state.hpp"
 #include "prelude/locked.hpp"
+#include "prelude/change_signal.hpp"
 #include "prelude/result.hpp"
 #include "prelude/shared_flag.hpp"
 
@@ -31,6 +32,13 @@ inline constexpr std::string_view kDeviceStateServerTarget = "tessaron::device";
 
 // Sends "device-state-server-connection-event" with {"port","key"} to the front end.
 using EmitConnectionInfo = std::function<prelude::Result<void>(std::uint16_t port, std::string_view key)>;
+
+// Whether any page listens to the program's events, and the signal of changes to that:
+// an announcement with nobody to hear it is not built. Left empty, someone always listens.
+struct EventListeners {
+  std::function<bool()> any;
+  prelude::ChangeSignal* changed = nullptr;
+};
 
 struct DeviceStateServerTimings {
   std::chrono::nanoseconds session_period{16'666'000};
@@ -55,6 +63,7 @@ struct DeviceStateServerParts {
   // The session takes up a client only once the main window has been open.
   std::function<bool()> is_main_window_open;
   EmitConnectionInfo emit;
+  EventListeners listeners;
   DeviceStateServerTimings timings;
 };
 
@@ -63,7 +72,7 @@ struct DeviceStateServerParts {
 // the fatal-error path.
 boost::asio::awaitable<void> run_device_state_server(DeviceStateServerParts parts);
 
-// Every announce period while the flag is true; runs for ever.
+// Every announce period while the flag is true and a page listens; runs for ever.
 boost::asio::awaitable<void> announce_device_state_server(DeviceStateServerParts parts, std::uint16_t port);
 
 // Accepts and serves clients one after another; runs for ever.

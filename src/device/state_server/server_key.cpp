@@ -2,27 +2,11 @@
 
 #include <sodium.h>
 
-#include <array>
-#include <cstdlib>
-
-#include <fmt/format.h>
+#include "prelude/uuid/uuid.hpp"
 
 namespace tessaron::device {
 
-std::string new_device_state_server_key() {
-  if (sodium_init() < 0) std::abort();  // no random source: nothing can be keyed safely
-  std::array<unsigned char, 16> bytes{};
-  randombytes_buf(bytes.data(), bytes.size());
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);  // version 4
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);  // the RFC 4122 variant
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
-    text += fmt::format("{:02x}", bytes[i]);
-  }
-  sodium_memzero(bytes.data(), bytes.size());
-  return text;
-}
+std::string new_device_state_server_key() { return prelude::new_random_uuid(); }
 
 bool is_device_state_server_key(std::string_view candidate, std::string_view key) {
   return candidate.size() == key.size() && sodium_memcmp(candidate.data(), key.data(), key.size()) == 0;

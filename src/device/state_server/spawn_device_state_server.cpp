@@ -21,7 +21,8 @@ DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool 
   return copy;
 }
 
-DeviceStateServerParts device_state_server_parts(const DeviceManager& shares, EmitConnectionInfo emit) {
+DeviceStateServerParts device_state_server_parts(const DeviceManager& shares, EmitConnectionInfo emit,
+                                                 EventListeners listeners) {
   DeviceStateServerParts parts;
   parts.key = new_device_state_server_key();
   parts.announce_flag = prelude::new_shared_rwlock_flag();
@@ -29,11 +30,12 @@ DeviceStateServerParts device_state_server_parts(const DeviceManager& shares, Em
   parts.copy_devices = [devices = shares.devices](bool with_orbisk) { return copy_device_list(*devices, with_orbisk); };
   parts.is_main_window_open = [] { return app::context::app_context()->read()->is_main_window_open; };
   parts.emit = std::move(emit);
+  parts.listeners = std::move(listeners);
   return parts;
 }
 
-void spawn_device_state_server(const DeviceManager& shares, EmitConnectionInfo emit) {
-  prelude::spawn(run_device_state_server(device_state_server_parts(shares, std::move(emit))));
+void spawn_device_state_server(const DeviceManager& shares, EmitConnectionInfo emit, EventListeners listeners) {
+  prelude::spawn(run_device_state_server(device_state_server_parts(shares, std::move(emit), std::move(listeners))));
 }
 
 }  // namespace tessaron::device

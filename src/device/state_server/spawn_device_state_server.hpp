@@ -12,10 +12,12 @@ namespace tessaron::device {
 // while the list's lock is held. The list holds no tracker-kit state yet.
 DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool with_orbisk);
 
-// The server's parts for the manager's shares; `emit` sends the announcement.
-DeviceStateServerParts device_state_server_parts(const DeviceManager& shares, EmitConnectionInfo emit);
+// The server's parts for the manager's shares; `emit` sends the announcement to the
+// pages that `listeners` tells of.
+DeviceStateServerParts device_state_server_parts(const DeviceManager& shares, EmitConnectionInfo emit,
+                                                 EventListeners listeners);
 
 // Spawns run_device_state_server on the runtime; returns at once.
-void spawn_device_state_server(const DeviceManager& shares, EmitConnectionInfo emit);
+void spawn_device_state_server(const DeviceManager& shares, EmitConnectionInfo emit, EventListeners listeners);
 
 }  // namespace tessaron::device

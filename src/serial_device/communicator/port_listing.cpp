@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 
 #include "app_log/log.hpp"
+#include "serial_device/communicator/listing_cache.hpp"
 
 namespace tessaron::serial_device::communicator {
 namespace {
@@ -84,7 +85,8 @@ prelude::Result<std::vector<RawSerialPort>> read_simulated_ports(const std::stri
 }
 
 prelude::Result<std::vector<RawSerialPort>> enumerate_serial_ports() {
-  auto ports = enumerate_udev_ports();
+  static PortListingCache system_ports("/sys/class/tty", enumerate_udev_ports);
+  auto ports = system_ports.ports();
   if (!ports) return ports;
   if (const char* simulated = std::getenv("TESSARON_SIMULATED_PORTS"); simulated && *simulated) {
     // A missing file means no simulated dongle is plugged in.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/json/serialize.hpp>
 
 #include "app/context/vr_trackers.hpp"
@@ -23,13 +26,30 @@ TEST(AppContext, StartsDarkEnglishWithEmptyPathsAndNoFlags) {
   EXPECT_EQ(fresh.main_window_config.size, (WindowSize{800, 600}));
 }
 
-TEST(AppContext, ProcessWideValueIsOneAndItsReadersSeeItsFlags) {
+TEST(AppContext, ProcessWideValueIsOneAndItsReadersAndWaitersSeeItsFlags) {
   const SharedAppContext kept = app_context();
   EXPECT_EQ(kept.get(), app_context().get());
-  kept->write()->is_initialized = true;
-  kept->write()->is_config_ready = true;
+  boost::asio::io_context io;
+  bool woke = false;
+  boost::asio::co_spawn(
+      io,
+      [&]() -> boost::asio::awaitable<void> {
+        co_await start_flags_changed().wait_until([] { return is_app_initialized() && is_config_ready(); });
+        woke = true;
+      },
+      boost::asio::detached);
+  io.restart();
+  io.poll();
+  mark_app_initialized();
+  io.restart();
+  io.poll();
   EXPECT_TRUE(is_app_initialized());
+  EXPECT_FALSE(woke);  // woken, but the configuration is not ready yet
+  mark_config_ready();
+  io.restart();
+  io.poll();
   EXPECT_TRUE(is_config_ready());
+  EXPECT_TRUE(woke);
   mark_fatal_error();
   mark_fatal_error();  // again: changes nothing
   EXPECT_TRUE(kept->read()->is_fatal_error);

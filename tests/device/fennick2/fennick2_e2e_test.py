@@ -51,8 +51,7 @@ class GloveRoad(DeviceRoadTest):
 
     def module(self, dongle, states, **inputs):
         """The right glove's module reads the inputs; returns a state that has seen them."""
-        dongle.hands("right", action="module", **inputs)
-        return states.states(5)[-1]
+        return self.sync(dongle, states, "right", **inputs)
 
     def module_ready(self, dongle, states):
         """The right module switched on and past the half second its inputs are ignored."""
@@ -75,6 +74,9 @@ class GloveRoad(DeviceRoadTest):
             self.assertEqual(device["version"], {"major": 2, "minor": 3})
         self.assertEqual(selected(state)["dongle"]["device"]["version"], {"major": 1, "minor": 0})
         self.assertEqual(state["device_info"][0]["summary"]["Fennick2"]["channel"], 7)
+        # The gloves answer the program's pings: their latency shows.
+        states.wait("both gloves' latency", lambda s: all(
+            selected(s)[hand]["device"]["ping"] is not None for hand in ("left", "right")))
 
         dongle.hands("right", action="battery", level=30, charging=True)
         state = states.wait("the right glove charging", lambda s: self.right(s)["device"]["is_charging"])

@@ -67,7 +67,8 @@ class DeviceRoad(DeviceRoadTest):
         wait_for("the installer waiting", lambda: self.call("device_get_firmware_installer_state") == {
             "ok": True, "value": waiting})
 
-        second = {"kind": "Fennick2Dongle", "id": "SIM-OTHER"}
+        # The target in its array form: kind, then id.
+        second = ["Fennick2Dongle", "SIM-OTHER"]
         self.assertEqual(self.call("device_install_firmware", {"target": second}), {"ok": False, "error": None})
         self.program.wait_log("WARN  tessaron::device] Firmware installer is already running | "
                               'FirmwareInstallerTarget { kind: Fennick2Dongle, id: Some("SIM-OTHER") }\n')

@@ -26,7 +26,11 @@ class LaunchTest : public ::testing::Test {
   // Hooks that record the order they are called in; the OSC sockets answer `osc`.
   DeviceManagerLaunchHooks recording_hooks(prelude::Result<void> osc = {}) {
     DeviceManagerLaunchHooks hooks;
-    hooks.open_osc_sockets = [this, osc] { note("osc"); return osc; };
+    hooks.open_osc_sockets = [this, osc](const SharedDeviceList& devices) {
+      EXPECT_EQ(devices, shares.devices);
+      note("osc");
+      return osc;
+    };
     hooks.spawn_output_loop = [this](const SharedDeviceList& devices) {
       EXPECT_EQ(devices, shares.devices);
       note("output");
@@ -49,7 +53,8 @@ class LaunchTest : public ::testing::Test {
   }
   void spawn_gate(DeviceManagerLaunchHooks hooks) {
     prelude::spawn([this, hooks = std::move(hooks)]() -> boost::asio::awaitable<void> {
-      co_await launch_device_manager_when_ready(hooks, [this] { ++polls; return allowed.load(); }, manager);
+      co_await launch_device_manager_when_ready(hooks, {[this] { ++polls; return allowed.load(); }, &changed},
+                                                manager);
       ended = true;
     });
   }
@@ -58,6 +63,7 @@ class LaunchTest : public ::testing::Test {
   DeviceManager shares = *manager->lock();
   std::atomic<bool> allowed{false};
   std::atomic<int> polls{0};
+  prelude::ChangeSignal changed;
   std::atomic<bool> ended{false};
   std::mutex mutex;
   std::vector<std::string> steps;
@@ -66,11 +72,14 @@ class LaunchTest : public ::testing::Test {
 TEST_F(LaunchTest, TheGateWaitsForTheStartThenLaunchesOnceInOrderAndEnds) {
   test_support::LogCapture log;
   spawn_gate(recording_hooks());
-  ASSERT_TRUE(eventually([&] { return polls >= 3; }));
+  ASSERT_TRUE(eventually([&] { return polls >= 1; }));
+  changed.notify();  // a change that leaves the gate shut
+  ASSERT_TRUE(eventually([&] { return polls >= 2; }));
   EXPECT_TRUE(taken().empty());
   EXPECT_EQ(log.text().find("Launch DeviceManager"), std::string::npos);
 
   allowed = true;
+  changed.notify();
   ASSERT_TRUE(eventually([&] { return ended.load(); }));
   EXPECT_EQ(taken(), (std::vector<std::string>{"osc", "output", "state", "vr"}));
   EXPECT_EQ(test_support::count_text(log.text(), "INFO  tessaron::device] Launch DeviceManager\n"), 1u) << log.text();

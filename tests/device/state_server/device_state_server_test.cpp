@@ -109,6 +109,9 @@ class DeviceStateServerTest : public ::testing::Test {
   std::uint16_t port_ = 0;
   std::string announced_key_;
   int announcements_ = 0;
+  std::atomic<bool> page_listens_{false};
+  std::atomic<int> listener_checks_{0};
+  prelude::ChangeSignal listeners_changed_;
 };
 
 TEST(DeviceStateServerKey, IsANewVersionFourUuidEachTime) {
@@ -145,6 +148,24 @@ TEST_F(DeviceStateServerTest, AClientWithTheKeyGetsAboutSixtyStatesASecond) {
   ws->close(websocket::close_code::normal);
   EXPECT_TRUE(test_support::eventually([&] { return announcements() > announced_while_served + 2; }));
   EXPECT_EQ(log.text().find(parts_.key), std::string::npos) << "the key is never logged";
+}
+
+TEST_F(DeviceStateServerTest, NothingIsAnnouncedUntilAPageListens) {
+  parts_.listeners = {[this] {
+                        ++listener_checks_;
+                        return page_listens_.load();
+                      },
+                      &listeners_changed_};
+  asio::co_spawn(context_, run_device_state_server(parts_), asio::detached);
+  // Asked once by the loop and once more as it starts to wait.
+  ASSERT_TRUE(test_support::eventually([this] { return listener_checks_ == 2; }));
+  listeners_changed_.notify();  // a change that brings no page
+  ASSERT_TRUE(test_support::eventually([this] { return listener_checks_ == 3; }));
+  EXPECT_EQ(announcements(), 0);
+
+  page_listens_ = true;
+  listeners_changed_.notify();
+  EXPECT_TRUE(test_support::eventually([this] { return announcements() > 2; }));
 }
 
 TEST_F(DeviceStateServerTest, ARefusedClientIsDroppedAndTheNextOneIsServed) {

@@ -18,7 +18,7 @@ TEST(DeviceStateServerParts, TheRebuildReadsTheRegistrysDevicesInListOrder) {
   }
   shares.device_state->lock()->selected_device = SelectedDevice{"SN1", DeviceKind::Fennick2};
   const DeviceStateServerParts parts =
-      device_state_server_parts(shares, [](std::uint16_t, std::string_view) -> prelude::Result<void> { return {}; });
+      device_state_server_parts(shares, [](std::uint16_t, std::string_view) -> prelude::Result<void> { return {}; }, {});
   EXPECT_EQ(parts.key.size(), 36u);
   EXPECT_TRUE(prelude::read_rwlock_flag(parts.announce_flag));
 

@@ -33,13 +33,15 @@ TEST(InstallerJson, WrittenWithTheFieldsInOrder) {
             R"({"target":{"kind":"Fennick2Dongle","id":null},"mode":"Installing","progress":37})");
 }
 
-TEST(InstallerJson, TargetReadFromAnObjectOnly) {
+TEST(InstallerJson, TargetReadFromAnObjectOrAnArrayOfKindAndId) {
   struct Accepted { const char* json; FirmwareInstallerTarget target; };
   const Accepted accepted[] = {
       {R"({"kind":"Fennick2Dongle","id":"D1"})", {SerialDeviceKind::Fennick2Dongle, "D1"}},
       {R"({"id":null,"kind":"FennickRight"})", {SerialDeviceKind::FennickRight, std::nullopt}},
       {R"({"kind":"OrbiskTracker"})", {SerialDeviceKind::OrbiskTracker, std::nullopt}},
       {R"({"kind":"VerlaneDongle","id":"V","extra":1})", {SerialDeviceKind::VerlaneDongle, "V"}},
+      {R"(["Fennick2Dongle",null])", {SerialDeviceKind::Fennick2Dongle, std::nullopt}},
+      {R"(["FennickLeft","F1"])", {SerialDeviceKind::FennickLeft, "F1"}},
   };
   for (const auto& a : accepted) {
     auto read = read_firmware_installer_target(json::parse(a.json));
@@ -49,7 +51,13 @@ TEST(InstallerJson, TargetReadFromAnObjectOnly) {
   struct Refused { const char* json; std::string message; };
   const Refused refused[] = {
       {R"("Fennick2Dongle")", R"(invalid type: string "Fennick2Dongle", expected struct FirmwareInstallerTarget)"},
-      {R"(["Fennick2Dongle",null])", "invalid type: sequence, expected struct FirmwareInstallerTarget"},
+      {R"(["Fennick2Dongle"])", "invalid length 1, expected struct FirmwareInstallerTarget with 2 elements"},
+      {"[]", "invalid length 0, expected struct FirmwareInstallerTarget with 2 elements"},
+      {R"(["Fennick2Dongle","D1",3])", "invalid length 3, expected fewer elements in array"},
+      {R"(["D1","Fennick2Dongle"])", "unknown variant `D1`, expected one of `FennickDongle`, `FennickLeft`, "
+                                     "`FennickRight`, `VerlaneDongle`, `VerlaneLeft`, `VerlaneRight`, "
+                                     "`Fennick2Dongle`, `Fennick2Left`, `Fennick2Right`, `OrbiskCamera`, "
+                                     "`OrbiskDongle`, `OrbiskTracker`"},
       {"null", "invalid type: null, expected struct FirmwareInstallerTarget"},
       {R"({"id":"D1"})", "missing field `kind`"},
       {R"({"kind":"Dongle"})", "unknown variant `Dongle`, expected one of `FennickDongle`, `FennickLeft`, "

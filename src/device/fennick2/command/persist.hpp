@@ -1,16 +1,18 @@
 #pragma once
 // The two steps every context-changing command body shares: change the context under
 // its lock, then, with the lock released, queue the persist the change needs.
+#include <type_traits>
 #include <utility>
 
 #include "device/fennick2/device_task.hpp"
 
 namespace tessaron::device::fennick2::command {
 
+// The change's result, computed under the context's lock.
 template <class Change>
-void change_context(Fennick2DeviceParts& device, Change&& change) {
+auto change_context(Fennick2DeviceParts& device, Change&& change) {
   auto context = device.context->lock();
-  std::forward<Change>(change)(*context);
+  return std::forward<Change>(change)(*context);
 }
 
 inline void persist(Fennick2DeviceParts& device, Fennick2EventTag tag = Fennick2EventTag::PersistConfig) {
@@ -22,6 +24,20 @@ template <class Change>
 void change_glove(Fennick2DeviceParts& device, bool is_left, Change&& change) {
   change_context(device, [&](Fennick2Context& context) { std::forward<Change>(change)(context.glove(is_left)); });
   persist(device);
+}
+
+// Changes the context (its copy of the shared section, the dongle's preference) and
+// queues PersistSharedConfig whatever the change found; returns the change's result.
+template <class Change>
+auto change_shared(Fennick2DeviceParts& device, Change&& change) {
+  if constexpr (std::is_void_v<std::invoke_result_t<Change, Fennick2Context&>>) {
+    change_context(device, std::forward<Change>(change));
+    persist(device, Fennick2EventTag::PersistSharedConfig);
+  } else {
+    auto result = change_context(device, std::forward<Change>(change));
+    persist(device, Fennick2EventTag::PersistSharedConfig);
+    return result;
+  }
 }
 
 }  // namespace tessaron::device::fennick2::command

@@ -60,9 +60,63 @@ function steamVrTool(home) {
   return join(library, "steamapps", "common", "SteamVR", "bin", "vrpathreg.sh");
 }
 
+// One simulated dongle (tools/dongle-sim, named by $DONGLE_SIM) on its own pseudo-terminal,
+// listed to the program through the simulated port list while it runs. Steps go over its
+// control channel: `await dongle.step({action: "battery", hand: "left", level: 55})`.
+class Dongle {
+  constructor(portsFile, serial, args) {
+    if (!process.env.DONGLE_SIM) throw new Error("DONGLE_SIM names no simulator");
+    this.serial = serial;
+    this.process = spawn(process.env.DONGLE_SIM, ["--ports-file", portsFile, "--serial", serial, "--control", "-", ...args], {
+      stdio: ["pipe", "pipe", "inherit"],
+    });
+    this.exited = new Promise((resolve) => this.process.on("exit", resolve));
+    this.lines = [];
+    this.waiting = [];
+    let buffer = "";
+    this.process.stdout.on("data", (chunk) => {
+      buffer += chunk;
+      for (let i; (i = buffer.indexOf("\n")) >= 0; buffer = buffer.slice(i + 1)) {
+        const line = buffer.slice(0, i);
+        const waiter = this.waiting.shift();
+        if (waiter) waiter(line);
+        else this.lines.push(line);
+      }
+    });
+  }
+
+  nextLine() {
+    const line = this.lines.shift();
+    if (line !== undefined) return Promise.resolve(line);
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error("the simulator did not answer")), TIMEOUT);
+      this.waiting.push((l) => (clearTimeout(timer), resolve(l)));
+    });
+  }
+
+  // The pseudo-terminal's name, the simulator's first line.
+  ready() {
+    return (this.port ??= this.nextLine());
+  }
+
+  async step(step) {
+    await this.ready();
+    this.process.stdin.write(`${JSON.stringify(step)}\n`);
+    const answer = await this.nextLine();
+    if (answer !== "ok") throw new Error(`simulator step ${JSON.stringify(step)}: ${answer}`);
+  }
+
+  async unplug() {
+    if (this.process.exitCode !== null || this.process.signalCode !== null) return;
+    this.process.kill("SIGTERM");
+    await this.exited;
+  }
+}
+
 class Program {
   constructor(binary, home, { files = {}, env = {}, tools = {} }) {
     this.home = home;
+    this.portsFile = join(home, "ports.json");
     this.dataDir = join(home, "data");
     mkdirSync(join(home, "run"), { mode: 0o700 });
     mkdirSync(join(home, "bin"));
@@ -81,6 +135,7 @@ class Program {
       XDG_DATA_HOME: join(home, "share"),
       HOME: home,
       PATH: `${join(home, "bin")}:${process.env.PATH}`,
+      TESSARON_SIMULATED_PORTS: this.portsFile,
       ...env,
     };
     delete this.env.DISPLAY;
@@ -100,6 +155,9 @@ class Program {
       method: "POST",
       headers: { "X-Tessaron-Key": this.bridge.key, "Content-Type": "application/json" },
       body: JSON.stringify({ cmd, args }),
+      signal: AbortSignal.timeout(TIMEOUT),
+    }).catch((e) => {
+      throw new Error(`${cmd}: no answer (${e.message})`);  // a program that stops answering fails the walk
     });
     const answer = await response.json();
     if (!answer.ok) throw new Error(`${cmd} failed: ${JSON.stringify(answer.error)}`);
@@ -202,10 +260,24 @@ export async function walk(body) {
   const [binary, artifacts] = process.argv.slice(2);
   const cleanups = [];
   const failures = [];
+  // The browser's own output, kept so that a browser that ends under a walk says why.
+  const browserLog = [];
+  let closing = false;
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync", "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1"],
+    // /dev/shm is small on some machines; Chromium's shared memory then goes to the temp folder.
+    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--disable-quic", "--no-first-run",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1"],
+    // The browser needs no system bus; one it holds would abort it when the bus goes away.
+    env: { ...process.env, DBUS_SYSTEM_BUS_ADDRESS: "unix:path=/nonexistent/system_bus_socket" },
+    logger: {
+      isEnabled: (name) => name === "browser",
+      log: (name, severity, message) => browserLog.push(`${severity}: ${message}`),
+    },
+  });
+  browser.on("disconnected", () => {
+    if (!closing) failures.push(`the browser ended during the walk; its last output:\n${browserLog.slice(-40).join("\n")}`);
   });
   const t = {
     // Runs at the end of the walk, the latest first.
@@ -225,6 +297,14 @@ export async function walk(body) {
       return program;
     },
     open: (program) => openPage(browser, program, failures),
+    // A simulated dongle plugged into the program; `args` are more simulator options, e.g.
+    // ["--hands", "left"]. It is unplugged at the end of the walk unless the walk does it.
+    async plug(program, { serial = "SIM-WALK-1", args = [] } = {}) {
+      const dongle = new Dongle(program.portsFile, serial, args);
+      t.defer(() => dongle.unplug());
+      await dongle.ready();
+      return dongle;
+    },
     // The page in the dark and then the light theme, as <name>-dark.png and <name>-light.png;
     // the theme preference is left at "System".
     async shots(page, program, name) {
@@ -246,6 +326,7 @@ export async function walk(body) {
     failures.push(e?.stack ?? String(e));
     await failureShots(artifacts);
   } finally {
+    closing = true;
     await browser.close();
     for (const cleanup of cleanups.reverse()) {
       try {

@@ -2,7 +2,9 @@
 // A device's outgoing VR request queue: commands and the VR receiver append requests
 // between ticks, under the device context's lock, and the VR sender drains the queue
 // on its next tick while the device is the main handheld controller. Each push only
-// appends; none of them looks at the driver link.
+// appends; none of them looks at the driver link. A device that is not the main one is
+// never drained: its queue keeps only the newest kMaxQueuedVrRequests requests.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@
 namespace tessaron::device::external::vr {
 
 using VrRequestQueue = std::vector<vr_msg::AppMessageKind>;
+
+// Far more than the commands and the receiver append between two ticks of the sender.
+inline constexpr std::size_t kMaxQueuedVrRequests = 64;
 
 // Every queued request, oldest first; the queue is left empty.
 VrRequestQueue take_vr_requests(VrRequestQueue& queue);

@@ -45,5 +45,21 @@ TEST(VrRequestQueue, TakeMovesEverythingOutInOrder) {
   for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(taken[i].controller_position_adjustment().device_index(), i + 1);
 }
 
+TEST(VrRequestQueue, AQueueNobodyDrainsKeepsOnlyTheNewestRequests) {
+  VrRequestQueue queue;
+  for (std::uint32_t i = 0; i < 3 * kMaxQueuedVrRequests; ++i) {
+    if (i % 2 == 0) push_vr_controller_position_reset(queue, i);
+    else push_vr_start_pairing(queue, i);
+  }
+  ASSERT_EQ(queue.size(), kMaxQueuedVrRequests);
+  const std::uint32_t first = 2 * kMaxQueuedVrRequests;
+  EXPECT_EQ(queue.front().controller_position_adjustment().device_index(), first);
+  EXPECT_EQ(queue.back().tracker_request().start_pairing(), 3 * kMaxQueuedVrRequests - 1);
+  push_vr_paired_trackers_query(queue, 7, "L", "R");
+  EXPECT_EQ(queue.size(), kMaxQueuedVrRequests);
+  EXPECT_EQ(queue.front().tracker_request().start_pairing(), first + 1);
+  EXPECT_EQ(queue.back().tracker_request().paired_trackers_query().device_index(), 7u);
+}
+
 }  // namespace
 }  // namespace tessaron::device::external::vr

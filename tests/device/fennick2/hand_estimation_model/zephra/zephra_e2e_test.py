@@ -54,7 +54,7 @@ class ZephraRoad(DeviceRoadTest):
         self.command("fennick2_start_zephra_model_selection", hand)
         mapping = Mapping(STREAMED_MODEL)
         for index, reference in enumerate(REFERENCE_POSES):
-            self.hold(dongle, states, "right", raw_frame(mapping.channels_for(reference), calibration), settle=30)
+            self.hold(dongle, states, "right", raw_frame(mapping.channels_for(reference), calibration), frames=30)
             self.command("fennick2_record_zephra_imitated_pose", {**hand, "poseIdx": index})
         self.command("fennick2_end_zephra_model_selection", hand)
 

@@ -1,0 +1,105 @@
+"""What the outputs cost in the real program: two simulated second-generation dongles
+streaming both hands, every output on (VRChat, VMC, MotionBuilder and one registered
+client of the product's protocol), each sent to a listener on loopback. Reports the
+program's CPU share of one core and its wake-ups over the measuring time, and the
+messages and datagrams per second each listener received in it; first the same with
+every output off (no client), so the difference is what the outputs cost.
+
+  bench/outputs/run [--seconds 20] [--settle 3] [BINARY]
+
+Runs in network and mount namespaces of its own (as the outputs' end-to-end test), so
+the fixed ports are free; needs root or unprivileged user namespaces."""
+import argparse
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "main"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "idle"))
+from dongle_sim import Dongle  # noqa: E402
+from idle_cpu import TICKS, cpu_ticks, switches  # noqa: E402
+from osc_udp import OscListener  # noqa: E402
+from private_network import enter_private_network  # noqa: E402
+from shell_driver import Program, invoke, remove_home  # noqa: E402
+
+SERIALS = ("SIM-BENCH-1", "SIM-BENCH-2")
+
+
+def call(bridge, cmd, args=None):
+    status, answer = invoke(bridge, cmd, args)
+    if status != 200 or not answer["ok"]:
+        sys.exit(f"{cmd}: {status} {answer}")
+
+
+def in_window(listener, start, end):
+    """Messages and datagrams that arrived in [start, end)."""
+    messages = [m for m in listener.messages() if start <= m.arrival < end]
+    return len(messages), len({m.datagram for m in messages})
+
+
+def run_scenario(args, outputs_on):
+    """CPU share (%), wake-ups per second and per-listener (messages/s, datagrams/s)."""
+    listeners = {"VRChat": OscListener(9000), "VMC": OscListener(), "MotionBuilder": OscListener(),
+                 "client": OscListener()}
+    home = Program.prepare_home()
+    ports = os.path.join(home, "ports.json")
+    program = Program(os.path.abspath(args.binary), home, env={"TESSARON_SIMULATED_PORTS": ports})
+    dongles = []
+    try:
+        bridge, _ = program.bridge()
+        for cmd, value in (("config_set_vmc_ip", {"ip": "127.0.0.1"}),
+                           ("config_set_vmc_port", {"port": listeners["VMC"].port}),
+                           ("config_set_motionbuilder_ip", {"ip": "127.0.0.1"}),
+                           ("config_set_motionbuilder_port", {"port": listeners["MotionBuilder"].port}),
+                           ("config_set_is_vmc_enabled", {"isEnabled": outputs_on}),
+                           ("config_set_is_motionbuilder_enabled", {"isEnabled": outputs_on}),
+                           ("config_set_is_vrc_osc_enabled", {"isEnabled": outputs_on}),
+                           ("initialize_finished", None)):
+            call(bridge, cmd, value)
+        program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
+        for serial in SERIALS:
+            dongles.append(Dongle(ports, serial, simulator=os.path.abspath(args.simulator)))
+            program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {serial}\n")
+        if outputs_on:
+            client = listeners["client"]
+            client.send(25790, "/TN/HC/Connect", client.port)
+            client.wait_messages("/TN/HC/Device", 1)
+        time.sleep(args.settle)  # everything running: what follows is the steady cost
+
+        pid = program.process.pid
+        ticks0, wake0, start = cpu_ticks(pid), switches(pid), time.monotonic()
+        time.sleep(args.seconds)
+        ticks1, wake1, end = cpu_ticks(pid), switches(pid), time.monotonic()
+        wall = end - start
+        rates = {name: tuple(n / wall for n in in_window(listener, start, end)) for name, listener in listeners.items()}
+        return (ticks1 - ticks0) / TICKS / wall * 100, (wake1 - wake0) / wall, rates
+    finally:
+        for dongle in dongles:
+            dongle.unplug()
+        program.stop()
+        for listener in listeners.values():
+            listener.close()
+        remove_home(home)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--seconds", type=float, default=20.0, help="measuring time per scenario")
+    parser.add_argument("--settle", type=float, default=3.0, help="time with everything running before measuring")
+    parser.add_argument("--simulator", default="build/release/tools/dongle-sim/dongle-sim")
+    parser.add_argument("binary", nargs="?", default="build/release/src/main/tessaron")
+    args = parser.parse_args()
+    enter_private_network()
+
+    print(f"two gloves streaming, {args.seconds:.0f} s each")
+    print(f"{'outputs':<8} {'CPU % of one core':>18} {'wake-ups/s':>11}   messages/s (datagrams/s) per listener")
+    for outputs_on in (False, True):
+        cpu, wakeups, rates = run_scenario(args, outputs_on)
+        received = ", ".join(f"{name} {m:.0f} ({d:.0f})" for name, (m, d) in rates.items())
+        print(f"{'on' if outputs_on else 'off':<8} {cpu:>18.2f} {wakeups:>11.0f}   {received}", flush=True)
+
+
+if __name__ == "__main__":
+    main()

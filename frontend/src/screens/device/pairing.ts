@@ -1,0 +1,38 @@
+// One pairing session: the family's pairing request every 500 ms (the first 500 ms after
+// the start) until both hands are connected, or, when limited, until 60 s have passed.
+export type PairingOutcome = "Pairing" | "Succeeded" | "Failed";
+
+export const PAIRING_PERIOD_MS = 500;
+export const PAIRING_LIMIT_MS = 60000;
+
+export class PairingSession {
+  outcome: PairingOutcome = "Pairing";
+  private readonly timer: ReturnType<typeof setInterval>;
+  private readonly limit: ReturnType<typeof setTimeout> | undefined;
+
+  constructor(
+    request: () => Promise<unknown>,
+    limited: boolean,
+    private readonly onoutcome: (outcome: PairingOutcome) => void,
+  ) {
+    this.timer = setInterval(() => request().catch(() => {}), PAIRING_PERIOD_MS);
+    if (limited) this.limit = setTimeout(() => this.finish("Failed"), PAIRING_LIMIT_MS);
+  }
+
+  /** Tells the session the hands' state; both connected ends it with success. */
+  update(bothConnected: boolean): void {
+    if (bothConnected) this.finish("Succeeded");
+  }
+
+  stop(): void {
+    clearInterval(this.timer);
+    clearTimeout(this.limit);
+  }
+
+  private finish(outcome: PairingOutcome): void {
+    if (this.outcome !== "Pairing") return;
+    this.outcome = outcome;
+    this.stop();
+    this.onoutcome(outcome);
+  }
+}

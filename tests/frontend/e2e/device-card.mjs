@@ -1,0 +1,82 @@
+// A simulated second-generation dongle against the real program: the glove's screen opens with
+// its frame, tabs and both hands' state (the core selects the first device by itself), follows
+// the gloves live, pulses a finger, pairs; back home its card shows the name, colour and both
+// hands' battery, opens the screen again when clicked, and disappears when the dongle is unplugged.
+import assert from "node:assert/strict";
+import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
+
+await walk(async (t) => {
+  const program = await t.start({ files: INSTALLED });
+  const page = await t.open(program);
+  await page.getByText("Connect your dongle").waitFor();
+
+  const dongle = await t.plug(program);
+  await page.getByRole("heading", { name: "Fennick2", level: 1 }).waitFor();
+  const tabs = page.getByRole("tab");
+  // The simulated dongle runs firmware 1.0, older than the program's: once its version is
+  // known, the Devices tab says so.
+  await page.getByRole("tab", { name: "Firmware Update Available" }).waitFor();
+  assert.deepEqual(await tabs.allTextContents(), ["Hand", "Haptics", "Controller", "Firmware Update Available", "VR", "User Guide"]);
+  assert.equal(await tabs.nth(3).evaluate((e) => e.classList.contains("important")), true);
+  const side = (name) => page.locator(`.side .hand[data-side=${name}]`);
+  await side("Left").getByText("80%").waitFor();
+  await side("Right").getByText("80%").waitFor();
+
+  // The screen follows the gloves: a charging left glove lower (the glove's battery curve
+  // decides the figure), the right one gone.
+  await dongle.step({ action: "battery", hand: "left", level: 30, charging: true });
+  await side("Left").locator("svg").waitFor();
+  const left = (await side("Left").locator(".battery").textContent()).trim();
+  assert.match(left, /^\d+%$/);
+  assert.notEqual(left, "80%");
+  await dongle.step({ action: "disconnect", hand: "right" });
+  await side("Right").getByText("Not Connected").waitFor();
+  await t.shots(page, program, "fennick2-frame");
+
+  // Haptics: a finger point pulses that finger, on and then off.
+  await page.getByRole("tab", { name: "Haptics" }).click();
+  await page.getByRole("button", { name: "Left Index" }).click();
+  await waitFor("the finger pulse's end", () => callsOf(page, "fennick2_set_finger_haptics").length === 2);
+  assert.deepEqual(callsOf(page, "fennick2_set_finger_haptics").map((c) => c.args), [
+    { id: dongle.serial, isLeft: true, finger: "Index", isOn: true },
+    { id: dongle.serial, isLeft: true, finger: "Index", isOn: false },
+  ]);
+  await t.shots(page, program, "fennick2-haptics");
+
+  // Pairing: requests go out until both gloves are connected.
+  await page.getByRole("button", { name: "Pairing" }).click();
+  const dialog = page.getByRole("dialog", { name: "Pairing" });
+  await dialog.getByText("Keep pressing the pairing button until you hear a sound").waitFor();
+  await waitFor("a pairing request", () => callsOf(page, "fennick2_request_pairing").length >= 1);
+  assert.deepEqual(callsOf(page, "fennick2_request_pairing")[0].args, { id: dongle.serial });
+  await t.shots(page, program, "fennick2-pairing");
+  await dongle.step({ action: "connect", hand: "right" });
+  await dialog.getByText("Pairing Succeed").waitFor();
+  await dialog.getByRole("button", { name: "Close" }).click();
+  await side("Right").getByText("80%").waitFor();
+
+  // Home: the card with name, colour bar and both hands.
+  await page.getByRole("button", { name: "Back" }).click();
+  const card = page.locator(".device.card");
+  await card.waitFor();
+  assert.equal(await card.locator(".name").textContent(), "Fennick2");
+  assert.match(await card.locator(".bar").getAttribute("style"), /var\(--accent-blue\)/);
+  const row = (name) => card.locator(".row", { hasText: name });
+  await row("Left").getByText(left).waitFor();
+  await row("Left").locator("svg").waitFor();
+  await row("Right").getByText("80%").waitFor();
+  await dongle.step({ action: "disconnect", hand: "right" });
+  await row("Right").getByText("Not Connected").waitFor();
+  await t.shots(page, program, "home-device-card");
+
+  await card.click();
+  await page.getByRole("heading", { name: "Fennick2", level: 1 }).waitFor();
+  assert.deepEqual(callsOf(page, "device_select_device_id").map((c) => c.args), [{ id: dongle.serial }]);
+  await page.getByRole("button", { name: "Back" }).click();
+  await card.waitFor();
+
+  // Unplugged: the card goes.
+  await dongle.unplug();
+  await page.getByText("Connect your dongle").waitFor();
+  assert.equal(await card.count(), 0);
+});

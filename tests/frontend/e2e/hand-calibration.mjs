@@ -1,0 +1,96 @@
+// A hand calibration of the simulated second-generation glove against the real program, in
+// quick mode: the straight pose, the range, the four reference poses, then model selection
+// with the candidates the program scored; the chosen models and the calibration reach the
+// saved configuration. In a second run a glove that goes away is skipped; a wrist
+// calibration ends in its command.
+import assert from "node:assert/strict";
+import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
+
+await walk(async (t) => {
+  const program = await t.start({ files: INSTALLED });
+  const page = await t.open(program);
+  const dongle = await t.plug(program);
+  const id = dongle.serial;
+  await page.locator(".side .hand[data-side=Right]").getByText("80%").waitFor();
+  await page.locator(".side .hand[data-side=Left]").getByText("80%").waitFor();
+  await t.shots(page, program, "fennick2-hand");
+
+  const open = async () => {
+    await page.getByRole("button", { name: "Calibration", exact: true }).click();
+    return page.getByRole("dialog", { name: "Calibration" });
+  };
+  let dialog = await open();
+  await dialog.getByText("Five different poses will be displayed. Match your hand shapes in order.").waitFor();
+  await dialog.getByRole("switch", { name: "2x speed mode" }).click();
+  await waitFor("quick mode on", async () =>
+    (await dialog.getByRole("switch", { name: "2x speed mode" }).getAttribute("aria-checked")) === "true");
+  await t.shots(page, program, "calibration-introduction");
+
+  await dialog.getByRole("button", { name: "Start" }).click();
+  await dialog.getByRole("heading", { name: "[1/5] Straighten and keep all five fingers together." }).waitFor();
+  await dialog.getByRole("heading", { name: "Repeat closing and opening your hand several times." }).waitFor();
+  await t.shots(page, program, "calibration-range");
+  await dialog.getByRole("button", { name: "Next" }).click();
+  for (const n of [2, 3, 4, 5]) await dialog.getByRole("heading", { name: new RegExp(`^\\[${n}/5\\]`) }).waitFor();
+
+  const chosen = {};
+  for (const [hand, isLeft] of [["Left Hand", true], ["Right Hand", false]]) {
+    await dialog.getByRole("heading", { name: `Model Selection (${hand})` }).waitFor();
+    const candidates = dialog.getByRole("button", { name: /^Model Selection \d+$/ });
+    await candidates.first().waitFor({ timeout: 120000 });
+    assert.equal(await candidates.count(), 3);
+    if (isLeft) await t.shots(page, program, "calibration-model-selection");
+    const pick = candidates.nth(isLeft ? 1 : 2);
+    chosen[isLeft ? "left" : "right"] = Number((await pick.getAttribute("aria-label")).split(" ").pop());
+    await pick.click();
+  }
+  await dialog.getByRole("heading", { name: "Calibration Complete" }).waitFor();
+  await t.shots(page, program, "calibration-complete");
+
+  assert.deepEqual(callsOf(page, "fennick2_calibrate").map((c) => c.args.phase), ["Straight", "Ended"]);
+  assert.deepEqual(callsOf(page, "fennick2_record_zephra_imitated_pose").map((c) => [c.args.isLeft, c.args.poseIdx]),
+    [[true, 0], [false, 0], [true, 1], [false, 1], [true, 2], [false, 2], [true, 3], [false, 3]]);
+  assert.deepEqual(callsOf(page, "fennick2_select_zephra_model").map((c) => c.args),
+    [{ id, isLeft: true, poseIdx: chosen.left }, { id, isLeft: false, poseIdx: chosen.right }]);
+  // The chosen models and the recorded calibration are saved for each glove.
+  const saved = await program.savedConfig("the chosen models", (body) => {
+    const gloves = body.fennick2.glove_configs;
+    return gloves[`${id}_LEFT`]?.hand.zephra_model_idx === chosen.left && gloves[`${id}_RIGHT`]?.hand.zephra_model_idx === chosen.right;
+  });
+  for (const side of ["LEFT", "RIGHT"]) {
+    const result = saved.fennick2.glove_configs[`${id}_${side}`].calibration_result;
+    assert.ok(result.pose_straight.some((v) => v !== 0), `${side} straight pose recorded`);
+  }
+  assert.equal(saved.fennick2.shared.quick_calibration, true);
+  await dialog.getByRole("button", { name: "Exit" }).click();
+  await dialog.waitFor({ state: "detached" });
+
+  // A glove that goes away before its model is chosen is skipped: its selection is cancelled.
+  // (Leaving the scoring wait with "Cancel" takes the same road; the unit tests time it.)
+  dialog = await open();
+  await dialog.getByRole("switch", { name: "Right" }).click();
+  await dialog.getByRole("button", { name: "Start" }).click();
+  await dialog.getByRole("button", { name: "Next" }).click();
+  await dialog.getByRole("heading", { name: /^\[5\/5\]/ }).waitFor();
+  await dongle.step({ action: "disconnect", hand: "left" });
+  await dialog.getByRole("heading", { name: "Model Selection (Left Hand)" }).waitFor();
+  await dialog.getByText("Device was disconnected during calibration").waitFor();
+  await t.shots(page, program, "calibration-disconnected");
+  await dialog.getByRole("button", { name: "Next" }).click();
+  await dialog.getByRole("heading", { name: "Calibration Complete" }).waitFor();
+  assert.deepEqual(callsOf(page, "fennick2_cancel_selecting_zephra_model").map((c) => c.args), [{ id, isLeft: true }]);
+  assert.equal(callsOf(page, "fennick2_start_zephra_model_selection").filter((c) => !c.args.isLeft).length, 1);
+  await page.keyboard.press("Enter");
+  await dialog.waitFor({ state: "detached" });
+  await dongle.step({ action: "connect", hand: "left" });
+  await page.locator(".side .hand[data-side=Left]").getByText("80%").waitFor();
+
+  // Wrist: the timed step, then its command, then the dialog closes.
+  dialog = await open();
+  await dialog.getByRole("tab", { name: "Wrist" }).click();
+  await dialog.getByText("Straighten your wrist, and make your arm and middle finger in a straight line.").waitFor();
+  await dialog.getByRole("button", { name: "Start" }).click();
+  await dialog.waitFor({ state: "detached" });
+  assert.deepEqual(callsOf(page, "fennick2_set_wrist_calibration_state").map((c) => c.args), [{ id, phase: "Calibrating" }]);
+  assert.deepEqual(callsOf(page, "fennick2_wrist_calibrate").map((c) => c.args), [{ id }]);
+});
