@@ -223,6 +223,27 @@ class GloveRoad(DeviceRoadTest):
             self.assertEqual(pulses(), click * pull)
             dongle.hands("right", action="module", trigger_button=False)
             states.wait("the trigger released", lambda s: self.controller(s)["trigger_button_value"] == 0.0)
+            # The click task re-arms once it has seen the trigger released (it looks every
+            # 30 ms): the release lasts two ticker rounds, as a hand's would.
+            asked = dongle.requests().count("RequestQuorixState")
+            wait_for("two ticker rounds released", lambda: dongle.requests().count("RequestQuorixState") >= asked + 4)
+
+    def test_two_gloves_keep_each_others_shared_settings(self):
+        first, states = self.glove_road()
+        self.plug(serial="SIM-GLOVE-2")
+        states.wait("both gloves listed", lambda s: [i["id"] for i in s["device_info"]] == [self.SERIAL, "SIM-GLOVE-2"])
+        self.command("fennick2_switch_quick_calibration", {"id": self.SERIAL, "isEnabled": True})
+        self.saved_config("quick calibration on", lambda c: c["shared"]["quick_calibration"])
+        # The second glove saves its own settings afterwards: the first one's edit stays.
+        self.command("fennick2_set_splay_gain", {"id": "SIM-GLOVE-2", "isLeft": True, "value": 1.25})
+        section = self.saved_config("the second glove's splay gain", lambda c: self.glove_config(
+            c, "left", "SIM-GLOVE-2")["hand"]["splay_gain"] == 1.25)
+        self.assertTrue(section["shared"]["quick_calibration"])
+        self.assertEqual(self.glove_config(section, "left")["hand"]["splay_gain"], 1.0)
+        # And the second glove's own copy follows.
+        self.command("device_select_device_id", {"id": "SIM-GLOVE-2"})
+        states.wait("the second glove with quick calibration", lambda s: s["selected_device"]["id"] == "SIM-GLOVE-2" and (
+            selected(s) or {}).get("config", {}).get("shared", {}).get("quick_calibration") is True)
 
 
 if __name__ == "__main__":
