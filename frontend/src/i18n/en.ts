@@ -227,6 +227,7 @@ export const en = {
     vrcOscAvatar: "FennickOSC Avatars",
     enabled: "Enabled",
     disabled: "Disabled",
+    driverChangeFailed: "The SteamVR add-on could not be changed. The reason is in the log (Settings › Open Log File).",
   },
   userGuide: {
     tutorial: "Tutorial",

@@ -229,6 +229,7 @@ export const ja: Dictionary = {
     vrcOscAvatar: "FennickOSCアバター",
     enabled: "有効",
     disabled: "無効",
+    driverChangeFailed: "SteamVRアドオンを変更できませんでした。理由はログに記録されています(設定 › ログファイルを開く)。",
   },
   userGuide: {
     tutorial: "チュートリアル",
