@@ -19,7 +19,7 @@ prelude::Result<void> launch_device_manager(const DeviceManager& manager, const 
       manager, default_family_setup_environment(hooks.fennick2_estimators));
   prelude::spawn(serial_device::port_watcher::watch_serial_ports(std::move(host)));
   if (hooks.spawn_device_state_server) hooks.spawn_device_state_server(manager);
-  if (hooks.spawn_vr_link) hooks.spawn_vr_link();
+  if (hooks.spawn_vr_link) hooks.spawn_vr_link(manager.devices);
   return {};
 }
 

@@ -27,7 +27,7 @@ struct DeviceManagerLaunchHooks {
   // The device-state server: its key and announce flag, the front end's sessions.
   std::function<void(const DeviceManager& shares)> spawn_device_state_server;
   // The VR driver link: pipe reader and writer, VR sender, connection watcher, receiver.
-  std::function<void()> spawn_vr_link;
+  std::function<void(const SharedDeviceList& devices)> spawn_vr_link;
   // Set-up of the second-generation hands' pose estimators (empty: hands at rest).
   fennick2::HandPoseEstimatorFactory fennick2_estimators;
 };

@@ -4,6 +4,7 @@
 
 #include "app/config/config_store.hpp"
 #include "device/external/output/osc_launch.hpp"
+#include "device/external/vr/vr_link.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "device/state_server/spawn_device_state_server.hpp"
 #include "event/app_events.hpp"
@@ -34,7 +35,7 @@ device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& a
   hooks.spawn_output_loop = [osc](const device::SharedDeviceList& devices) {
     device::external::spawn_output_loop(*osc, devices);
   };
-  // Not built yet, left empty: spawn_vr_link (the VR driver link).
+  hooks.spawn_vr_link = device::external::vr::spawn_vr_link;
   return hooks;
 }
 

@@ -57,21 +57,32 @@ asio::awaitable<std::invoke_result_t<F&>> run_blocking(F f) {
       asio::use_awaitable);
 }
 
+// What an interval does with the ticks a caller missed while it was held up.
+enum class MissedTicks {
+  Burst,  // they complete one after another without delay, none skipped
+  Delay,  // they are dropped: the late tick completes at once and the next a period later
+};
+
 // Periodic ticks: the first tick completes at once; each next deadline is the
-// previous deadline plus the period, so ticks that are late complete one after
-// another without any being skipped.
+// previous deadline plus the period. Once a whole period has been missed, Burst makes
+// the late ticks up and Delay goes on from now.
 template <class Clock = std::chrono::steady_clock>
 class BasicInterval {
  public:
   using Timer = asio::basic_waitable_timer<Clock>;
 
-  BasicInterval(asio::any_io_executor executor, typename Clock::duration period)
-      : timer_(std::move(executor)), period_(period), next_(Clock::now()) {}
+  BasicInterval(asio::any_io_executor executor, typename Clock::duration period,
+                MissedTicks missed = MissedTicks::Burst)
+      : timer_(std::move(executor)), period_(period), next_(Clock::now()), missed_(missed) {}
 
   asio::awaitable<void> tick() {
+    // Delay: a caller held up beyond the next deadline gets its tick at once; a tick that
+    // completes a whole period late (a stalled runtime) moves the next one to a period on.
+    if (missed_ == MissedTicks::Delay && Clock::now() >= next_ + period_) next_ = Clock::now();
     timer_.expires_at(next_);
     next_ += period_;
     co_await timer_.async_wait(asio::use_awaitable);
+    if (missed_ == MissedTicks::Delay && Clock::now() >= next_) next_ = Clock::now() + period_;
   }
 
   typename Clock::duration period() const { return period_; }
@@ -80,13 +91,15 @@ class BasicInterval {
   Timer timer_;
   typename Clock::duration period_;
   typename Clock::time_point next_;
+  MissedTicks missed_;
 };
 
 using Interval = BasicInterval<>;
 
 // An interval on the executor of the calling task.
-inline asio::awaitable<Interval> make_interval(std::chrono::steady_clock::duration period) {
-  co_return Interval(co_await asio::this_coro::executor, period);
+inline asio::awaitable<Interval> make_interval(std::chrono::steady_clock::duration period,
+                                               MissedTicks missed = MissedTicks::Burst) {
+  co_return Interval(co_await asio::this_coro::executor, period, missed);
 }
 
 }  // namespace tessaron::prelude

@@ -50,10 +50,12 @@ class IntervalTicks : public ::testing::Test {
   void SetUp() override {
     start_ = FakeClock::now();
     asio::co_spawn(io_, [this]() -> asio::awaitable<void> {
-      BasicInterval<FakeClock> interval(co_await asio::this_coro::executor, milliseconds(10));
+      BasicInterval<FakeClock> interval(co_await asio::this_coro::executor, milliseconds(10), missed_);
       for (;;) {
         co_await interval.tick();
         ticks_.push_back(FakeClock::now() - start_);
+        FakeClock::advance(caller_work_);  // the caller's own work between two ticks
+        caller_work_ = milliseconds(0);
       }
     }, asio::detached);
   }
@@ -70,6 +72,8 @@ class IntervalTicks : public ::testing::Test {
   // Lets the ticker run for a short real while: a tick that is not due must not come.
   void run_briefly() { io_.run_for(std::chrono::milliseconds(20)); }
 
+  MissedTicks missed_ = MissedTicks::Burst;
+  milliseconds caller_work_{0};  // once, after the next tick
   asio::io_context io_;
   FakeClock::time_point start_;
   std::vector<FakeClock::duration> ticks_;
@@ -106,6 +110,51 @@ TEST_F(IntervalTicks, LateTicksBurstWithoutSkippingAndKeepTheGrid) {
   FakeClock::advance(milliseconds(1));
   ASSERT_TRUE(run_until_ticks(6));
   EXPECT_EQ(ticks_[5], milliseconds(50));
+}
+
+class DelayedIntervalTicks : public IntervalTicks {
+ protected:
+  DelayedIntervalTicks() { missed_ = MissedTicks::Delay; }
+};
+
+TEST_F(DelayedIntervalTicks, AfterAStallTheLateTickComesOnceAndTheNextAPeriodLater) {
+  ASSERT_TRUE(run_until_ticks(1));
+  FakeClock::advance(milliseconds(35));  // the deadlines 10, 20 and 30 have passed
+  ASSERT_TRUE(run_until_ticks(2));
+  run_briefly();
+  EXPECT_EQ(ticks_, (std::vector<FakeClock::duration>{milliseconds(0), milliseconds(35)}));
+  FakeClock::advance(milliseconds(9));
+  run_briefly();
+  EXPECT_EQ(ticks_.size(), 2u) << "the missed ticks are not made up";
+  FakeClock::advance(milliseconds(1));
+  ASSERT_TRUE(run_until_ticks(3));
+  EXPECT_EQ(ticks_[2], milliseconds(45));
+}
+
+TEST_F(DelayedIntervalTicks, ACallerHeldUpGetsOneTickAtOnceAndTheNextAPeriodLater) {
+  caller_work_ = milliseconds(35);  // after the first tick: the deadlines 10, 20 and 30 pass
+  ASSERT_TRUE(run_until_ticks(2));
+  run_briefly();
+  EXPECT_EQ(ticks_, (std::vector<FakeClock::duration>{milliseconds(0), milliseconds(35)}));
+  FakeClock::advance(milliseconds(9));
+  run_briefly();
+  EXPECT_EQ(ticks_.size(), 2u);
+  FakeClock::advance(milliseconds(1));
+  ASSERT_TRUE(run_until_ticks(3));
+  EXPECT_EQ(ticks_[2], milliseconds(45));
+}
+
+TEST_F(DelayedIntervalTicks, ATickLateByLessThanAPeriodKeepsTheGrid) {
+  ASSERT_TRUE(run_until_ticks(1));
+  FakeClock::advance(milliseconds(12));
+  ASSERT_TRUE(run_until_ticks(2));
+  EXPECT_EQ(ticks_[1], milliseconds(12));
+  FakeClock::advance(milliseconds(7));
+  run_briefly();
+  EXPECT_EQ(ticks_.size(), 2u);
+  FakeClock::advance(milliseconds(1));
+  ASSERT_TRUE(run_until_ticks(3));
+  EXPECT_EQ(ticks_[2], milliseconds(20));
 }
 
 }  // namespace

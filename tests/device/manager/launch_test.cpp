@@ -40,7 +40,7 @@ class LaunchTest : public ::testing::Test {
       EXPECT_EQ(given.devices, shares.devices);
       note("state");
     };
-    hooks.spawn_vr_link = [this] { note("vr"); };
+    hooks.spawn_vr_link = [this](const SharedDeviceList&) { note("vr"); };
     return hooks;
   }
   void note(const char* step) {

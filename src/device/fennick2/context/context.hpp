@@ -13,6 +13,7 @@
 #include "config_entity/v27/fennick2_config.hpp"
 #include "config_entity/vocabulary.hpp"
 #include "device/external/vmc/previous_states.hpp"
+#include "device/external/vr/messages/request_queue.hpp"
 #include "device/fennick2/context/hand_pose_estimator.hpp"
 #include "device/fennick2/context/hand_state.hpp"
 #include "device/fennick2/controller/controller_state.hpp"
@@ -98,6 +99,7 @@ struct Fennick2Context {
   bool is_haptics_suspended = false;
   shared::components::controller::input::MissingBindingSetWarning missing_binding_set;
   external::vmc::VmcPreviousStates vmc_previous;  // written back by the VMC output each tick
+  external::vr::VrRequestQueue vr_requests;  // sent by the VR sender while this is the main device
 
   Fennick2HandState& hand(bool is_left) { return is_left ? state.left : state.right; }
   Fennick2HandRuntime& runtime(bool is_left) { return is_left ? left : right; }

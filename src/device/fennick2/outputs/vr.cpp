@@ -1,0 +1,124 @@
+#include "device/fennick2/outputs/vr.hpp"
+
+#include <algorithm>
+
+#include "app_log/log.hpp"
+#include "device/external/vr/messages/hand_update.hpp"
+#include "device/fennick2/events.hpp"
+#include "vr_msg/debug_form.hpp"
+
+namespace tessaron::device::fennick2 {
+namespace {
+
+constexpr float kMinAmplitude = 0.35f;
+constexpr float kMaxAmplitude = 0.9f;
+constexpr float kMinDuration = 0.015f;
+
+vr_msg::AppMessageKind announce(Fennick2Context& context, bool is_left) {
+  vr_msg::AppMessageKind message;
+  auto& a = *message.mutable_device_announce();
+  a.set_serial_number(context.runtime(is_left).glove_id);
+  a.set_device_kind(is_left ? vr_msg::Fennick2Left : vr_msg::Fennick2Right);
+  if (const auto battery = context.hand(is_left).device.battery) a.set_aux(*battery);
+  return message;
+}
+
+// Only when the device waits for a result of this very hand.
+void complete_pairing(Fennick2Context& context, bool is_left, const vr_msg::TrackerPairingResult& result) {
+  const auto waiting = is_left ? VrTrackerPairingState::PairingLeft : VrTrackerPairingState::PairingRight;
+  if (context.state.vr_tracker_pairing != waiting) return;
+  context.state.vr_tracker_pairing = result.has_tracker_id() ? VrTrackerPairingState::Paired : VrTrackerPairingState::Failed;
+  const auto index = context.runtime(is_left).vr_device_index;
+  if (!result.has_tracker_id() || !index) return;
+  context.hand(is_left).paired_vr_tracker = result.tracker_id();
+  external::vr::push_vr_set_paired_tracker(context.vr_requests, *index, result.tracker_id(),
+                                           context.runtime(!is_left).glove_id);
+}
+
+std::optional<std::string> optional_text(bool has, const std::string& text) {
+  return has ? std::optional<std::string>(text) : std::nullopt;
+}
+
+}  // namespace
+
+vr_msg::GloveHandUpdate build_fennick2_vr_pose_update(std::uint32_t device_index, const Fennick2HandState& hand) {
+  return external::vr::fill_vr_hand_update(device_index, hand.pose, hand.controller_state.general);
+}
+
+std::vector<vr_msg::AppMessageKind> build_fennick2_vr_messages(prelude::MutexLocked<Fennick2Context>& context) {
+  auto ctx = context.lock();
+  std::vector<vr_msg::AppMessageKind> messages{announce(*ctx, true), announce(*ctx, false)};
+  for (const bool is_left : {true, false}) {
+    if (const auto index = ctx->runtime(is_left).vr_device_index) {
+      *messages.emplace_back().mutable_glove_hand_update() = build_fennick2_vr_pose_update(*index, ctx->hand(is_left));
+    }
+  }
+  for (auto& request : external::vr::take_vr_requests(ctx->vr_requests)) messages.push_back(std::move(request));
+  return messages;
+}
+
+std::optional<bool> fennick2_claim_vr_device_index(prelude::MutexLocked<Fennick2Context>& context,
+                                                   const std::string& serial, std::uint32_t idx) {
+  auto ctx = context.lock();
+  for (const bool is_left : {true, false}) {
+    auto& runtime = ctx->runtime(is_left);
+    if (runtime.glove_id != serial) continue;
+    if (runtime.vr_device_index != idx) {
+      app_log::info(kLogTarget, "Update device idx ({}): {}", is_left ? "left" : "right", idx);
+    }
+    runtime.vr_device_index = idx;
+    return is_left;
+  }
+  app_log::warn(kLogTarget, "Invalid device idx: {}, {}", serial, idx);
+  return std::nullopt;
+}
+
+void fennick2_apply_vr_message(prelude::MutexLocked<Fennick2Context>& context, bool is_left,
+                               const vr_msg::Message& message, MonotonicTime now) {
+  using vr_msg::Message;
+  {
+    auto ctx = context.lock();
+    ctx->last_vr_message = now;
+    switch (message.message_case()) {
+      case Message::kTrackerPairingResult:
+        app_log::info(kLogTarget, "TrackerPairingResult: {}", vr_msg::debug_form(message.tracker_pairing_result()));
+        complete_pairing(*ctx, is_left, message.tracker_pairing_result());
+        return;
+      case Message::kPairedTrackers: {
+        const auto& paired = message.paired_trackers();
+        auto left = optional_text(paired.has_left(), paired.left());
+        auto right = optional_text(paired.has_right(), paired.right());
+        app_log::info(kLogTarget, "PairedTrackers: {}, {}", vr_msg::debug_form_optional_text(left),
+                      vr_msg::debug_form_optional_text(right));
+        ctx->state.left.paired_vr_tracker = std::move(left);
+        ctx->state.right.paired_vr_tracker = std::move(right);
+        return;
+      }
+      default:
+        break;
+    }
+  }
+  if (message.message_case() == Message::kHaptic) {
+    const auto& haptic = message.haptic();
+    fennick2_queue_body_haptics(context, is_left, haptic.freq(), std::clamp(haptic.amp(), kMinAmplitude, kMaxAmplitude),
+                                std::max(haptic.dur(), kMinDuration), now);
+  }
+}
+
+void fennick2_queue_body_haptics(prelude::MutexLocked<Fennick2Context>& context, bool is_left, float frequency,
+                                 float amplitude, float duration, MonotonicTime now) {
+  auto ctx = context.lock();
+  shared::components::haptics::queue_body_haptics_pulse(ctx->runtime(is_left).haptics, frequency, amplitude, duration,
+                                                        now);
+}
+
+void fennick2_push_tracker_pairing_request(prelude::MutexLocked<Fennick2Context>& context, bool is_left,
+                                           std::string tracker_id) {
+  auto ctx = context.lock();
+  const auto index = ctx->runtime(is_left).vr_device_index;
+  if (!index) return;
+  external::vr::push_vr_set_paired_tracker(ctx->vr_requests, *index, std::move(tracker_id),
+                                           ctx->runtime(!is_left).glove_id);
+}
+
+}  // namespace tessaron::device::fennick2
