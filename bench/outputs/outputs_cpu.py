@@ -7,6 +7,8 @@ every output off (no client), so the difference is what the outputs cost.
 
   bench/outputs/run [--seconds 20] [--settle 3] [BINARY]
 
+DONGLE_SIM names the simulator (bench/outputs/run: the release build's).
+
 Runs in network and mount namespaces of its own (as the outputs' end-to-end test), so
 the fixed ports are free; needs root or unprivileged user namespaces."""
 import argparse
@@ -17,8 +19,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "main"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "device"))
 sys.path.insert(0, os.path.join(HERE, "..", "idle"))
-from dongle_sim import Dongle  # noqa: E402
+from device_road import Dongle  # noqa: E402
 from idle_cpu import TICKS, cpu_ticks, switches  # noqa: E402
 from osc_udp import OscListener  # noqa: E402
 from private_network import enter_private_network  # noqa: E402
@@ -60,7 +63,7 @@ def run_scenario(args, outputs_on):
             call(bridge, cmd, value)
         program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
         for serial in SERIALS:
-            dongles.append(Dongle(ports, serial, simulator=os.path.abspath(args.simulator)))
+            dongles.append(Dongle(ports, serial, os.path.join(home, f"{serial}.jsonl")))
             program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {serial}\n")
         if outputs_on:
             client = listeners["client"]
@@ -69,9 +72,9 @@ def run_scenario(args, outputs_on):
         time.sleep(args.settle)  # everything running: what follows is the steady cost
 
         pid = program.process.pid
-        ticks0, wake0, start = cpu_ticks(pid), switches(pid), time.monotonic()
+        ticks0, wake0, start = cpu_ticks(pid), switches(pid), time.time()  # the listeners' clock
         time.sleep(args.seconds)
-        ticks1, wake1, end = cpu_ticks(pid), switches(pid), time.monotonic()
+        ticks1, wake1, end = cpu_ticks(pid), switches(pid), time.time()
         wall = end - start
         rates = {name: tuple(n / wall for n in in_window(listener, start, end)) for name, listener in listeners.items()}
         return (ticks1 - ticks0) / TICKS / wall * 100, (wake1 - wake0) / wall, rates
@@ -88,7 +91,6 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=20.0, help="measuring time per scenario")
     parser.add_argument("--settle", type=float, default=3.0, help="time with everything running before measuring")
-    parser.add_argument("--simulator", default="build/release/tools/dongle-sim/dongle-sim")
     parser.add_argument("binary", nargs="?", default="build/release/src/main/tessaron")
     args = parser.parse_args()
     enter_private_network()

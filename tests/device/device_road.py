@@ -240,8 +240,11 @@ class DeviceRoadTest(unittest.TestCase):
         self.assertEqual(self.call("initialize_finished"), {"ok": True, "value": None})
         self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
 
-    def plug(self, *args):
-        dongle = Dongle(self.ports, self.SERIAL, self.record, args)
+    def plug(self, *args, serial=None):
+        """A dongle with the test's serial number (its requests in self.record) or another
+        one (with a record of its own)."""
+        record = self.record if serial is None else os.path.join(self.home, f"record-{serial}.jsonl")
+        dongle = Dongle(self.ports, serial or self.SERIAL, record, args)
         self.addCleanup(dongle.unplug)
         return dongle
 
@@ -317,6 +320,6 @@ class DeviceRoadTest(unittest.TestCase):
                 return None
         return wait_for(f"the saved configuration with {what}", ready)
 
-    def glove_config(self, section, hand):
-        return section["glove_configs"][f"{self.SERIAL}_{hand.upper()}"]
+    def glove_config(self, section, hand, serial=None):
+        return section["glove_configs"][f"{serial or self.SERIAL}_{hand.upper()}"]
 

@@ -1,11 +1,14 @@
 """OSC over UDP for the end-to-end tests and the system benchmark: a small OSC 1.0 codec
 (the argument kinds the program sends and reads: i, f, s, T, F; bundles are flattened)
-and a listener that records every message with its arrival time."""
+and a listener that records every message with its arrival time. Arrival times are the
+kernel's receive stamps (wall-clock seconds, as time.time()), so a listener thread that
+falls behind does not move them: on loopback they are the moments of sending."""
 import socket
 import struct
 import threading
 import time
 
+SO_TIMESTAMPNS = 35  # Linux: a struct timespec (two 64-bit fields) with every datagram
 
 def _padded(data):
     return data + b"\0" * (4 - len(data) % 4)
@@ -63,8 +66,11 @@ def decode_packet(data):
 
 
 class Received:
-    def __init__(self, arrival, datagram, address, tags, values):
-        self.arrival, self.datagram, self.address, self.tags, self.values = arrival, datagram, address, tags, values
+    """One message: its arrival, the number and size of the datagram it came in, its content."""
+
+    def __init__(self, arrival, datagram, size, address, tags, values):
+        self.arrival, self.datagram, self.size = arrival, datagram, size
+        self.address, self.tags, self.values = address, tags, values
 
 
 class OscListener:
@@ -75,6 +81,7 @@ class OscListener:
         self.sock.bind(("127.0.0.1", port))
         self.port = self.sock.getsockname()[1]
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1 << 22)  # no loss while Python decodes
+        self.sock.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
         self.sock.settimeout(0.1)  # so that the reader sees close() in time
         self.closed = False
         self.received = []
@@ -87,17 +94,21 @@ class OscListener:
     def _run(self):
         while not self.closed:
             try:
-                data = self.sock.recv(65536)
+                data, ancillary, _, _ = self.sock.recvmsg(65536, 64)
             except socket.timeout:
                 continue
             except OSError:
                 return
-            arrival = time.monotonic()
+            arrival = time.time()
+            for level, kind, stamp in ancillary:
+                if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS:
+                    seconds, nanoseconds = struct.unpack("qq", stamp[:16])
+                    arrival = seconds + nanoseconds / 1e9
             with self.changed:
                 self.datagrams += 1
                 try:
                     for address, tags, values in decode_packet(data):
-                        self.received.append(Received(arrival, self.datagrams, address, tags, values))
+                        self.received.append(Received(arrival, self.datagrams, len(data), address, tags, values))
                 except (ValueError, struct.error, UnicodeDecodeError) as error:
                     self.errors.append(f"{error}: {data[:64]!r}")
                 self.changed.notify_all()
@@ -114,6 +125,11 @@ class OscListener:
     def count(self):
         with self.changed:
             return len(self.received)
+
+    def since(self, moment, address=None):
+        """The messages (of one address) that arrived after `moment` (time.time())."""
+        with self.changed:
+            return [m for m in self.received if m.arrival > moment and (address is None or m.address == address)]
 
     def wait_for(self, what, predicate, timeout=30.0):
         """Waits until predicate(self) holds, woken by every arrival."""
@@ -132,11 +148,11 @@ class OscListener:
     def wait_quiet(self, quiet, timeout=30.0):
         """Waits until nothing has arrived for `quiet` seconds after the last message;
         answers how many messages the record held then."""
-        deadline = time.monotonic() + timeout
+        deadline = time.time() + timeout
         with self.changed:
             while True:
                 last = self.received[-1].arrival if self.received else 0.0
-                now = time.monotonic()
+                now = time.time()
                 if now - last >= quiet:
                     return len(self.received)
                 if now >= deadline:

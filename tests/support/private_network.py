@@ -7,6 +7,8 @@ import subprocess
 import sys
 
 MARK = "TESSARON_PRIVATE_NETWORK"
+# The exit status when this machine allows no such namespaces (CTest's SKIP_RETURN_CODE).
+CANNOT_RUN = 77
 
 
 def enter_private_network():
@@ -20,5 +22,8 @@ def enter_private_network():
     unshare = ["unshare", "--net", "--mount"]
     if os.geteuid() != 0:
         unshare.insert(1, "--map-root-user")
+    if subprocess.run([*unshare, "true"], capture_output=True).returncode != 0:
+        print("no network and mount namespaces here (root or user namespaces needed)", file=sys.stderr)
+        sys.exit(CANNOT_RUN)
     os.environ[MARK] = "1"
     os.execvp(unshare[0], [*unshare, "--", sys.executable, *sys.argv])

@@ -1,6 +1,7 @@
 #include "simulator.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <fstream>
+#include <sstream>
 
 #include <boost/json.hpp>
 
@@ -145,16 +147,31 @@ Payload Simulator::connection_state() const {
 
 void Simulator::write_ports_file(bool listed) {
   if (config_.ports_file.empty()) return;
+  // Other simulated dongles may list themselves in the same file: under a lock of the
+  // file's own, keep their entries and replace this dongle's.
+  const int lock = ::open((config_.ports_file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + config_.ports_file);
   boost::json::array ports;
+  std::ifstream in(config_.ports_file);
+  std::stringstream text;
+  text << in.rdbuf();
+  boost::system::error_code error;
+  if (auto listed_now = boost::json::parse(text.str(), error); !error && listed_now.is_array()) {
+    for (auto& entry : listed_now.as_array()) {
+      const auto* serial = entry.is_object() ? entry.as_object().if_contains("serial") : nullptr;
+      if (serial == nullptr || !serial->is_string() || serial->as_string() != config_.serial_number) {
+        ports.push_back(std::move(entry));
+      }
+    }
+  }
   if (listed) {
     ports.push_back({{"port_name", port_name()}, {"vid", config_.vid}, {"pid", config_.pid},
                      {"serial", config_.serial_number}});
   }
   // The program re-reads the file every tick: it must never see half of it.
-  if (auto written = app::file_io::write_file_atomically(config_.ports_file, boost::json::serialize(ports));
-      !written) {
-    throw std::runtime_error(written.error().message);
-  }
+  auto written = app::file_io::write_file_atomically(config_.ports_file, boost::json::serialize(ports));
+  ::close(lock);  // ends the lock
+  if (!written) throw std::runtime_error(written.error().message);
 }
 
 void Simulator::write_raw(const std::vector<std::uint8_t>& bytes) {

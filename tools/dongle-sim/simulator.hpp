@@ -31,7 +31,9 @@ struct SimulatorConfig {
   // The finger poses a hand goes through while it holds none of its own.
   std::vector<PoseStep> pose_schedule = default_pose_schedule();
   std::uint16_t ping_delay_ms = 5;
-  std::string ports_file;   // the TESSARON_SIMULATED_PORTS file, written atomically
+  // The TESSARON_SIMULATED_PORTS file, written atomically; other simulated dongles may
+  // share it.
+  std::string ports_file;
   std::string record_file;  // JSON lines of the requests received; empty for none
 };
 

@@ -207,22 +207,51 @@ class GloveRoad(DeviceRoadTest):
     def test_a_full_trigger_pull_clicks_twice_once_per_pull(self):
         dongle, states = self.glove_road()
         self.wait_connected(states, "right")
-        # The light and the strong pulse of the click, as the body-haptics payload writes
-        # them: frequency and milliseconds little-endian, then amplitude x 255 (capped).
+        # The light and the strong pulse of the click, and the light tick of a part pull, as
+        # the body-haptics payload writes them: frequency and milliseconds little-endian,
+        # then amplitude x 255 (capped).
         click = [[0x10, 100, 0, 30, 0, 25], [0x10, 100, 0, 80, 0, 255]]
+        tick = [0x10, 100, 0, 10, 0, 25]
 
         def pulses():
             return [data for name, data in dongle.records() if name == "BodyHaptics"]
 
-        for pull in (1, 2):
-            dongle.hands("right", action="module", trigger_button=True)
-            wait_for(f"the click of pull {pull}", lambda: len(pulses()) >= 2 * pull)
-            # Held for two more rounds of the 500 ms ticker: no further click.
+        def ticker_rounds(count):
             asked = dongle.requests().count("RequestQuorixState")
-            wait_for("two ticker rounds", lambda: dongle.requests().count("RequestQuorixState") >= asked + 4)
-            self.assertEqual(pulses(), click * pull)
-            dongle.hands("right", action="module", trigger_button=False)
-            states.wait("the trigger released", lambda s: self.controller(s)["trigger_button_value"] == 0.0)
+            wait_for(f"{count} ticker rounds", lambda: dongle.requests().count("RequestQuorixState") >= asked + 2 * count)
+
+        for pull in (1, 2):
+            before = len(pulses())
+            dongle.hands("right", action="module", trigger_button=True)
+            wait_for(f"the click of pull {pull}", lambda: len(pulses()) >= before + 2)
+            ticker_rounds(2)  # held a second longer: no further click
+            self.assertEqual(pulses()[before:], click)
+            # Let go to part of the way (an uncalibrated travel of 21/33): light ticks show
+            # the click has re-armed. Then at rest for two ticker rounds, longer than the
+            # spacing of pulses.
+            self.assertGreater(trigger_curve((110 - 89) / 33), 0.3)
+            self.module(dongle, states, trigger_button=False, trigger=110)
+            wait_for("a light tick", lambda: tick in pulses()[before + 2:])
+            self.module(dongle, states, trigger=89)
+            ticker_rounds(2)
+            self.assertEqual(set(map(tuple, pulses()[before + 2:])), {tuple(tick)})
+
+    def test_two_gloves_keep_each_others_shared_settings(self):
+        first, states = self.glove_road()
+        self.plug(serial="SIM-GLOVE-2")
+        states.wait("both gloves listed", lambda s: [i["id"] for i in s["device_info"]] == [self.SERIAL, "SIM-GLOVE-2"])
+        self.command("fennick2_switch_quick_calibration", {"id": self.SERIAL, "isEnabled": True})
+        self.saved_config("quick calibration on", lambda c: c["shared"]["quick_calibration"])
+        # The second glove saves its own settings afterwards: the first one's edit stays.
+        self.command("fennick2_set_splay_gain", {"id": "SIM-GLOVE-2", "isLeft": True, "value": 1.25})
+        section = self.saved_config("the second glove's splay gain", lambda c: self.glove_config(
+            c, "left", "SIM-GLOVE-2")["hand"]["splay_gain"] == 1.25)
+        self.assertTrue(section["shared"]["quick_calibration"])
+        self.assertEqual(self.glove_config(section, "left")["hand"]["splay_gain"], 1.0)
+        # And the second glove's own copy follows.
+        self.command("device_select_device_id", {"id": "SIM-GLOVE-2"})
+        states.wait("the second glove with quick calibration", lambda s: s["selected_device"]["id"] == "SIM-GLOVE-2" and (
+            selected(s) or {}).get("config", {}).get("shared", {}).get("quick_calibration") is True)
 
 
 if __name__ == "__main__":

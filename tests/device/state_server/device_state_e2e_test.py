@@ -125,6 +125,33 @@ class DeviceStateServer(DeviceRoadTest):
         states.wait("the glove gone", lambda s: s == {"device_info": [], "selected_device": None,
                                                       "selected_device_state": None})
 
+    def test_a_second_glove_is_listed_after_the_first_which_stays_selected_and_main(self):
+        self.launch()
+        states = self.served(self.open_events())
+        first = self.plug()
+        states.wait("the first glove selected", lambda s: s["selected_device"] == {"id": self.SERIAL, "kind": "Fennick2"})
+        self.plug(serial="SIM-STATE-2")
+        state = states.wait("both gloves listed", lambda s: len(s["device_info"]) == 2)
+        self.assertEqual([info["id"] for info in state["device_info"]], [self.SERIAL, "SIM-STATE-2"])
+        self.assertEqual(state["selected_device"]["id"], self.SERIAL)
+        for serial, main in [(self.SERIAL, True), ("SIM-STATE-2", False)]:
+            self.assertEqual(self.call("device_is_main_handheld_controller", {"id": serial}), {"ok": True, "value": main})
+
+        # The selected glove unplugged: nothing is selected and no glove is the main one.
+        first.unplug()
+        state = states.wait("the first glove gone", lambda s: [i["id"] for i in s["device_info"]] == ["SIM-STATE-2"])
+        self.assertEqual((state["selected_device"], state["selected_device_state"]), (None, None))
+        for serial in (self.SERIAL, "SIM-STATE-2"):
+            self.assertEqual(self.call("device_is_main_handheld_controller", {"id": serial}), {"ok": True, "value": False})
+        # Back while another glove is selected: it is listed again but not selected.
+        self.command("device_select_device_id", {"id": "SIM-STATE-2"})
+        states.wait("the second glove selected", lambda s: s["selected_device"] == {"id": "SIM-STATE-2", "kind": "Fennick2"}
+                    and selected(s) is not None)
+        self.plug()
+        state = states.wait("the first glove back", lambda s: len(s["device_info"]) == 2)
+        self.assertEqual([info["id"] for info in state["device_info"]], ["SIM-STATE-2", self.SERIAL])
+        self.assertEqual(state["selected_device"]["id"], "SIM-STATE-2")
+
     def test_refused_clients_are_dropped_and_the_next_one_is_served(self):
         self.launch()
         events = self.open_events()

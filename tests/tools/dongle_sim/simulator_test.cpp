@@ -155,5 +155,35 @@ TEST_F(SimulatorSteps, EveryRequestIsRecordedAndApplied) {
                         "{\"request\":\"SetChannel\",\"bytes\":[13,11]}\n");
 }
 
+// Two dongles list themselves in one ports file; each one's unplug takes out only its entry.
+TEST_F(SimulatorSteps, DonglesShareOnePortsFile) {
+  auto listed = [this] {
+    std::ifstream in(dir_.path() / "ports.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const boost::json::value ports = boost::json::parse(text.str());
+    std::vector<std::string> serials;
+    for (const auto& entry : ports.as_array()) {
+      serials.emplace_back(entry.at("serial").as_string());
+    }
+    return serials;
+  };
+  SimulatorConfig first = config();
+  first.serial_number = "SIM-A";
+  SimulatorConfig second = config();
+  second.serial_number = "SIM-B";
+  Simulator a(first);
+  Simulator b(second);
+  a.plug();
+  b.plug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-A", "SIM-B"}));
+  a.unplug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-B"}));
+  a.plug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-B", "SIM-A"}));
+  b.unplug();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-A"}));
+}
+
 }  // namespace
 }  // namespace tessaron::tools::dongle_sim

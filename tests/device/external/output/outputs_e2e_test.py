@@ -2,9 +2,9 @@
 dongle streaming both hands (tools/dongle-sim) and OSC listeners on loopback: VRChat,
 VMC and MotionBuilder packets at about 60 a second with their addresses and types, each
 stopping when switched off by command; the product's OSC protocol for a registered
-client until it disconnects; haptics requested over OSC reaching the dongle; the
-OSCQuery interface while VRChat OSC is enabled, and its mDNS advertisement when an
-avahi-daemon can run.
+client until it disconnects; haptics requested over OSC reaching the dongle; a taken
+receive port leaving only that receiver off; the OSCQuery interface while VRChat OSC is
+enabled, and its mDNS advertisement to an avahi-daemon of the test's own.
 
 Each case runs in network and mount namespaces of its own (private_network), so the
 program's fixed ports and the mDNS case's avahi-daemon are no one else's.
@@ -16,19 +16,20 @@ import shutil
 import socket
 import subprocess
 import sys
+import time
 import unittest
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "main"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "support"))
-from dongle_sim import Dongle  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+from device_road import Dongle  # noqa: E402
 from osc_udp import OscListener, rate  # noqa: E402
 from private_network import enter_private_network  # noqa: E402
-from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+from shell_driver import Program, invoke, remove_home, wait_for  # noqa: E402
 
 BINARY = os.environ.get("TESSARON_BINARY", "")
-DONGLE_SIM = os.environ.get("DONGLE_SIM", "")
 SERIAL = "SIM-OUT-1"
 RECEIVE_PORT = 25790
 VRCHAT_PORT = 9000
@@ -42,6 +43,7 @@ BONES = ["ThumbProximal", "ThumbIntermediate", "ThumbDistal"] + [
 
 class OutputRoad(unittest.TestCase):
     vrc_osc_at_launch = False
+    receive_port_taken = False
 
     def setUp(self):
         self.home = Program.prepare_home()
@@ -51,6 +53,8 @@ class OutputRoad(unittest.TestCase):
         self.vrchat = self.listener(VRCHAT_PORT)
         self.vmc = self.listener()
         self.motionbuilder = self.listener()
+        if self.receive_port_taken:
+            self.squatter = self.listener(RECEIVE_PORT)
         self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
         self.addCleanup(self.program.stop)
         self.bridge, _ = self.program.bridge()
@@ -61,7 +65,7 @@ class OutputRoad(unittest.TestCase):
             self.call(cmd, args)
         self.call("initialize_finished")
         self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
-        self.dongle = Dongle(self.ports, SERIAL, self.record, DONGLE_SIM)
+        self.dongle = Dongle(self.ports, SERIAL, self.record)
         self.addCleanup(self.dongle.unplug)
         self.program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {SERIAL}\n")
 
@@ -85,11 +89,11 @@ class OutputRoad(unittest.TestCase):
     def assert_switched_off_stops(self, listener, setter, per_tick_address):
         """Switches an output off; messages stop within a tick of the command's answer."""
         self.call(setter, {"isEnabled": False})
-        answered = listener.count()
+        answered = time.time()
         listener.wait_quiet(QUIET)
         # A tick that was sending when the answer came may still finish, and one more may
         # have read the switch just before it changed.
-        self.assertLessEqual(len(listener.messages(per_tick_address, answered)), 2)
+        self.assertLessEqual(len(listener.since(answered, per_tick_address)), 2)
 
     def oscquery_port(self):
         self.program.wait_log("INFO  tessaron::ipc::osc] Setup FennickOSC\n")
@@ -98,10 +102,6 @@ class OutputRoad(unittest.TestCase):
         ports = wait_for("the OSCQuery listener", listening_tcp_ports)
         self.assertEqual(len(ports), 1, ports)
         return ports.pop()
-
-    def requests(self):
-        text = read_text(self.record) or ""
-        return [json.loads(line)["request"] for line in text.splitlines() if line]
 
 
 class OutputsOff(OutputRoad):
@@ -140,7 +140,8 @@ class OutputsOff(OutputRoad):
         self.assertEqual([m.values[0] for m in bones], [side + bone for side in ("Left", "Right") for bone in BONES])
         self.assertTrue(all(m.tags == "sfffffff" for m in bones))
         self.assertEqual((tick[-1].address, tick[-1].tags, tick[-1].values[2]), ("/VMC/Ext/OK", "iii", 0))
-        self.assertGreater(len({m.datagram for m in tick}), 1)  # several bundles a tick
+        self.assertGreater(len({m.datagram for m in tick}), 1)  # several bundles a tick,
+        self.assertLessEqual(max(m.size for m in tick), 1400)  # each under the safe UDP size
         self.assertLess(times[-1].values[0] - times[0].values[0], 5.0)  # seconds since start, not epoch minutes
 
         # MotionBuilder: one message of 133 arguments a tick.
@@ -189,14 +190,29 @@ class OutputsOff(OutputRoad):
     def test_haptics_requested_over_osc_reach_the_dongle(self):
         sender = self.listener()
         sender.send(RECEIVE_PORT, f"/TN/HC/{SERIAL}/Haptics/Body", 1, 0, 160.0, 0.5, 0.1)
-        wait_for("a body haptics frame", lambda: "BodyHaptics" in self.requests())
+        wait_for("a body haptics frame", lambda: "BodyHaptics" in self.dongle.requests())
         sender.send(RECEIVE_PORT, f"/TN/HC/{SERIAL}/Haptics/Finger", 1, 1, 3, 0, 0, 0, 15)
-        wait_for("a finger haptics frame", lambda: "FingerHaptics" in self.requests())
+        wait_for("a finger haptics frame", lambda: "FingerHaptics" in self.dongle.requests())
         # The empty target addresses the main handheld controller; a wrong version nothing.
-        bodies = self.requests().count("BodyHaptics")
+        bodies = self.dongle.requests().count("BodyHaptics")
         sender.send(RECEIVE_PORT, "/TN/HC//Haptics/Body", 2, 1, 160.0, 0.5, 0.1)
         sender.send(RECEIVE_PORT, "/TN/HC//Haptics/Body", 1, 1, 160.0, 0.5, 0.1)
-        wait_for("the main controller's body haptics", lambda: self.requests().count("BodyHaptics") > bodies)
+        wait_for("the main controller's body haptics", lambda: self.dongle.requests().count("BodyHaptics") > bodies)
+
+
+class ReceivePortTaken(OutputRoad):
+    """Another program holds UDP port 25790 when ours starts."""
+    receive_port_taken = True
+
+    def test_only_that_receiver_stays_off_and_the_outputs_run(self):
+        self.program.wait_log("WARN  tessaron::ipc::osc] Failed to create UdpSocket on 0.0.0.0:25790: "
+                              "Address already in use; its OSC receiver stays off\n")
+        self.call("config_set_is_motionbuilder_enabled", {"isEnabled": True})
+        self.assert_about_sixty_a_second(self.motionbuilder, "/Fennick")
+        log = self.program.log()
+        self.assertNotIn("Failed to create UdpSocket for VRC", log)
+        self.assertNotIn("Failed to unwrap", log)
+        self.assertIsNone(self.program.process.poll())
 
 
 def listening_tcp_ports(address_hex="00000000"):

@@ -7,10 +7,12 @@
 
 #include "device/external/vr/vr_receiver.hpp"
 #include "device/manager/test_devices.hpp"
+#include "vr_msg/protobuf_log.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tessaron;
   static const auto devices = [] {
+    vr_msg::route_protobuf_log_to_app_log();
     auto list = std::make_shared<prelude::MutexLocked<device::DeviceList>>();
     list->lock()->devices.push_back(device::testing::fennick2_device("F"));
     return list;

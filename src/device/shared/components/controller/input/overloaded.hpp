@@ -6,5 +6,7 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
   using Handlers::operator()...;
 };
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;  // clang 16 deduces no aggregate by itself
 
 }  // namespace tessaron::device::shared::components::controller::input
