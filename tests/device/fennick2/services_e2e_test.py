@@ -6,14 +6,15 @@ commands reach a stand-in for the companion VR driver."""
 import os
 import struct
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from device_road import DeviceRoadTest, selected, wait_for  # noqa: E402
 from fennick2_e2e_test import GloveRoad  # noqa: E402
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from vr_driver_double import VrDriverDouble, load_messages  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "external", "vr"))
+from vr_driver_double import VrDriver  # noqa: E402
 
 BODY_LEFT, BODY_RIGHT, FINGERS = 0x0F, 0x10, 0x01
 
@@ -141,60 +142,67 @@ class GloveServices(DeviceRoadTest):
     def test_pairing_and_position_commands_reach_the_vr_driver(self):
         dongle, states = self.glove_road()
         self.wait_connected(states, "right")
-        messages_dir = os.path.join(self.home, "vr-msg")
-        os.makedirs(messages_dir)
-        driver = VrDriverDouble(os.path.join(self.home, "run"), load_messages(messages_dir))
+        driver = VrDriver(os.path.join(self.home, "run"))
         self.addCleanup(driver.close)
         right, left = f"{self.SERIAL}_RIGHT", f"{self.SERIAL}_LEFT"
-        driver.wait("the right hand's announcement",
-                    lambda m: m.WhichOneof("message") == "device_announce" and m.device_announce.serial_number == right)
+
+        def received(arm, check, since):
+            """The first message of that arm, arrived after `since`, that passes the check."""
+            found = []
+
+            def arrived():
+                found[:] = [body for _, body in driver.arms(arm, since) if check(body)]
+                return found
+            driver.wait(f"a {arm} after {since}", arrived)
+            return found[0]
+
+        def after(command, args, arm, check):
+            since = time.monotonic()
+            self.command(command, {"id": self.SERIAL, **args})
+            return received(arm, check, since)
+
+        received("device_announce", lambda a: a.serial_number == right, 0.0)
         # The driver has not given the hand an index yet: nothing to pair.
         self.assertEqual(self.answer("fennick2_start_pairing_vr_tracker", {"isLeft": False}), False)
         driver.send(5, device_serial=right)
         self.program.wait_log("Update device idx (right): 5")
 
-        def request(kind, check=lambda body: True):
-            def match(message):
-                body = getattr(message, message.WhichOneof("message") or "", None)
-                return message.WhichOneof("message") == kind and check(body)
-            return driver.wait(kind, match)
-
+        since = time.monotonic()
         self.assertEqual(self.answer("fennick2_start_pairing_vr_tracker", {"isLeft": False}), True)
-        request("tracker_request", lambda r: r.WhichOneof("request") == "start_pairing" and r.start_pairing == 5)
+        received("tracker_request", lambda r: r.WhichOneof("request") == "start_pairing" and r.start_pairing == 5, since)
         states.wait("the pairing under way", lambda s: selected(s)["vr_tracker_pairing"] == "PairingRight")
         self.assertEqual(self.answer("fennick2_start_pairing_vr_tracker", {"isLeft": False}), False)
         self.command("fennick2_end_pairing_vr_tracker", {"id": self.SERIAL})
         states.wait("the pairing ended", lambda s: selected(s)["vr_tracker_pairing"] == "Idle")
 
-        self.command("fennick2_pair_vr_tracker", {"id": self.SERIAL, "isLeft": False, "trackerId": "LHR-1"})
-        request("set_paired_tracker", lambda p: (p.device_index, p.tracker_id, p.serial_number) == (5, "LHR-1", left))
-        self.command("fennick2_unpair_vr_tracker", {"id": self.SERIAL, "isLeft": False})
-        request("set_paired_tracker", lambda p: (p.device_index, p.tracker_id, p.serial_number) == (5, "", left))
-        self.command("fennick2_get_paired_trackers", {"id": self.SERIAL})
-        request("tracker_request", lambda r: r.WhichOneof("request") == "paired_trackers_query" and (
-            r.paired_trackers_query.device_index, r.paired_trackers_query.left_serial,
-            r.paired_trackers_query.right_serial) == (5, left, right))
+        after("fennick2_pair_vr_tracker", {"isLeft": False, "trackerId": "LHR-1"}, "set_paired_tracker",
+              lambda p: (p.device_index, p.tracker_id, p.serial_number) == (5, "LHR-1", left))
+        after("fennick2_unpair_vr_tracker", {"isLeft": False}, "set_paired_tracker",
+              lambda p: (p.device_index, p.tracker_id, p.serial_number) == (5, "", left))
+        after("fennick2_get_paired_trackers", {}, "tracker_request",
+              lambda r: r.WhichOneof("request") == "paired_trackers_query" and (
+                  r.paired_trackers_query.device_index, r.paired_trackers_query.left_serial,
+                  r.paired_trackers_query.right_serial) == (5, left, right))
 
-        self.command("fennick2_controller_position_adjustment_detail",
-                     {"id": self.SERIAL, "isLeft": False, "x": 0.01, "y": -0.02, "z": 0.0})
-        adjustment = request("controller_position_adjustment", lambda a: a.WhichOneof("adjustment") == "detail")
-        offset = adjustment.controller_position_adjustment.detail
-        self.assertEqual((adjustment.controller_position_adjustment.device_index, offset.x, offset.y, offset.z),
+        adjustment = after("fennick2_controller_position_adjustment_detail",
+                           {"isLeft": False, "x": 0.01, "y": -0.02, "z": 0.0}, "controller_position_adjustment",
+                           lambda a: a.WhichOneof("adjustment") == "detail")
+        self.assertEqual((adjustment.device_index, adjustment.detail.x, adjustment.detail.y, adjustment.detail.z),
                          (5, float32(0.01), float32(-0.02), 0.0))
         for command, args, kind, value in [
                 ("fennick2_controller_position_adjustment_reset", {}, "reset", 0),
                 ("fennick2_controller_position_adjustment_manual", {"start": True}, "manual", 0),
                 ("fennick2_controller_position_adjustment_manual", {"start": False}, "manual", 1),
                 ("fennick2_controller_position_adjustment_manual_cancel", {}, "manual", 2)]:
-            self.command(command, {"id": self.SERIAL, "isLeft": False, **args})
-            request("controller_position_adjustment",
-                    lambda a: a.WhichOneof("adjustment") == kind and getattr(a, kind) == value and a.device_index == 5)
-        # The left hand has no index: its adjustments stay here.
+            after(command, {"isLeft": False, **args}, "controller_position_adjustment",
+                  lambda a: a.WhichOneof("adjustment") == kind and getattr(a, kind) == value and a.device_index == 5)
+        # The left hand has no index: its adjustment stays here, while the right's that
+        # follows it arrives.
+        since = time.monotonic()
         self.command("fennick2_controller_position_adjustment_reset", {"id": self.SERIAL, "isLeft": True})
         self.command("fennick2_controller_position_adjustment_manual_cancel", {"id": self.SERIAL, "isLeft": False})
-        request("controller_position_adjustment", lambda a: a.WhichOneof("adjustment") == "manual")
-        self.assertEqual([m for m in driver.received if m.WhichOneof("message") == "controller_position_adjustment"
-                          and m.controller_position_adjustment.device_index != 5], [])
+        received("controller_position_adjustment", lambda a: a.WhichOneof("adjustment") == "manual", since)
+        self.assertEqual([a for _, a in driver.arms("controller_position_adjustment", since) if a.device_index != 5], [])
 
 if __name__ == "__main__":
     unittest.main()
