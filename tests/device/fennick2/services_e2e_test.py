@@ -42,6 +42,10 @@ class GloveServices(DeviceRoadTest):
         self.assertTrue(answer["ok"], answer)
         return answer["value"]
 
+    def in_use(self, state, set_id, buttons):
+        """The set in use and the right hand's buttons A, B and Sys."""
+        return selected(state)["binding_set_id"] == set_id and self.buttons(state) == buttons
+
     def buttons(self, state):
         general = self.controller(state)["general"]
         return general["button_a"], general["button_b"], general["button_sys"]
@@ -70,29 +74,29 @@ class GloveServices(DeviceRoadTest):
         self.assertEqual(self.answer("fennick2_add_external_service", {"process": "dongle-sim"}), False)
         self.command("fennick2_assign_controller_binding_set_to_external_service",
                      {"id": self.SERIAL, "service": {"Process": "Dongle-Sim"}, "bindingSetId": {"Name": "Sim"}})
-        state = states.wait("Sys pressed through the process's set", lambda s: self.buttons(s) == ("Idle", "Idle", "Pressed"))
-        self.assertEqual(selected(state)["binding_set_id"], {"Name": "Sim"})
+        states.wait("Sys pressed through the process's set", lambda s: self.in_use(s, {"Name": "Sim"}, ("Idle", "Idle", "Pressed")))
         current = self.answer("fennick2_get_current_binding_set", {})
         self.assertEqual(current["id"], {"Name": "Sim"})
         self.assertEqual(current["bindings_right"]["ButtonTop"], {"is_enabled": True, "action": "Sys"})
 
         # Renamed, the set stays the service's; removed, the service falls back to Main.
+        # Each hand's evaluation writes the set in use: wait for the right hand's too.
         self.assertEqual(self.answer("fennick2_rename_controller_binding_set",
                                      {"name": "Game", "bindingSetId": {"Name": "Sim"}}), True)
-        state = states.wait("the renamed set in use", lambda s: selected(s)["binding_set_id"] == {"Name": "Game"})
-        self.assertEqual(self.buttons(state), ("Idle", "Idle", "Pressed"))
+        states.wait("the renamed set in use", lambda s: self.in_use(s, {"Name": "Game"}, ("Idle", "Idle", "Pressed")))
         self.command("fennick2_remove_controller_binding_set", {"id": self.SERIAL, "bindingSetId": {"Name": "Game"}})
-        state = states.wait("Main in use again", lambda s: selected(s)["binding_set_id"] == "Main")
-        self.assertEqual(self.buttons(state), ("Idle", "Idle", "Idle"))
+        states.wait("Main in use again", lambda s: self.in_use(s, "Main", ("Idle", "Idle", "Idle")))
         self.assertNotIn("Failed to get a binding set", self.program.log())
 
         section = self.saved_config("the set removed", lambda c: [s["id"] for s in c["shared"]["binding_sets"]] == ["Main"])
         self.assertEqual(section["shared"]["external_services"][3], {"service": {"Process": "Dongle-Sim"},
                                                                      "binding_set": None})
 
+        dongle.hands("right", action="module", top=False, bottom=True)
+        states.wait("A pressed by the bottom button", lambda s: self.buttons(s) == ("Pressed", "Idle", "Idle"))
         self.command("fennick2_disable_controller", {"id": self.SERIAL})
-        state = states.wait("the controller switched off", lambda s: selected(s)["binding_set_id"] is None)
-        self.assertEqual(self.controller(state)["general"]["joystick"]["x"], 0.0)
+        states.wait("the controller switched off", lambda s: selected(s)["binding_set_id"] is None and self.buttons(
+            s) == ("Idle", "Idle", "Idle"))
 
     def test_haptics_commands_reach_the_dongle_as_single_precision_frames(self):
         dongle, states = self.glove_road()
