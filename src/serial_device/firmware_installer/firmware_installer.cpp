@@ -121,6 +121,11 @@ boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget targ
   }
   std::optional<SerialPortEntry> port;
   while (!(port = co_await prelude::run_blocking([&] { return find_port(target); }))) {
+    // Reset while waiting (the user cancelled): end without flashing what is plugged later.
+    if (state->lock()->mode != FirmwareUpdaterMode::Waiting) {
+      app_log::info(kTarget, "Firmware installation cancelled");
+      co_return;
+    }
     co_await sleep_for(kPortPollPeriod);
   }
 

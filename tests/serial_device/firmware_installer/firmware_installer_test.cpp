@@ -128,5 +128,22 @@ TEST_F(FirmwareInstallerRun, ATargetThatIsNeverListedKeepsWaiting) {
   EXPECT_EQ(state.target, (FirmwareInstallerTarget{SerialDeviceKind::Fennick2Dongle, "OTHER"}));
 }
 
+TEST_F(FirmwareInstallerRun, AWaitingInstallerResetToIdleEndsWithoutRunningTheTool) {
+  write_tool("echo Leaving.\n");
+  const FirmwareInstallerTarget target{SerialDeviceKind::Fennick2Dongle, "LATER"};
+  std::promise<void> done;
+  auto task = [&]() -> boost::asio::awaitable<void> {
+    co_await run_firmware_installer(target, state_);
+    done.set_value();
+  };
+  prelude::spawn(task());
+  auto ended = done.get_future();
+  while (state_->lock()->mode != FirmwareUpdaterMode::Waiting) std::this_thread::yield();
+  state_->lock()->mode = FirmwareUpdaterMode::Idle;
+  ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(state_->lock()->mode, FirmwareUpdaterMode::Idle);
+  EXPECT_FALSE(fs::exists(dir_ / "argv.txt"));
+}
+
 }  // namespace
 }  // namespace tessaron::serial_device::firmware_installer

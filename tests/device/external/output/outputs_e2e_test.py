@@ -188,16 +188,17 @@ class OutputsOff(OutputRoad):
         self.assertEqual(client.count(), left)
 
     def test_haptics_requested_over_osc_reach_the_dongle(self):
+        def body_frames():  # the opcode tells the hand: 0x0F left, 0x10 right
+            return [payload[0] for request, payload in self.dongle.records() if request == "BodyHaptics"]
         sender = self.listener()
         sender.send(RECEIVE_PORT, f"/TN/HC/{SERIAL}/Haptics/Body", 1, 0, 160.0, 0.5, 0.1)
-        wait_for("a body haptics frame", lambda: "BodyHaptics" in self.dongle.requests())
+        self.assertEqual(set(wait_for("a body haptics frame", body_frames)), {0x10})
         sender.send(RECEIVE_PORT, f"/TN/HC/{SERIAL}/Haptics/Finger", 1, 1, 3, 0, 0, 0, 15)
         wait_for("a finger haptics frame", lambda: "FingerHaptics" in self.dongle.requests())
-        # The empty target addresses the main handheld controller; a wrong version nothing.
-        bodies = self.dongle.requests().count("BodyHaptics")
-        sender.send(RECEIVE_PORT, "/TN/HC//Haptics/Body", 2, 1, 160.0, 0.5, 0.1)
+        # The empty target addresses the main handheld controller.
+        before = len(body_frames())
         sender.send(RECEIVE_PORT, "/TN/HC//Haptics/Body", 1, 1, 160.0, 0.5, 0.1)
-        wait_for("the main controller's body haptics", lambda: self.dongle.requests().count("BodyHaptics") > bodies)
+        self.assertEqual(set(wait_for("the main controller's body haptics", lambda: body_frames()[before:])), {0x0F})
 
 
 class ReceivePortTaken(OutputRoad):

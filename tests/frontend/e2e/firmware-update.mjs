@@ -1,0 +1,95 @@
+// The firmware update dialog against the real program's installer and a fake flashing tool
+// (resources/firmware/esptool, printing the real tool's progress lines): the update flashes the
+// simulated dongle, then the left and the right glove as each is plugged, following the
+// installer's progress to success; a reinstall whose tool keeps failing ends in the error
+// state; cancelling while the installer waits for a glove also resets the installer, so the
+// next unit starts at once.
+import assert from "node:assert/strict";
+import { chmodSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { INSTALLED, callsOf, readText, walk, waitFor, writeFiles } from "./support/session.mjs";
+
+await walk(async (t) => {
+  const control = t.tempDir();
+  const resources = t.tempDir();
+  writeFiles(resources, { "firmware/fennick2/M.bin": "M", "firmware/fennick2/L.bin": "L", "firmware/fennick2/R.bin": "R" });
+  const tool = join(resources, "firmware", "esptool");
+  const [release, fail, runs] = ["release", "fail", "runs"].map((f) => join(control, f));
+  writeFileSync(tool, `#!/bin/sh
+echo "$@" >> '${runs}'
+if [ -e '${fail}' ]; then echo 'A fatal error occurred: Failed to connect'; exit 2; fi
+echo 'Writing at 0x00010000... (37 %)'
+while [ ! -e '${release}' ]; do sleep 0.05; done
+echo 'Writing at 0x00020000... (100 %)'
+echo 'Leaving.'
+`);
+  chmodSync(tool, 0o755);
+  const program = await t.start({ files: INSTALLED, env: { TESSARON_RESOURCE_DIR: resources } });
+  const page = await t.open(program);
+  const dongle = await t.plug(program);
+  // The port of each run of the tool ("--chip esp32 --port <port> ...").
+  const flashedPorts = () => (readText(runs) ?? "").trim().split("\n").filter(Boolean).map((l) => l.split(" ")[3]);
+
+  // Firmware 1.0 on the simulated dongle: the Devices tab asks for the update.
+  await page.getByRole("tab", { name: "Firmware Update Available" }).click();
+  await page.getByText("Some devices are not compatible with your Tessaron. Please update the firmware.").waitFor();
+  await t.shots(page, program, "fennick2-devices");
+  await page.getByRole("button", { name: "Update Firmware" }).click();
+  const dialog = page.getByRole("dialog", { name: "Firmware Update" });
+  await dialog.getByText("Please update the firmware before using the devices.").waitFor();
+  await dialog.getByText("Connect Dongle").waitFor();
+  await t.shots(page, program, "firmware-update-start");
+  await dialog.getByRole("button", { name: "Start" }).click();
+
+  const progress = dialog.getByRole("progressbar");
+  await dialog.getByText("Installing...").waitFor();
+  await waitFor("37 % shown", async () => (await progress.getAttribute("aria-valuenow")) === "37");
+  await t.shots(page, program, "firmware-update-installing");
+  writeFileSync(release, "");
+  await dialog.getByText("Please connect the left glove to your PC").waitFor();
+  await t.shots(page, program, "firmware-update-waiting");
+  const left = await t.plug(program, { serial: "SIM-LEFT", args: ["--pid", "0x6B28"] });
+  await dialog.getByText("Please connect the right glove to your PC").waitFor();
+  const right = await t.plug(program, { serial: "SIM-RIGHT", args: ["--pid", "0x6B29"] });
+  await dialog.getByText("Firmware Update Finished").waitFor();
+  await t.shots(page, program, "firmware-update-finished");
+  assert.deepEqual(callsOf(page, "device_install_firmware").map((c) => c.args.target), [
+    { kind: "Fennick2Dongle", id: dongle.serial },
+    { kind: "Fennick2Left", id: null },
+    { kind: "Fennick2Right", id: null },
+  ]);
+  assert.deepEqual(flashedPorts(), await Promise.all([dongle, left, right].map((d) => d.ready())));
+  await dialog.locator(".actions").getByRole("button", { name: "Close" }).click();
+  await dialog.waitFor({ state: "detached" });
+
+  // A tool that keeps failing: the reinstall of the right glove ends in the error state.
+  writeFileSync(fail, "");
+  await page.getByRole("button", { name: "Reinstall Firmware" }).click();
+  const reinstall = page.getByRole("dialog", { name: "Reinstall Firmware" });
+  await reinstall.getByText("Select the type of device to reinstall or update").waitFor();
+  await t.shots(page, program, "firmware-reinstall-select");
+  await reinstall.getByRole("button", { name: "Right Glove" }).click();
+  await reinstall.getByText("An error has occurred during installation.").waitFor();
+  await t.shots(page, program, "firmware-reinstall-error");
+  await reinstall.getByRole("button", { name: "Open the manual" }).click();
+  await waitFor("the manual opened", () => program.toolCalls().includes("xdg-open https://"));
+  await reinstall.locator(".actions").getByRole("button", { name: "Close" }).click();
+  await reinstall.waitFor({ state: "detached" });
+
+  // Cancelled while waiting for an unplugged glove: the installer is reset at once, so the
+  // next unit is not refused as "already running".
+  await right.unplug();
+  await page.getByRole("button", { name: "Reinstall Firmware" }).click();
+  await reinstall.getByRole("button", { name: "Right Glove" }).click();
+  await reinstall.getByText("Please connect the right glove to your PC").waitFor();
+  const initialized = callsOf(page, "device_initialize_firmware_installer").length;
+  await reinstall.getByRole("button", { name: "Cancel" }).click();
+  await reinstall.getByText("Select the type of device to reinstall or update").waitFor();
+  assert.equal(callsOf(page, "device_initialize_firmware_installer").length, initialized + 1);
+  await waitFor("the waiting installer ended", () => program.log().includes("Firmware installation cancelled"));
+  assert.equal((await program.invoke("device_get_firmware_installer_state")).mode, "Idle");
+  rmSync(fail);
+  await reinstall.getByRole("button", { name: "Left Glove" }).click();
+  await reinstall.getByText("Firmware Update Finished").waitFor();
+  assert.equal(flashedPorts().pop(), await left.ready());
+});
