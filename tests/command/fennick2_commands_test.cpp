@@ -94,11 +94,12 @@ TEST_F(Fennick2Commands, TheEntryLineNamesEveryArgument) {
                                       R"({"id": "DEV1", "isLeft": true, "joint": "Little2", "threshold": 0.25})");
   EXPECT_EQ(traced.answer, ok("null"));
   EXPECT_NE(traced.log.find("INFO  tessaron::device::fennick2::command] fennick2_set_vrc_hand_pose_threshold "
-                            "(id: \"DEV1\", is_left: true, joint: Little2, threshold: 0.25)\n"),
+                            "(id: DEV1, is_left: true, joint: Little2, threshold: 0.25)\n"),
             std::string::npos) << traced.log;
   EXPECT_EQ(context().state.config.left.vrc.little2_threshold, 0.25f);
   traced = harness.invoke_traced("fennick2_set_name", R"({"id": "DEV1", "name": "a\nb"})");
-  EXPECT_NE(traced.log.find(R"(fennick2_set_name (id: "DEV1", name: "a\nb"))"), std::string::npos) << traced.log;
+  // Texts are written plainly, without the control characters that could forge a line.
+  EXPECT_NE(traced.log.find("fennick2_set_name (id: DEV1, name: ab)\n"), std::string::npos) << traced.log;
   EXPECT_EQ(context().state.config.dongle.name, "ab");
 }
 
@@ -199,21 +200,21 @@ TEST_F(Fennick2Commands, TheSetInUseIsAnsweredAsItsRecord) {
   EXPECT_EQ(harness.invoke("fennick2_get_current_binding_set", R"({"id": "DEV1"})"), ok("null"));
 }
 
-TEST_F(Fennick2Commands, ServiceEntryLinesShowIdsAndServicesInTheirDebugForm) {
+TEST_F(Fennick2Commands, ServiceEntryLinesShowIdsPlainlyAndServicesInTheirDebugForm) {
   auto traced = harness.invoke_traced("fennick2_assign_controller_binding_set_to_external_service",
                                       R"({"id": "DEV1", "service": {"Process": "a.exe"}, "bindingSetId": {"Name": "W"}})");
   EXPECT_EQ(traced.answer, ok("null"));
   EXPECT_NE(traced.log.find("INFO  tessaron::device::fennick2::command] "
-                            "fennick2_assign_controller_binding_set_to_external_service (id: \"DEV1\", "
+                            "fennick2_assign_controller_binding_set_to_external_service (id: DEV1, "
                             "service: Process(\"a.exe\"), binding_set_id: Name(\"W\"))\n"),
             std::string::npos) << traced.log;
   traced = harness.invoke_traced("fennick2_set_body_haptics",
                                  R"({"id": "DEV1", "isLeft": true, "frequency": 100, "amplitude": 0.1, "duration": 0.01})");
-  EXPECT_NE(traced.log.find("fennick2_set_body_haptics (id: \"DEV1\", is_left: true, frequency: 100.0, "
+  EXPECT_NE(traced.log.find("fennick2_set_body_haptics (id: DEV1, is_left: true, frequency: 100.0, "
                             "amplitude: 0.1, duration: 0.01)\n"),
             std::string::npos) << traced.log;
   traced = harness.invoke_traced("fennick2_request_tutorial_on_next_launch", R"({"id": "DEV1", "phase": "VR"})");
-  EXPECT_NE(traced.log.find("fennick2_request_tutorial_on_next_launch (id: \"DEV1\", phase: Some(VR))\n"),
+  EXPECT_NE(traced.log.find("fennick2_request_tutorial_on_next_launch (id: DEV1, phase: Some(VR))\n"),
             std::string::npos) << traced.log;
 }
 

@@ -170,8 +170,15 @@ void log_entry(const CommandSpec& spec, const std::tuple<Stored<A>...>& values, 
   std::vector<std::string> forms;
   [[maybe_unused]] auto form_of = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
     using Arg = std::tuple_element_t<N, std::tuple<A...>>;
-    if constexpr (is_handle_param<Arg>) forms.push_back(debug_form("[REDACTED]"));
-    else forms.push_back(debug_form(std::get<N>(values)));
+    if constexpr (is_handle_param<Arg>) {
+      forms.push_back(debug_form("[REDACTED]"));
+    } else if constexpr (std::is_same_v<Stored<Arg>, std::string>) {
+      // The glove's commands show their texts plainly: "fennick2_set_name (id: X, name: Y)".
+      const bool plain = spec.module == ts_bindings::CommandModule::Fennick2;
+      forms.push_back(plain ? plain_text_form(std::get<N>(values)) : debug_form(std::get<N>(values)));
+    } else {
+      forms.push_back(debug_form(std::get<N>(values)));
+    }
   };
   (form_of(std::integral_constant<std::size_t, I>{}), ...);
   write_entry_line(spec, forms);

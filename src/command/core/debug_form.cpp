@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "config_entity/json_text.hpp"
+#include "prelude/utf8.hpp"
 
 namespace tessaron::command {
 
 // Entry lines quote text as the configuration's read errors do.
 std::string debug_form(std::string_view text) { return config_entity::quoted_for_error(text); }
+
+std::string plain_text_form(std::string_view text) { return prelude::strip_control_characters(text); }
 
 std::string debug_form(bool value) { return value ? "true" : "false"; }
 

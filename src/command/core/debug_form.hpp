@@ -13,6 +13,9 @@
 namespace tessaron::command {
 
 std::string debug_form(std::string_view text);
+// Text as the second-generation glove's entry lines write it: plain, without quotes,
+// and without its control characters, so that a value cannot forge a log line.
+std::string plain_text_form(std::string_view text);
 inline std::string debug_form(const std::string& text) { return debug_form(std::string_view(text)); }
 inline std::string debug_form(const char* text) { return debug_form(std::string_view(text)); }
 std::string debug_form(bool value);

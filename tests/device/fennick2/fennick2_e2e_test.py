@@ -190,8 +190,9 @@ class GloveRoad(DeviceRoadTest):
 
         self.command("fennick2_set_channel", {"id": self.SERIAL, "channel": 5})
         wait_for("the channel request", lambda: ("SetChannel", [0x0D, 5]) in dongle.records())
-        name = 'Glove "A"'
-        self.command("fennick2_set_name", {"id": self.SERIAL, "name": name})
+        # Control characters are dropped before the name reaches the log or the device.
+        self.command("fennick2_set_name", {"id": self.SERIAL, "name": 'Glove "A"\n[forged] line\t\x07'})
+        name = 'Glove "A"[forged] line'
 
         state = states.wait("the new name, colour and channel", lambda s: s["device_info"][0]["summary"][
             "Fennick2"] | {"left": None, "right": None} == {"name": name, "color": "Red", "channel": 5,
@@ -200,6 +201,8 @@ class GloveRoad(DeviceRoadTest):
         section = self.saved_config("the dongle's name and colour",
                                     lambda c: c["dongle_configs"][self.SERIAL]["name"] == name)
         self.assertEqual(section["dongle_configs"][self.SERIAL]["color"], "Red")
+        self.assertNotIn("\n[forged] line", self.program.log())
+        self.assertIn(f"fennick2_set_name (id: {self.SERIAL}, name: {name})\n", self.program.log())
         # From now on the ticker repeats the stored colour.
         sent_before = len(dongle.records())
         wait_for("the ticker's colour", lambda: ("SetLedColor", red[1]) in dongle.records()[sent_before:])
