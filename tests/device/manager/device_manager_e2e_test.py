@@ -78,6 +78,20 @@ class DeviceRoad(DeviceRoadTest):
         self.assertEqual(self.call("device_get_firmware_installer_state"),
                          {"ok": True, "value": {**waiting, "mode": "Idle"}})
 
+    def test_a_quick_replug_keeps_the_glove_working(self):
+        dongle, states = self.glove_road()
+        self.wait_connected(states, "right")
+        # Out and straight back in on a new terminal, faster than the watcher's 200 ms look.
+        dongle.step(action="unplug")
+        dongle.step(action="plug")
+        self.wait_count(f"Port added: Fennick2Dongle ({SERIAL}, ", 2)
+        # Whether the old device got the new link or a new one was set up, the glove works:
+        # what it sends reaches the device state again.
+        self.sync(dongle, states, "right")
+        state = self.wait_connected(states, "right")
+        self.assertEqual([info["id"] for info in state["device_info"]], [SERIAL])
+        self.assertEqual(self.call("device_is_main_handheld_controller", {"id": SERIAL}), {"ok": True, "value": True})
+
     def test_twenty_plug_cycles_leave_no_descriptor_or_thread_behind(self):
         self.launch()
         pid = self.program.process.pid
