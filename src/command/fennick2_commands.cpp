@@ -13,6 +13,7 @@
 #include "device/fennick2/command/glove_settings.hpp"
 #include "device/fennick2/command/haptics.hpp"
 #include "device/fennick2/command/tutorial.hpp"
+#include "device/fennick2/command/vr_tracker.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -136,6 +137,20 @@ std::vector<Binding> fennick2_command_bindings() {
       bind_async("fennick2_assign_controller_binding_set_to_external_service",
                  &on_fennick2_device<&body::assign_controller_binding_set_to_external_service, body::ExternalService,
                                      SetId>),
+
+      bind_async("fennick2_start_pairing_vr_tracker", &answer_on_fennick2_device<&body::start_pairing_vr_tracker, bool>),
+      bind_async("fennick2_end_pairing_vr_tracker", &on_fennick2_device<&body::end_pairing_vr_tracker>),
+      bind_async("fennick2_pair_vr_tracker", &on_fennick2_device<&body::pair_vr_tracker, bool, std::string>),
+      bind_async("fennick2_unpair_vr_tracker", &on_fennick2_device<&body::unpair_vr_tracker, bool>),
+      bind_async("fennick2_get_paired_trackers", &on_fennick2_device<&body::get_paired_trackers>),
+      bind_async("fennick2_controller_position_adjustment_reset",
+                 &on_fennick2_device<&body::controller_position_adjustment_reset, bool>),
+      bind_async("fennick2_controller_position_adjustment_manual",
+                 &on_fennick2_device<&body::controller_position_adjustment_manual, bool, bool>),
+      bind_async("fennick2_controller_position_adjustment_manual_cancel",
+                 &on_fennick2_device<&body::controller_position_adjustment_manual_cancel, bool>),
+      bind_async("fennick2_controller_position_adjustment_detail",
+                 &on_fennick2_device<&body::controller_position_adjustment_detail, bool, float, float, float>),
 
       bind_async("fennick2_get_tutorial_phase", &get_tutorial_phase),
       bind_async("fennick2_request_tutorial_on_next_launch", &request_tutorial_on_next_launch),

@@ -1,6 +1,7 @@
 #pragma once
 // The second-generation glove's settings, calibration, dongle, haptics, binding-set,
-// external-service and tutorial commands, bound to their rows of the command table.
+// external-service, VR tracker and tutorial commands, bound to their rows of the
+// command table.
 #include <vector>
 
 #include "command/core/binding.hpp"

@@ -158,6 +158,16 @@ TEST_F(Fennick2Commands, ServiceCommandsAnswerForTheirDeviceAndNullForAnUnknownI
       {"fennick2_assign_controller_binding_set_to_external_service",
        R"("service": "VRChat", "bindingSetId": {"Name": "Home"})", "null"},
       {"fennick2_remove_external_service", R"("process": "GAME.EXE")", "null"},
+      // The driver has given neither hand an index: nothing is queued.
+      {"fennick2_start_pairing_vr_tracker", R"("isLeft": true)", "false"},
+      {"fennick2_end_pairing_vr_tracker", "", "null"},
+      {"fennick2_pair_vr_tracker", R"("isLeft": true, "trackerId": "LHR-1")", "null"},
+      {"fennick2_unpair_vr_tracker", R"("isLeft": false)", "null"},
+      {"fennick2_get_paired_trackers", "", "null"},
+      {"fennick2_controller_position_adjustment_reset", R"("isLeft": true)", "null"},
+      {"fennick2_controller_position_adjustment_manual", R"("isLeft": true, "start": true)", "null"},
+      {"fennick2_controller_position_adjustment_manual_cancel", R"("isLeft": true)", "null"},
+      {"fennick2_controller_position_adjustment_detail", R"("isLeft": true, "x": 0.01, "y": -0.02, "z": 0)", "null"},
   };
   for (const auto& c : calls) {
     const std::string rest = c.args.empty() ? "" : ", " + c.args;
@@ -175,6 +185,7 @@ TEST_F(Fennick2Commands, ServiceCommandsAnswerForTheirDeviceAndNullForAnUnknownI
   EXPECT_FALSE(context().state.config.left.haptics.is_enabled);
   EXPECT_TRUE(context().is_haptics_suspended);
   EXPECT_EQ(context().left.haptics.body_pulses.size(), 1u);
+  EXPECT_TRUE(context().vr_requests.empty());
 }
 
 TEST_F(Fennick2Commands, TheSetInUseIsAnsweredAsItsRecord) {

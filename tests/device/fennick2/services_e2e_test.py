@@ -1,17 +1,26 @@
 """The second-generation glove's services through the real program without a display:
 binding changes by command, and a binding set picked by a running process, change
 the evaluated controller state; the haptics commands reach the simulated dongle as
-the frames its record shows, encoded in single precision."""
+the frames its record shows, encoded in single precision; the pairing and position
+commands reach a stand-in for the companion VR driver."""
 import os
+import struct
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from device_road import DeviceRoadTest, selected, wait_for  # noqa: E402
 from fennick2_e2e_test import GloveRoad  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "external", "vr"))
+from vr_driver_double import VrDriver  # noqa: E402
 
 BODY_LEFT, BODY_RIGHT, FINGERS = 0x0F, 0x10, 0x01
+
+
+def float32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
 
 
 def body_frame(side, frequency, duration_ms, amplitude):
@@ -32,6 +41,10 @@ class GloveServices(DeviceRoadTest):
         answer = self.call(cmd, {"id": self.SERIAL, **args})
         self.assertTrue(answer["ok"], answer)
         return answer["value"]
+
+    def in_use(self, state, set_id, buttons):
+        """The set in use and the right hand's buttons A, B and Sys."""
+        return selected(state)["binding_set_id"] == set_id and self.buttons(state) == buttons
 
     def buttons(self, state):
         general = self.controller(state)["general"]
@@ -61,29 +74,29 @@ class GloveServices(DeviceRoadTest):
         self.assertEqual(self.answer("fennick2_add_external_service", {"process": "dongle-sim"}), False)
         self.command("fennick2_assign_controller_binding_set_to_external_service",
                      {"id": self.SERIAL, "service": {"Process": "Dongle-Sim"}, "bindingSetId": {"Name": "Sim"}})
-        state = states.wait("Sys pressed through the process's set", lambda s: self.buttons(s) == ("Idle", "Idle", "Pressed"))
-        self.assertEqual(selected(state)["binding_set_id"], {"Name": "Sim"})
+        states.wait("Sys pressed through the process's set", lambda s: self.in_use(s, {"Name": "Sim"}, ("Idle", "Idle", "Pressed")))
         current = self.answer("fennick2_get_current_binding_set", {})
         self.assertEqual(current["id"], {"Name": "Sim"})
         self.assertEqual(current["bindings_right"]["ButtonTop"], {"is_enabled": True, "action": "Sys"})
 
         # Renamed, the set stays the service's; removed, the service falls back to Main.
+        # Each hand's evaluation writes the set in use: wait for the right hand's too.
         self.assertEqual(self.answer("fennick2_rename_controller_binding_set",
                                      {"name": "Game", "bindingSetId": {"Name": "Sim"}}), True)
-        state = states.wait("the renamed set in use", lambda s: selected(s)["binding_set_id"] == {"Name": "Game"})
-        self.assertEqual(self.buttons(state), ("Idle", "Idle", "Pressed"))
+        states.wait("the renamed set in use", lambda s: self.in_use(s, {"Name": "Game"}, ("Idle", "Idle", "Pressed")))
         self.command("fennick2_remove_controller_binding_set", {"id": self.SERIAL, "bindingSetId": {"Name": "Game"}})
-        state = states.wait("Main in use again", lambda s: selected(s)["binding_set_id"] == "Main")
-        self.assertEqual(self.buttons(state), ("Idle", "Idle", "Idle"))
+        states.wait("Main in use again", lambda s: self.in_use(s, "Main", ("Idle", "Idle", "Idle")))
         self.assertNotIn("Failed to get a binding set", self.program.log())
 
         section = self.saved_config("the set removed", lambda c: [s["id"] for s in c["shared"]["binding_sets"]] == ["Main"])
         self.assertEqual(section["shared"]["external_services"][3], {"service": {"Process": "Dongle-Sim"},
                                                                      "binding_set": None})
 
+        dongle.hands("right", action="module", top=False, bottom=True)
+        states.wait("A pressed by the bottom button", lambda s: self.buttons(s) == ("Pressed", "Idle", "Idle"))
         self.command("fennick2_disable_controller", {"id": self.SERIAL})
-        state = states.wait("the controller switched off", lambda s: selected(s)["binding_set_id"] is None)
-        self.assertEqual(self.controller(state)["general"]["joystick"]["x"], 0.0)
+        states.wait("the controller switched off", lambda s: selected(s)["binding_set_id"] is None and self.buttons(
+            s) == ("Idle", "Idle", "Idle"))
 
     def test_haptics_commands_reach_the_dongle_as_single_precision_frames(self):
         dongle, states = self.glove_road()
@@ -129,6 +142,71 @@ class GloveServices(DeviceRoadTest):
         on_until = len(sent(FINGERS))
         wait_for("the right index still", lambda: [FINGERS, 0, 0, 0xF0, 0, 0, 0xF0] in sent(FINGERS)[on_until:])
 
+
+    def test_pairing_and_position_commands_reach_the_vr_driver(self):
+        dongle, states = self.glove_road()
+        self.wait_connected(states, "right")
+        driver = VrDriver(os.path.join(self.home, "run"))
+        self.addCleanup(driver.close)
+        right, left = f"{self.SERIAL}_RIGHT", f"{self.SERIAL}_LEFT"
+
+        def received(arm, check, since):
+            """The first message of that arm, arrived after `since`, that passes the check."""
+            found = []
+
+            def arrived():
+                found[:] = [body for _, body in driver.arms(arm, since) if check(body)]
+                return found
+            driver.wait(f"a {arm} after {since}", arrived)
+            return found[0]
+
+        def after(command, args, arm, check):
+            since = time.monotonic()
+            self.command(command, {"id": self.SERIAL, **args})
+            return received(arm, check, since)
+
+        received("device_announce", lambda a: a.serial_number == right, 0.0)
+        # The driver has not given the hand an index yet: nothing to pair.
+        self.assertEqual(self.answer("fennick2_start_pairing_vr_tracker", {"isLeft": False}), False)
+        driver.send(5, device_serial=right)
+        self.program.wait_log("Update device idx (right): 5")
+
+        since = time.monotonic()
+        self.assertEqual(self.answer("fennick2_start_pairing_vr_tracker", {"isLeft": False}), True)
+        received("tracker_request", lambda r: r.WhichOneof("request") == "start_pairing" and r.start_pairing == 5, since)
+        states.wait("the pairing under way", lambda s: selected(s)["vr_tracker_pairing"] == "PairingRight")
+        self.assertEqual(self.answer("fennick2_start_pairing_vr_tracker", {"isLeft": False}), False)
+        self.command("fennick2_end_pairing_vr_tracker", {"id": self.SERIAL})
+        states.wait("the pairing ended", lambda s: selected(s)["vr_tracker_pairing"] == "Idle")
+
+        after("fennick2_pair_vr_tracker", {"isLeft": False, "trackerId": "LHR-1"}, "set_paired_tracker",
+              lambda p: (p.device_index, p.tracker_id, p.serial_number) == (5, "LHR-1", left))
+        after("fennick2_unpair_vr_tracker", {"isLeft": False}, "set_paired_tracker",
+              lambda p: (p.device_index, p.tracker_id, p.serial_number) == (5, "", left))
+        after("fennick2_get_paired_trackers", {}, "tracker_request",
+              lambda r: r.WhichOneof("request") == "paired_trackers_query" and (
+                  r.paired_trackers_query.device_index, r.paired_trackers_query.left_serial,
+                  r.paired_trackers_query.right_serial) == (5, left, right))
+
+        adjustment = after("fennick2_controller_position_adjustment_detail",
+                           {"isLeft": False, "x": 0.01, "y": -0.02, "z": 0.0}, "controller_position_adjustment",
+                           lambda a: a.WhichOneof("adjustment") == "detail")
+        self.assertEqual((adjustment.device_index, adjustment.detail.x, adjustment.detail.y, adjustment.detail.z),
+                         (5, float32(0.01), float32(-0.02), 0.0))
+        for command, args, kind, value in [
+                ("fennick2_controller_position_adjustment_reset", {}, "reset", 0),
+                ("fennick2_controller_position_adjustment_manual", {"start": True}, "manual", 0),
+                ("fennick2_controller_position_adjustment_manual", {"start": False}, "manual", 1),
+                ("fennick2_controller_position_adjustment_manual_cancel", {}, "manual", 2)]:
+            after(command, {"isLeft": False, **args}, "controller_position_adjustment",
+                  lambda a: a.WhichOneof("adjustment") == kind and getattr(a, kind) == value and a.device_index == 5)
+        # The left hand has no index: its adjustment stays here, while the right's that
+        # follows it arrives.
+        since = time.monotonic()
+        self.command("fennick2_controller_position_adjustment_reset", {"id": self.SERIAL, "isLeft": True})
+        self.command("fennick2_controller_position_adjustment_manual_cancel", {"id": self.SERIAL, "isLeft": False})
+        received("controller_position_adjustment", lambda a: a.WhichOneof("adjustment") == "manual", since)
+        self.assertEqual([a for _, a in driver.arms("controller_position_adjustment", since) if a.device_index != 5], [])
 
 if __name__ == "__main__":
     unittest.main()

@@ -4,6 +4,7 @@
 
 #include "app_log/log.hpp"
 #include "device/external/vr/messages/hand_update.hpp"
+#include "device/fennick2/context/body_haptics.hpp"
 #include "device/fennick2/events.hpp"
 #include "vr_msg/debug_form.hpp"
 
@@ -103,13 +104,6 @@ void fennick2_apply_vr_message(prelude::MutexLocked<Fennick2Context>& context, b
     fennick2_queue_body_haptics(context, is_left, haptic.freq(), std::clamp(haptic.amp(), kMinAmplitude, kMaxAmplitude),
                                 std::max(haptic.dur(), kMinDuration), now);
   }
-}
-
-void fennick2_queue_body_haptics(prelude::MutexLocked<Fennick2Context>& context, bool is_left, float frequency,
-                                 float amplitude, float duration, MonotonicTime now) {
-  auto ctx = context.lock();
-  shared::components::haptics::queue_body_haptics_pulse(ctx->runtime(is_left).haptics, frequency, amplitude, duration,
-                                                        now);
 }
 
 void fennick2_push_tracker_pairing_request(prelude::MutexLocked<Fennick2Context>& context, bool is_left,

@@ -32,10 +32,6 @@ std::optional<bool> fennick2_claim_vr_device_index(prelude::MutexLocked<Fennick2
 void fennick2_apply_vr_message(prelude::MutexLocked<Fennick2Context>& context, bool is_left,
                                const vr_msg::Message& message, MonotonicTime now = MonotonicClock::now());
 
-// Queues one body-haptics pulse on the hand, under the context's lock.
-void fennick2_queue_body_haptics(prelude::MutexLocked<Fennick2Context>& context, bool is_left, float frequency,
-                                 float amplitude, float duration, MonotonicTime now = MonotonicClock::now());
-
 // Pairs the hand with `tracker_id` (empty: unpairs it) when the hand has a device
 // index; without one the id is dropped.
 void fennick2_push_tracker_pairing_request(prelude::MutexLocked<Fennick2Context>& context, bool is_left,
