@@ -1,5 +1,6 @@
 #include "device/external/output/osc_receivers.hpp"
 
+#include "device/fennick2/context/body_haptics.hpp"
 #include "device/shared/components/haptics/haptics_state.hpp"
 
 namespace tessaron::device::external {
@@ -31,14 +32,15 @@ void apply_haptics_request(const protocol::hc::HcHaptics& haptics, DeviceList& l
 void apply_received_haptics(const Device& device, const protocol::hc::OscHapticsRequest& request) {
   const auto* glove = std::get_if<Fennick2Device>(&device);
   if (!glove) return;
+  if (request.kind == OscHapticsRequestKind::Body) {
+    fennick2::fennick2_queue_body_haptics(*glove->parts.context, request.is_left, request.frequency, request.amplitude,
+                                          request.duration);
+    return;
+  }
   auto ctx = glove->parts.context->lock();
   auto& state = ctx->runtime(request.is_left).haptics;
-  if (request.kind == OscHapticsRequestKind::Body) {
-    haptics::queue_body_haptics_pulse(state, request.frequency, request.amplitude, request.duration);
-  } else {
-    haptics::apply_finger_haptics_matrix(state, finger_matrix(request.fingers));
-    state.finger_mask = request.mask;
-  }
+  haptics::apply_finger_haptics_matrix(state, finger_matrix(request.fingers));
+  state.finger_mask = request.mask;
 }
 
 ipc::osc::OscMessageHandler product_osc_handler(SharedDeviceList devices, protocol::hc::HcClients& clients) {
