@@ -47,7 +47,7 @@ constexpr std::string_view kContentSecurityPolicy =
     "media-src 'self' blob:; style-src 'self' 'unsafe-inline'";
 
 using Response = http::response<http::string_body>;
-using AnswerChannel = asio::experimental::concurrent_channel<void(boost::system::error_code, bool, json::value)>;
+using AnswerChannel = asio::experimental::concurrent_channel<void(boost::system::error_code, Answer)>;
 // Wakes an event writer that waits for its outbox; used on the connection's strand only.
 using WakeChannel = asio::experimental::channel<void(boost::system::error_code)>;
 using EventSocket = websocket::stream<beast::tcp_stream>;
@@ -224,8 +224,8 @@ struct Server::Impl {
     Invocation& invocation = *read;
     auto channel = std::make_shared<AnswerChannel>(co_await asio::this_coro::executor, 1);
     {
-      Responder responder(invocation.command, [channel](bool ok, json::value result) {
-        channel->try_send(boost::system::error_code{}, ok, std::move(result));
+      Responder responder(invocation.command, [channel](Answer answer) {
+        channel->try_send(boost::system::error_code{}, std::move(answer));
       });
       if (is_facility_command(invocation.command)) {
         facilities.dispatch(invocation, responder);
@@ -234,15 +234,17 @@ struct Server::Impl {
       }
       // A responder the handler did not take answers (or is answered) when it leaves here.
     }
-    auto [ec, ok, result] = co_await channel->async_receive(asio::as_tuple(asio::use_awaitable));
-    json::object answer;
-    answer["ok"] = ok;
-    answer[ok ? "value" : "error"] = std::move(result);
+    auto [ec, answer] = co_await channel->async_receive(asio::as_tuple(asio::use_awaitable));
 
     Response response(http::status::ok, request.version());
     response.set(http::field::content_type, "application/json");
     response.set(http::field::cache_control, "no-store");
-    response.body() = json::serialize(answer);
+    // The answer's own text goes into the envelope as it is.
+    std::string& body = response.body();
+    body.reserve(answer.json.size() + 24);
+    body = answer.ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)";
+    body += answer.json;
+    body += '}';
     response.keep_alive(request.keep_alive());
     response.prepare_payload();
     co_return response;

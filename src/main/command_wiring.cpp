@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 #include "app/tiny_store/tiny_store.hpp"
@@ -61,21 +60,11 @@ bridge::InvokeHandler make_command_handler(shell::Application& app, std::shared_
   auto handle = std::make_shared<ShellAppHandle>(app);
 
   return [handle, dispatcher = std::move(dispatcher)](bridge::Invocation& invocation, bridge::Responder& responder) {
-    auto answer_to = std::make_shared<bridge::Responder>(std::move(responder));
     command::CommandCall call{invocation.command, std::move(invocation.args), invocation.window_label, handle,
-                              [answer_to](command::Answer answer) {
-                                boost::system::error_code error;
-                                json::value value = json::parse(answer.json, error);
-                                if (error) {
-                                  answer_to->reject(json::value("the command's answer is not JSON"));
-                                } else if (answer.ok) { answer_to->resolve(std::move(value));
-                                } else {
-                                  answer_to->reject(std::move(value));
-                                }
-                              }};
+                              std::move(responder)};
     if (dispatcher->handle_invoke(call)) return true;
     // Not a command: the responder goes back to the server, which answers not found.
-    responder = std::move(*answer_to);
+    responder = std::move(call.respond);
     return false;
   };
 }

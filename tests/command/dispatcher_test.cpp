@@ -28,7 +28,7 @@ TEST_F(DispatcherTest, NamesOutsideTheBoundTableAreNotTaken) {
 TEST_F(DispatcherTest, SynchronousCommandsRunOnTheMainThread) {
   auto slot = std::make_shared<testing::AnswerSlot>();
   CommandCall call{"is_debug_build", boost::json::value(nullptr), "main", harness.handle,
-                   [slot](Answer a) { slot->set(std::move(a)); }};
+                   Responder("is_debug_build", [slot](Answer a) { slot->set(std::move(a)); })};
   ASSERT_TRUE(harness.dispatcher.handle_invoke(call));
   EXPECT_EQ(slot->count(), 0u);  // nothing ran before the main thread did
   EXPECT_EQ(harness.main_thread.run_all(), 1u);

@@ -130,9 +130,11 @@ class Harness {
   // Hands a call to the dispatcher; returns whether it was taken, and the slot.
   std::pair<bool, std::shared_ptr<AnswerSlot>> send(std::string name, Payload payload) {
     auto slot = std::make_shared<AnswerSlot>();
-    CommandCall call{std::move(name), std::move(payload), "main", handle,
-                     [slot](Answer a) { slot->set(std::move(a)); }};
+    CommandCall call{name, std::move(payload), "main", handle, Responder(name, [slot](Answer a) { slot->set(std::move(a)); })};
     bool taken = dispatcher.handle_invoke(call);
+    // A call left untaken keeps its responder, as the bridge would, instead of dropping it
+    // (a dropped responder answers that the command ended without an answer).
+    if (!taken) untaken.push_back(std::move(call));
     main_thread.run_all();
     return {taken, slot};
   }
@@ -161,6 +163,7 @@ class Harness {
   FakeMainThread main_thread;
   std::shared_ptr<FakeAppHandle> handle = std::make_shared<FakeAppHandle>();
   Dispatcher dispatcher;
+  std::vector<CommandCall> untaken;
 };
 
 // The application context as start-up leaves it, with fields a test sets.

@@ -20,7 +20,7 @@ struct Answer {
 Answer call(const bridge::FacilityRegistry& registry, std::string label, std::string command, json::value args = {}) {
   Answer answer;
   bridge::Invocation invocation{std::move(label), command, std::move(args)};
-  bridge::Responder responder(command, [&](bool ok, json::value v) { answer = {ok, std::move(v)}; });
+  bridge::Responder responder(command, [&](bridge::Answer a) { answer = {a.ok, json::parse(a.json)}; });
   registry.dispatch(invocation, responder);
   return answer;
 }

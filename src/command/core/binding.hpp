@@ -258,6 +258,7 @@ asio::awaitable<void> run_async_wrapper(const CommandSpec& spec, asio::awaitable
     co_await call_body(body, *values);
     call.respond(Answer{true, "null"});
   } else if constexpr (std::is_same_v<R, NoAnswer>) {
+    call.respond.leave_unanswered();
     co_await call_body(body, *values);
   } else {
     answer(call, co_await call_body(body, *values));

@@ -13,6 +13,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "command/core/responder.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::command {
@@ -53,27 +54,12 @@ struct BytesPayload {
 
 using Payload = std::variant<json::value, BytesPayload>;
 
-// One answer: success with the JSON text of a value, or failure with the JSON
-// text of the error value.
-struct Answer {
-  bool ok = false;
-  std::string json;
-  bool operator==(const Answer&) const = default;
-};
-
-// Readable form in test failures.
-inline void PrintTo(const Answer& answer, std::ostream* out) {
-  *out << (answer.ok ? "ok " : "failed ") << answer.json;
-}
-
-using Responder = std::function<void(Answer)>;
-
 struct CommandCall {
   std::string name;
   Payload payload;
   std::string window_label;
   std::shared_ptr<AppHandle> handle;
-  Responder respond;  // used exactly once
+  Responder respond;  // answers once
 };
 
 }  // namespace tessaron::command

@@ -123,8 +123,9 @@ boost::asio::awaitable<FirmwareInstallerState> get_state() {
 
 command::Answer call(const command::Binding& binding, const char* arguments) {
   std::promise<command::Answer> answer;
-  command::CommandCall call{std::string(binding.spec->name), json::parse(arguments), "main", nullptr,
-                            [&](command::Answer a) { answer.set_value(std::move(a)); }};
+  const std::string name(binding.spec->name);
+  command::CommandCall call{name, json::parse(arguments), "main", nullptr,
+                            command::Responder(name, [&](command::Answer a) { answer.set_value(std::move(a)); })};
   prelude::spawn(binding.run_async(std::move(call)));
   return answer.get_future().get();
 }
