@@ -36,6 +36,7 @@ class SeqPacketPeer {
   SeqPacketPeer& operator=(const SeqPacketPeer&) = delete;
 
   bool is_connected() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
   int error() const { return error_; }
 
   bool send(const std::vector<std::uint8_t>& bytes) {

@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <chrono>
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -74,11 +76,31 @@ asio::awaitable<void> run_pipe_reader(std::string leaf, std::shared_ptr<LinkStat
   }
 }
 
+// The driver never writes to this socket: once it turns readable the driver has hung up
+// (anything it did write is thrown away).
+bool has_gone_quiet_or_away(SeqPacket::socket& socket) {
+  if (has_hung_up(socket)) return true;
+  std::array<std::uint8_t, 64> stray{};
+  (void)::recv(socket.native_handle(), stray.data(), stray.size(), MSG_DONTWAIT);
+  return false;
+}
+
 asio::awaitable<void> run_pipe_writer(std::string leaf, std::shared_ptr<OutgoingChannel> messages) {
+  using namespace asio::experimental::awaitable_operators;
   for (;;) {
     ConnectedClient client = co_await serve_one_client(leaf);
     for (;;) {
-      auto [ec, bytes] = co_await messages->async_receive(as_tuple(use_awaitable));
+      // A driver that goes while nothing is to be written is noticed at once, so that a
+      // new one can connect without waiting for the next write to fail.
+      auto next = co_await (messages->async_receive(as_tuple(use_awaitable)) ||
+                            client.socket.async_wait(asio::socket_base::wait_read, as_tuple(use_awaitable)));
+      if (next.index() == 1) {
+        if (!has_gone_quiet_or_away(client.socket)) continue;
+        co_await drop_client(client);
+        app_log::info(kLogTarget, "A named pipe client disconnected ({})", client.path.string());
+        break;
+      }
+      auto [ec, bytes] = std::get<0>(std::move(next));
       if (ec) co_return;  // every sender has gone
       auto [write_ec, n] = co_await client.socket.async_send(asio::buffer(bytes), 0, as_tuple(use_awaitable));
       if (!write_ec) continue;

@@ -23,7 +23,8 @@ boost::asio::awaitable<void> run_pipe_reader(std::string leaf, std::shared_ptr<L
 
 // Serves the socket Tessaron writes to ("tn.vr"): writes every buffer taken from
 // `messages` as one socket message. A write that fails loses that buffer only; the
-// client is dropped and the socket served again. Ends when the channel is closed.
+// client is dropped and the socket served again, as it is when the client hangs up
+// while nothing is to be written. Ends when the channel is closed.
 boost::asio::awaitable<void> run_pipe_writer(std::string leaf, std::shared_ptr<OutgoingChannel> messages);
 
 }  // namespace tessaron::ipc::named_pipe

@@ -193,8 +193,8 @@ TEST_F(PipeTasks, WriterSendsQueuedMessagesFirstAndLosesOnlyTheOneThatFailed) {
   EXPECT_EQ(driver->receive(), (Bytes{1}));
   EXPECT_EQ(driver->receive(), (Bytes{2, 2}));
 
-  driver->close();
-  queue_outgoing({3});  // fails: the driver has gone
+  ::shutdown(driver->fd(), SHUT_RD);  // the driver reads no more
+  queue_outgoing({3});  // fails
   ASSERT_TRUE(eventually([&] { return test_support::count_text(log_.text(), "A named pipe client disconnected") == 1; }));
   EXPECT_NE(log_.text().find("INFO  tessaron::ipc::named_pipe] Failed to write to " + writer_path().string() + " ("),
             std::string::npos);
@@ -202,6 +202,20 @@ TEST_F(PipeTasks, WriterSendsQueuedMessagesFirstAndLosesOnlyTheOneThatFailed) {
   auto next = connect_when_served(writer_path());
   ASSERT_TRUE(next->is_connected());
   EXPECT_EQ(next->receive(), (Bytes{4}));
+}
+
+TEST_F(PipeTasks, WriterNoticesADriverThatHasGoneWhileNothingIsWritten) {
+  start_writer();
+  auto first = connect_when_served(writer_path());
+  ASSERT_TRUE(first->is_connected());
+  ASSERT_TRUE(first->send({9}));  // written by mistake: thrown away
+  first->close();
+  ASSERT_TRUE(eventually([&] { return test_support::count_text(log_.text(), "A named pipe client disconnected") == 1; }));
+  auto second = connect_when_served(writer_path());
+  ASSERT_TRUE(second->is_connected());
+  queue_outgoing({5});
+  EXPECT_EQ(second->receive(), (Bytes{5}));
+  EXPECT_EQ(test_support::count_text(log_.text(), "Failed to write"), 0u);
 }
 
 }  // namespace

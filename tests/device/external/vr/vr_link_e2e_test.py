@@ -128,7 +128,7 @@ class VrLink(DeviceRoadTest):
         self.announced(second, f"{self.SERIAL}_RIGHT", since=time.monotonic() - 60)
         wait_for("the driver active again", self.active)
         log = self.program.log()
-        self.assertIn("INFO  tessaron::ipc::named_pipe] Failed to write to ", log)
+        self.assertEqual(log.count("INFO  tessaron::ipc::named_pipe] A named pipe client disconnected ("), 2, log)
         self.assertEqual(log.count("INFO  tessaron::ipc::named_pipe] Disconnected ("), 1)
 
 
