@@ -61,7 +61,10 @@ float zephra_splay_angle(const SensorFrame& frame, const CalibrationResult& cali
   const float m = s_straight - s_now;
   float u = m > 0.0f ? -m / (s_straight - (calibration.pose_cmc_max[a] - calibration.pose_cmc_max[b]))
                      : m / (s_straight - (calibration.pose_neko[a] - calibration.pose_neko[b]));
-  u = std::clamp(u, -1.0f, 1.0f);  // a NaN stays NaN
+  // 0 / 0 (a frame at straight with a calibration that has no span, as before the hand
+  // is calibrated) is no splay, as the model's inputs take a NaN for 0: a NaN here
+  // would make the whole finger's rotations NaN on their way to the VR driver.
+  u = std::isnan(u) ? 0.0f : std::clamp(u, -1.0f, 1.0f);
   return splay_by_finger(finger, u, 60.0f - flex_degrees, splay_gain);
 }
 

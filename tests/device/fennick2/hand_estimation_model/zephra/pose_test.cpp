@@ -109,8 +109,14 @@ TEST(ZephraSplay, ADifferenceAboveStraightTakesTheNekoPose) {
   CalibrationResult calibration{};
   calibration.pose_neko[5] = 20.0f;
   EXPECT_FLOAT_EQ(zephra_splay_angle(frame, calibration, 1, 1.0f, 0.0f), -5.0f);
-  // A frame equal to straight with equal neko channels: 0 / 0 stays NaN.
-  EXPECT_TRUE(std::isnan(zephra_splay_angle(SensorFrame{}, CalibrationResult{}, 0, 1.0f, 0.0f)));
+  // A frame equal to straight with equal neko channels (an uncalibrated hand): 0 / 0 is
+  // no splay, not a NaN that would reach the skeleton.
+  for (int finger = 0; finger < 4; ++finger) {
+    EXPECT_EQ(zephra_splay_angle(SensorFrame{}, CalibrationResult{}, finger, 1.0f, 0.0f), 0.0f) << finger;
+  }
+  const std::array<float, kOutputSize> rest{};
+  const ZephraJointAngles angles = zephra_output_to_finger_pose(rest, 1.0f, SensorFrame{}, CalibrationResult{});
+  for (const auto& finger : angles.fingers) EXPECT_EQ(finger.splay, 0.0f);
 }
 
 TEST(ZephraPose, ThumbYawOfMinusATenthIsAStraightCmc) {
