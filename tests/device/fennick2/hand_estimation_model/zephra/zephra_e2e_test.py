@@ -3,6 +3,7 @@ simulated glove makes a fist and opens again, and the right hand's skeleton in t
 device state follows; a model selection over a session streamed from one model's
 synthetic mapping (tools/zephra-models) ranks that model first, and choosing it is
 kept for that hand only. Needs the generated placeholder models."""
+import json
 import os
 import re
 import sys
@@ -11,7 +12,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, HERE)
-from device_road import FIST, STRAIGHT, DeviceRoadTest, selected  # noqa: E402
+from device_road import BINARY, FIST, STRAIGHT, DeviceRoadTest, Program, selected  # noqa: E402
 from golden import REFERENCE_POSES  # noqa: E402
 from synthetic_mapping import Mapping  # noqa: E402  (golden puts tools/zephra-models on the path)
 
@@ -72,6 +73,38 @@ class ZephraRoad(DeviceRoadTest):
         section = self.saved_config("the chosen model", lambda c: self.glove_config(c, "right")["hand"][
             "zephra_model_idx"] == STREAMED_MODEL)
         self.assertEqual(self.glove_config(section, "left")["hand"]["zephra_model_idx"], 0)
+
+    def test_a_stored_model_index_past_the_models_runs_model_zero_after_a_restart_and_is_kept(self):
+        dongle, _ = self.glove_road()
+        self.saved_config("both gloves", lambda c: self.glove_config(c, "left") and self.glove_config(c, "right"))
+        self.program.stop()
+        # Hand-edited while the program was away: a model that does not exist, and model 7.
+        path = os.path.join(self.data, "config")
+        with open(path) as f:
+            body = json.loads(f.read()[3:])
+        self.glove_config(body["fennick2"], "left")["hand"]["zephra_model_idx"] = 42
+        self.glove_config(body["fennick2"], "right")["hand"]["zephra_model_idx"] = 7
+        with open(path, "w") as f:
+            f.write("27\n" + json.dumps(body))
+
+        stale = os.path.join(self.home, "run", "tessaron", "bridge.json")
+        if os.path.exists(stale):
+            os.remove(stale)  # the next program's bridge is read from its own file
+        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
+        self.addCleanup(self.program.stop)
+        self.bridge, _ = self.program.bridge()
+        self.launch()
+        self.program.wait_log(f"] Model 42 is not found, using model 0 | {self.SERIAL}_LEFT\n")
+        states = self.device_states(self.open_events())
+        self.wait_connected(states, "left")
+        self.assertNotIn("Model 7 is not found", self.program.log())
+        # The glove's settings are saved again; the stored indices stay as they were.
+        self.command("fennick2_set_splay_gain", {"id": self.SERIAL, "isLeft": True, "value": 1.25})
+        section = self.saved_config("the new splay gain", lambda c: self.glove_config(c, "left")["hand"][
+            "splay_gain"] == 1.25)
+        self.assertEqual([self.glove_config(section, hand)["hand"]["zephra_model_idx"] for hand in ("left", "right")],
+                         [42, 7])
+        self.assertEqual(dongle.process.poll(), None)
 
 
 if __name__ == "__main__":
