@@ -7,6 +7,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 
 #include "app_log/log.hpp"
+#include "prelude/fatal_stop.hpp"
 
 namespace tessaron::prelude {
 namespace {
@@ -35,7 +36,17 @@ void start_runtime(unsigned worker_count) {
     static auto* guard = new auto(asio::make_work_guard(runtime()));
     (void)guard;
     for (unsigned i = 0; i < std::max(kMinWorkers, worker_count); ++i) {
-      std::thread([] { runtime().run(); }).detach();
+      std::thread([] {
+        // A fatal failure in a handler stops that handler, not the worker.
+        UnwindOnFatal unwind;
+        for (;;) {
+          try {
+            runtime().run();
+            return;
+          } catch (const FatalStop&) {
+          }
+        }
+      }).detach();
     }
   });
 }
@@ -43,6 +54,8 @@ void start_runtime(unsigned worker_count) {
 void report_task_exception(std::exception_ptr error) noexcept {
   try {
     std::rethrow_exception(error);
+  } catch (const FatalStop&) {
+    // Stopped on the fatal path, which has logged why.
   } catch (const std::exception& e) {
     app_log::error(kTarget, "task ended with an exception: {}", e.what());
   } catch (...) {

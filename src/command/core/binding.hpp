@@ -21,6 +21,7 @@
 #include "command/core/command_call.hpp"
 #include "command/core/debug_form.hpp"
 #include "config_entity/type_description.hpp"
+#include "prelude/fatal_stop.hpp"
 #include "ts_bindings/command_table.hpp"
 
 namespace tessaron::command {
@@ -239,11 +240,17 @@ void run_sync_wrapper(const CommandSpec& spec, R (*body)(A...), CommandCall call
   auto values = read_params<A...>(spec, call, std::index_sequence_for<A...>{});
   if (!values) return;
   log_entry<A...>(spec, *values, std::index_sequence_for<A...>{});
-  if constexpr (std::is_void_v<R>) {
-    call_body(body, *values);
-    call.respond(Answer{true, "null"});
-  } else {
-    answer(call, call_body(body, *values));
+  // A body stopped on the fatal path leaves its call unanswered and the main thread free.
+  prelude::UnwindOnFatal unwind;
+  try {
+    if constexpr (std::is_void_v<R>) {
+      call_body(body, *values);
+      call.respond(Answer{true, "null"});
+    } else {
+      answer(call, call_body(body, *values));
+    }
+  } catch (const prelude::FatalStop&) {
+    call.respond.leave_unanswered();
   }
 }
 
@@ -254,14 +261,19 @@ asio::awaitable<void> run_async_wrapper(const CommandSpec& spec, asio::awaitable
   auto values = read_params<A...>(spec, call, std::index_sequence_for<A...>{});
   if (!values) co_return;
   log_entry<A...>(spec, *values, std::index_sequence_for<A...>{});
-  if constexpr (std::is_void_v<R>) {
-    co_await call_body(body, *values);
-    call.respond(Answer{true, "null"});
-  } else if constexpr (std::is_same_v<R, NoAnswer>) {
+  // A body stopped on the fatal path leaves its call unanswered.
+  try {
+    if constexpr (std::is_void_v<R>) {
+      co_await call_body(body, *values);
+      call.respond(Answer{true, "null"});
+    } else if constexpr (std::is_same_v<R, NoAnswer>) {
+      call.respond.leave_unanswered();
+      co_await call_body(body, *values);
+    } else {
+      answer(call, co_await call_body(body, *values));
+    }
+  } catch (const prelude::FatalStop&) {
     call.respond.leave_unanswered();
-    co_await call_body(body, *values);
-  } else {
-    answer(call, co_await call_body(body, *values));
   }
 }
 

@@ -94,5 +94,10 @@ void park_thread_forever() noexcept {
   for (;;) ::pause();  // a signal handler's return is followed by another wait
 }
 
+void stop_blocking_context() {
+  if (unwinds_on_fatal()) throw FatalStop{};
+  park_thread_forever();
+}
+
 }  // namespace detail
 }  // namespace tessaron::prelude

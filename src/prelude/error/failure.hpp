@@ -34,6 +34,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "prelude/fatal_stop.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::prelude {
@@ -93,6 +94,11 @@ boost::asio::awaitable<T> expect_or_fatal(Result<T> result, std::string message,
   co_return detail::take_value(std::move(result));
 }
 
+namespace detail {
+// Throws FatalStop where the thread unwinds on fatal failures, else parks it for good.
+[[noreturn]] void stop_blocking_context();
+}  // namespace detail
+
 // Forms for threads that are not tasks.
 namespace blocking {
 
@@ -100,7 +106,7 @@ template <class T>
 T unwrap_or_fatal(Result<T> result, std::source_location where = std::source_location::current()) {
   if (!result.ok()) {
     detail::fail_unwrap(where, result.error());
-    detail::park_thread_forever();
+    detail::stop_blocking_context();
   }
   return detail::take_value(std::move(result));
 }
@@ -109,7 +115,7 @@ template <class T>
 T unwrap_optional_or_fatal(std::optional<T> value, std::source_location where = std::source_location::current()) {
   if (!value) {
     detail::fail_unwrap_optional(where);
-    detail::park_thread_forever();
+    detail::stop_blocking_context();
   }
   return std::move(*value);
 }
@@ -119,7 +125,7 @@ T expect_or_fatal(Result<T> result, std::string_view message,
                   std::source_location where = std::source_location::current()) {
   if (!result.ok()) {
     detail::fail_expect(message, where, result.error());
-    detail::park_thread_forever();
+    detail::stop_blocking_context();
   }
   return detail::take_value(std::move(result));
 }

@@ -132,5 +132,45 @@ TEST_F(FatalTask, BlockingFormParksItsThreadForGood) {
   EXPECT_TRUE(lines[0].ends_with(") | Error Message: no resource folder")) << lines[0];
 }
 
+TEST_F(FatalTask, WhereTheOwnerAsksTheBlockingFormUnwindsToItAndTheThreadGoesOn) {
+  // A runtime worker, or a command's body on the main thread: the work at hand stops,
+  // the thread is not lost.
+  std::vector<std::string> stopped;
+  for (const char* what : {"first", "second"}) {
+    UnwindOnFatal unwind;
+    try {
+      blocking::unwrap_optional_or_fatal(std::optional<int>{});
+      ADD_FAILURE() << "went on past the fatal failure";
+    } catch (const FatalStop&) {
+      stopped.push_back(what);
+    }
+  }
+  EXPECT_EQ(stopped, (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(fatal_flag());
+  EXPECT_EQ(count_of(capture_.lines(), "Failed to unwrap optional value ("), 2u);
+  EXPECT_FALSE(unwinds_on_fatal());  // only while the owner's guard lives
+}
+
+TEST_F(FatalTask, RuntimeWorkersOutliveBlockingFatalFailuresInTheirTasks) {
+  start_runtime();
+  // Twice as many failing tasks as the runtime has workers: were each to park its
+  // worker, the last task below would never run.
+  constexpr int kFailing = 8;
+  for (int i = 0; i < kFailing; ++i) {
+    spawn([]() -> boost::asio::awaitable<void> {
+      blocking::unwrap_optional_or_fatal(std::optional<int>{});
+      co_return;
+    });
+  }
+  std::promise<void> served;
+  spawn([&served]() -> boost::asio::awaitable<void> {
+    served.set_value();
+    co_return;
+  });
+  ASSERT_EQ(served.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  while (count_of(capture_.lines(), "Failed to unwrap optional value (") < kFailing) std::this_thread::yield();
+  EXPECT_EQ(count_of(capture_.lines(), "task ended with"), 0u);  // a stop is not reported as an exception
+}
+
 }  // namespace
 }  // namespace tessaron::prelude
