@@ -51,6 +51,14 @@ void start_runtime(unsigned worker_count) {
   });
 }
 
+asio::awaitable<void> poll_until(std::function<bool()> busy, std::chrono::steady_clock::duration every) {
+  asio::steady_timer timer(co_await asio::this_coro::executor);
+  while (!busy()) {
+    timer.expires_after(every);
+    co_await timer.async_wait(asio::use_awaitable);
+  }
+}
+
 void report_task_exception(std::exception_ptr error) noexcept {
   try {
     std::rethrow_exception(error);

@@ -4,6 +4,7 @@
 // periodic-tick helper shared by every periodic task.
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -95,6 +96,13 @@ class BasicInterval {
 };
 
 using Interval = BasicInterval<>;
+
+// How often a fast loop with nothing to do looks again whether it has: the slow pace at
+// which it idles (an idle program stays idle).
+inline constexpr std::chrono::milliseconds kIdleLook{500};
+
+// Completes once busy() holds, asking at once and then every `every`.
+asio::awaitable<void> poll_until(std::function<bool()> busy, std::chrono::steady_clock::duration every);
 
 // An interval on the executor of the calling task.
 inline asio::awaitable<Interval> make_interval(std::chrono::steady_clock::duration period,

@@ -34,13 +34,18 @@ std::vector<vr_msg::AppMessageKind> collect_vr_tick(prelude::MutexLocked<DeviceL
 
 asio::awaitable<void> run_vr_sender(SharedDeviceList devices, std::shared_ptr<ipc::named_pipe::OutgoingChannel> channel,
                                     std::chrono::nanoseconds period, app::context::SharedVrTrackers trackers) {
-  auto interval = co_await prelude::make_interval(period, prelude::MissedTicks::Delay);
+  // With no device and no tracker request a tick would send nothing.
+  const auto busy = [&devices, &trackers] { return !devices->lock()->devices.empty() || trackers->read()->requested; };
   for (;;) {
-    co_await interval.tick();
-    for (auto& message : collect_vr_tick(*devices, *trackers)) {
-      // A send that fails (the writer has ended) drops its message.
-      co_await channel->async_send(boost::system::error_code{}, vr_msg::encode_app_message(std::move(message)),
-                                   asio::as_tuple(asio::use_awaitable));
+    co_await prelude::poll_until(busy, prelude::kIdleLook);
+    auto interval = co_await prelude::make_interval(period, prelude::MissedTicks::Delay);
+    while (busy()) {
+      co_await interval.tick();
+      for (auto& message : collect_vr_tick(*devices, *trackers)) {
+        // A send that fails (the writer has ended) drops its message.
+        co_await channel->async_send(boost::system::error_code{}, vr_msg::encode_app_message(std::move(message)),
+                                     asio::as_tuple(asio::use_awaitable));
+      }
     }
   }
 }
