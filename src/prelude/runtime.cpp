@@ -51,12 +51,13 @@ void start_runtime(unsigned worker_count) {
   });
 }
 
+asio::awaitable<void> sleep_for(std::chrono::steady_clock::duration duration) {
+  asio::steady_timer timer(co_await asio::this_coro::executor, duration);
+  co_await timer.async_wait(asio::use_awaitable);
+}
+
 asio::awaitable<void> poll_until(std::function<bool()> busy, std::chrono::steady_clock::duration every) {
-  asio::steady_timer timer(co_await asio::this_coro::executor);
-  while (!busy()) {
-    timer.expires_after(every);
-    co_await timer.async_wait(asio::use_awaitable);
-  }
+  while (!busy()) co_await sleep_for(every);
 }
 
 void report_task_exception(std::exception_ptr error) noexcept {

@@ -101,6 +101,9 @@ using Interval = BasicInterval<>;
 // which it idles (an idle program stays idle).
 inline constexpr std::chrono::milliseconds kIdleLook{500};
 
+// Resumes the calling task after the duration.
+asio::awaitable<void> sleep_for(std::chrono::steady_clock::duration duration);
+
 // Completes once busy() holds, asking at once and then every `every`.
 asio::awaitable<void> poll_until(std::function<bool()> busy, std::chrono::steady_clock::duration every);
 

@@ -2,20 +2,13 @@
 
 #include <chrono>
 
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
+#include "prelude/runtime.hpp"
 
 namespace tessaron::device::fennick2 {
 namespace {
 
 namespace asio = boost::asio;
 using shared::components::haptics::queue_body_haptics_pulse;
-
-asio::awaitable<void> sleep_for(std::chrono::milliseconds duration) {
-  asio::steady_timer timer(co_await asio::this_coro::executor, duration);
-  co_await timer.async_wait(asio::use_awaitable);
-}
 
 void queue_on_hand(const SharedFennick2Context& context, bool is_left, float amplitude, float duration) {
   auto guard = context->lock();
@@ -42,10 +35,10 @@ asio::awaitable<void> fennick2_trigger_click_haptic_task(SharedFennick2Context c
                                                          bool is_left, SharedStopFlag stop) {
   *ready->lock() = false;
   queue_on_hand(context, is_left, 0.1f, 0.03f);
-  co_await sleep_for(std::chrono::milliseconds(90));
+  co_await prelude::sleep_for(std::chrono::milliseconds(90));
   queue_on_hand(context, is_left, 100.0f, 0.08f);
   while (!stop->load()) {
-    co_await sleep_for(std::chrono::milliseconds(30));
+    co_await prelude::sleep_for(std::chrono::milliseconds(30));
     const float value = context->lock()->hand(is_left).controller_state.trigger_button_value;
     if (value < 1.0f) break;
   }

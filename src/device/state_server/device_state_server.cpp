@@ -37,11 +37,6 @@ constexpr std::size_t kClientMessageLimit = 64 * 1024;
 
 using Socket = websocket::stream<beast::tcp_stream>;
 
-asio::awaitable<void> sleep_for(std::chrono::steady_clock::duration duration) {
-  asio::steady_timer timer(co_await asio::this_coro::executor, duration);
-  co_await timer.async_wait(asio::as_tuple(asio::use_awaitable));
-}
-
 // Completes only when cancelled.
 asio::awaitable<void> wait_until_cancelled() {
   asio::steady_timer timer(co_await asio::this_coro::executor, asio::steady_timer::time_point::max());
@@ -177,7 +172,7 @@ asio::awaitable<void> announce_device_state_server(DeviceStateServerParts parts,
   const auto listening = [&parts] { return !parts.listeners.any || parts.listeners.any(); };
   for (;;) {
     if (!prelude::read_rwlock_flag(parts.announce_flag)) {
-      co_await sleep_for(parts.timings.recheck);
+      co_await prelude::sleep_for(parts.timings.recheck);
       continue;
     }
     if (!listening()) {
@@ -197,14 +192,14 @@ asio::awaitable<void> run_device_state_session(tcp::acceptor listener, DeviceSta
   auto executor = co_await asio::this_coro::executor;
   AcceptBackoff backoff(parts.timings.accept_backoff_first, parts.timings.accept_backoff_last);
   for (;;) {
-    while (!parts.is_main_window_open()) co_await sleep_for(parts.timings.recheck);
+    co_await prelude::poll_until(parts.is_main_window_open, parts.timings.recheck);
     for (;;) {
       set_announce_flag(parts, true);
       auto strand = asio::make_strand(executor);
       auto [accept_error, socket] = co_await listener.async_accept(strand, asio::as_tuple(asio::use_awaitable));
       if (accept_error) {
         // A failing accept (out of descriptors, a broken listener) fails again at once.
-        co_await sleep_for(backoff.next());
+        co_await prelude::sleep_for(backoff.next());
         break;
       }
       backoff.reset();

@@ -2,10 +2,6 @@
 
 #include <regex>
 
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
-
 #include "app/context/context.hpp"
 #include "app_log/log.hpp"
 #include "command/core/debug_form.hpp"
@@ -39,11 +35,6 @@ void update(const SharedFirmwareInstallerState& state, FirmwareUpdaterMode mode,
   auto locked = state->lock();
   locked->mode = mode;
   locked->progress = progress;
-}
-
-boost::asio::awaitable<void> sleep_for(std::chrono::milliseconds period) {
-  boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor, period);
-  co_await timer.async_wait(boost::asio::use_awaitable);
 }
 
 std::optional<SerialPortEntry> find_port(const FirmwareInstallerTarget& target) {
@@ -126,7 +117,7 @@ boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget targ
       app_log::info(kTarget, "Firmware installation cancelled");
       co_return;
     }
-    co_await sleep_for(kPortPollPeriod);
+    co_await prelude::sleep_for(kPortPollPeriod);
   }
 
   // The tracker kinds are never listed, so a port found here always has an image.
