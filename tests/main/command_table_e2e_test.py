@@ -378,8 +378,14 @@ def answer_or_none(bridge, cmd):
         return None
 
 
+def parent_of(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return int(f.read().rsplit(")", 1)[1].split()[1])
+
+
 def pids_of(binary, data_dir):
-    """The processes of this program that use this data folder."""
+    """The processes of this program that use this data folder; a child it has forked to
+    start a tool, not yet replaced by the tool, is not one of them."""
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -392,7 +398,15 @@ def pids_of(binary, data_dir):
                     found.append(int(entry))
         except OSError:
             continue
-    return found
+    programs = set(found)
+    forked = set()
+    for pid in found:
+        try:
+            if parent_of(pid) in programs:
+                forked.add(pid)
+        except OSError:
+            forked.add(pid)  # gone meanwhile
+    return [pid for pid in found if pid not in forked]
 
 
 def is_running(pid):
