@@ -299,7 +299,9 @@ class DeviceRoadTest(unittest.TestCase):
         enabled = {"isLeftEnabled": hand == "left", "isRightEnabled": hand == "right"}
         self.command("fennick2_calibrate", {"id": self.SERIAL, "phase": "Straight", **enabled})
         self.program.wait_log("] Calibration (Straight) ")
-        for raw in poses:
+        # The range is taken from the frames after the straight capture: the hand stays
+        # straight for a moment there too, as a user's does, before the other poses.
+        for raw in [STRAIGHT, *poses]:
             self.hold(dongle, states, hand, raw)
         self.command("fennick2_calibrate", {"id": self.SERIAL, "phase": "Ended", **enabled})
         self.program.wait_log("] Calibration (OpenP) ")
