@@ -129,6 +129,12 @@ class FakePortalBus : public ::testing::Test {
     g_main_loop_unref(loop_);
     g_main_context_unref(context_);
     if (daemon_ > 0) {
+      // The process-wide session connection raises SIGTERM when its bus goes away,
+      // from its own thread, which can come before the test process has ended.
+      if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+        g_object_unref(bus);
+      }
       ::kill(daemon_, SIGTERM);
       ::waitpid(daemon_, nullptr, 0);
     }
