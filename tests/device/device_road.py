@@ -160,7 +160,7 @@ class DeviceStates:
             with self.changed:
                 while len(self.arrivals) == seen and not self.ended:
                     if not self.changed.wait(timeout=max(0.0, deadline - time.monotonic())):
-                        raise AssertionError(f"timed out waiting for a state with {what}")
+                        raise AssertionError(f"timed out waiting for a state with {what}; {self._last(seen)}")
                 if len(self.arrivals) == seen:
                     raise AssertionError(f"the session ended before a state with {what}")
                 fresh = self.arrivals[seen:]
@@ -170,7 +170,16 @@ class DeviceStates:
                 if predicate(state):
                     return state
             if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for a state with {what}")
+                raise AssertionError(f"timed out waiting for a state with {what}; {self._last(seen)}")
+
+    def _last(self, seen):
+        """How many states had arrived and the selected device's part of the last one."""
+        with self.changed:
+            if not self.arrivals:
+                return "no state arrived"
+            at, text = self.arrivals[-1]
+        last = json.dumps(json.loads(text).get("selected_device_state"))[:3000]
+        return f"{seen} states, the last {time.monotonic() - at:.1f} s ago: {last}"
 
     def states(self, count, predicate=lambda state: True):
         """The next count states that satisfy predicate."""
@@ -221,8 +230,15 @@ class DeviceRoadTest(unittest.TestCase):
         self.prepare_data()
         self.body_button = {}  # per hand, the last state sync() gave its module's body button
         self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
+        self.addCleanup(self.print_log_tail)  # after the stop: runs last
         self.addCleanup(self.program.stop)
         self.bridge, _ = self.program.bridge()
+
+    def print_log_tail(self, lines=80):
+        """The end of the program's log on standard error, which the test run shows for a
+        failed test only."""
+        text = read_text(self.program.log_path()) or ""
+        sys.stderr.write("-- the end of the program's log\n" + "".join(text.splitlines(True)[-lines:]))
 
     def prepare_data(self):
         """Runs before the program starts: a test may write a configuration here."""

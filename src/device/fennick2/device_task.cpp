@@ -81,7 +81,9 @@ void reload_shared_config(Fennick2DeviceParts& parts, DeviceTaskEnvironment& env
   }
   for (std::uint64_t i = 0; i < count; ++i) {
     SharedConfig shared = config::clone_fennick2_config(env.store);
-    parts.context->lock()->state.config.shared = std::move(shared);
+    auto context = parts.context->lock();
+    if (context->has_unsaved_shared_change) break;  // written next cycle, as the later edit
+    context->state.config.shared = std::move(shared);
   }
 }
 
@@ -144,6 +146,7 @@ void run_fennick2_device_cycle(Fennick2DeviceParts& parts, DeviceTaskEnvironment
   if (persist) {
     config::Fennick2PersistCopy copy = [&] {
       auto context = parts.context->lock();
+      if (persist_shared) context->has_unsaved_shared_change = false;
       return config::copy_for_persist(*context, parts.device_id, persist_shared);
     }();
     config::persist_fennick2_device(copy, env.store);

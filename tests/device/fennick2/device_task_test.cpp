@@ -112,6 +112,27 @@ TEST_F(DeviceTask, ReloadCountReplacesTheSharedSectionAndIsReset) {
   EXPECT_TRUE(parts.context->lock()->state.config.shared.quick_calibration);
 }
 
+// A command that lands after the cycle took its copy for the write: the reload that
+// follows the write must not take the change away before the next cycle writes it.
+TEST_F(DeviceTask, AnUnsavedSharedChangeOutlivesAReloadAndIsWrittenNextCycle) {
+  {
+    auto context = parts.context->lock();
+    context->state.config.shared.quick_calibration = true;
+    context->has_unsaved_shared_change = true;
+  }
+  *parts.reload_count->write() = 1;
+  cycle();
+  EXPECT_TRUE(parts.context->lock()->state.config.shared.quick_calibration);
+
+  push_fennick2_event(*parts.events, tick_event(Fennick2EventTag::PersistSharedConfig));  // the command's own
+  cycle();
+  EXPECT_TRUE(store.read([](const app::config::AppConfig& c) { return c.fennick2.shared.quick_calibration; }));
+  store.change([](app::config::AppConfig& c) { c.fennick2.shared.quick_calibration = false; });
+  *parts.reload_count->write() = 1;
+  cycle();
+  EXPECT_FALSE(parts.context->lock()->state.config.shared.quick_calibration) << "written: reloads take effect again";
+}
+
 TEST_F(DeviceTask, ClickStartsOncePerPullAndNotWhileTheVrLinkIsActive) {
   parts.context->lock()->state.right.controller_state.trigger_button_value = 1.0f;
   cycle();

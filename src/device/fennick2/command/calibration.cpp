@@ -85,8 +85,7 @@ void reset_finger_offsets(Fennick2DeviceParts& device, bool is_left) {
 }
 
 void switch_quick_calibration(Fennick2DeviceParts& device, bool is_enabled) {
-  change_context(device, [&](Fennick2Context& context) { context.state.config.shared.quick_calibration = is_enabled; });
-  persist(device, Fennick2EventTag::PersistSharedConfig);
+  change_shared(device, [&](Fennick2Context& context) { context.state.config.shared.quick_calibration = is_enabled; });
 }
 
 }  // namespace tessaron::device::fennick2::command

@@ -26,15 +26,20 @@ void change_glove(Fennick2DeviceParts& device, bool is_left, Change&& change) {
   persist(device);
 }
 
-// Changes the context (its copy of the shared section, the dongle's preference) and
-// queues PersistSharedConfig whatever the change found; returns the change's result.
+// Changes the context (its copy of the shared section, the dongle's preference), marks
+// the copy unsaved and queues PersistSharedConfig whatever the change found; returns the
+// change's result.
 template <class Change>
 auto change_shared(Fennick2DeviceParts& device, Change&& change) {
+  const auto marked = [&](Fennick2Context& context) {
+    context.has_unsaved_shared_change = true;
+    return std::forward<Change>(change)(context);
+  };
   if constexpr (std::is_void_v<std::invoke_result_t<Change, Fennick2Context&>>) {
-    change_context(device, std::forward<Change>(change));
+    change_context(device, marked);
     persist(device, Fennick2EventTag::PersistSharedConfig);
   } else {
-    auto result = change_context(device, std::forward<Change>(change));
+    auto result = change_context(device, marked);
     persist(device, Fennick2EventTag::PersistSharedConfig);
     return result;
   }

@@ -97,6 +97,9 @@ struct Fennick2Context {
   std::optional<MonotonicTime> last_vr_message;
   bool is_vr_link_active = false;
   bool is_haptics_suspended = false;
+  // A command changed the copy of the shared section and its write is still to come:
+  // until then no reload replaces the copy, or the change would be lost.
+  bool has_unsaved_shared_change = false;
   shared::components::controller::input::MissingBindingSetWarning missing_binding_set;
   external::vmc::VmcPreviousStates vmc_previous;  // written back by the VMC output each tick
   external::vr::VrRequestQueue vr_requests;  // sent by the VR sender while this is the main device
