@@ -45,14 +45,16 @@ inline std::vector<pid_t> blocking_pool_thread_ids() {
   return gathering->ids;
 }
 
-// Whether the thread waits for work: parked in a futex (the pool's condition variable) or in
-// epoll. A thread in a read or poll of its own, or running, is busy.
-inline bool is_waiting_for_work(pid_t tid) {
+// Whether the thread is held by a wait on a descriptor of its own: blocked in a read or a
+// poll. Parked in a futex (the pool's condition variable) or epoll it waits for work; running
+// it does a job, which on a loaded machine may take a while without holding the thread.
+inline bool is_held_by_a_read(pid_t tid) {
   std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
   std::string call;
   file >> call;
-  for (long idle : {long(SYS_futex), long(SYS_epoll_wait), long(SYS_epoll_pwait)}) {
-    if (call == std::to_string(idle)) return true;
+  for (long held : {long(SYS_read), long(SYS_readv), long(SYS_pread64), long(SYS_poll), long(SYS_ppoll),
+                    long(SYS_select), long(SYS_pselect6)}) {
+    if (call == std::to_string(held)) return true;
   }
   return false;
 }

@@ -441,10 +441,10 @@ TEST_F(PortWatcherTicks, APortThatCouldNotBeOpenedIsTriedAgainOnALaterTick) {
 }
 
 // The readers wait for their ports on the task runtime: while four dongles stream, no thread
-// of the blocking pool is ever seen doing anything but waiting for work.
+// of the blocking pool is ever seen held by a read.
 TEST_F(PortWatcherTicks, FourStreamingDonglesHoldNoBlockingPoolThread) {
   const auto pool = test_support::blocking_pool_thread_ids();
-  const auto pool_is_idle = [&] { return std::all_of(pool.begin(), pool.end(), test_support::is_waiting_for_work); };
+  const auto pool_is_idle = [&] { return std::none_of(pool.begin(), pool.end(), test_support::is_held_by_a_read); };
   ASSERT_TRUE(eventually(pool_is_idle));
 
   std::vector<std::unique_ptr<Simulator>> dongles;
@@ -460,8 +460,8 @@ TEST_F(PortWatcherTicks, FourStreamingDonglesHoldNoBlockingPoolThread) {
 
   std::map<std::string, std::size_t> packets;
   for (const auto& entry : listing) packets[entry.serial] = 0;
-  // A thread held by a read stays busy from one sample to the next; a pool thread caught
-  // once between two jobs of the process is not what this looks for.
+  // A thread held by a read stays so from one sample to the next; a job's own short read
+  // caught once is not what this looks for.
   std::size_t samples = 0, busy_samples = 0;
   bool was_busy = false;
   const bool streamed = eventually([&] {
