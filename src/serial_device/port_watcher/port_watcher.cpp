@@ -37,10 +37,15 @@ bool is_known(const std::vector<SerialPortEntry>& known, const std::string& seri
 }
 
 // A removed device's dongle that is still listed was unplugged and plugged in again
-// within one tick: forgetting its port lets the next tick open it anew.
+// within one tick, or its listing has not caught up with the unplug yet: forgetting its
+// port, as removed, lets the next tick open it anew if it is there.
 void forget_ports_of(std::vector<SerialPortEntry>& known, const std::vector<std::string>& serial_numbers) {
   std::erase_if(known, [&](const SerialPortEntry& entry) {
-    return std::find(serial_numbers.begin(), serial_numbers.end(), entry.serial_number) != serial_numbers.end();
+    if (std::find(serial_numbers.begin(), serial_numbers.end(), entry.serial_number) == serial_numbers.end()) {
+      return false;
+    }
+    app_log::info(kTarget, "Port removed: {}", entry.port_name);
+    return true;
   });
 }
 

@@ -409,8 +409,8 @@ TEST_F(PortWatcherTicks, AReplugBetweenTwoTicksRemovesTheDeadLinkAndTheNextTickO
   tick();
   EXPECT_EQ(host_->removed(), 1u);
   EXPECT_EQ(host_->setups(), 1u);
-  EXPECT_TRUE(known_.empty());  // the removed device's port is forgotten
-  EXPECT_EQ(test_support::count_text(log.text(), "Port removed: "), 0u);
+  EXPECT_TRUE(known_.empty());  // the removed device's port is forgotten, as removed
+  EXPECT_EQ(test_support::count_text(log.text(), "Port removed: "), 1u);
 
   tick();
   EXPECT_EQ(host_->setups(), 2u);
