@@ -148,7 +148,10 @@ class Program:
         if not getattr(self, "log_shown", False):
             # The test run shows a test's output only when it fails: then this is there too.
             self.log_shown = True
-            lines = self.log().splitlines(True)[-80:]
+            try:
+                lines = self.log().splitlines(True)[-80:]
+            except OSError as error:  # a test may have made the log unreadable on purpose
+                lines = [f"(unreadable: {error})\n"]
             sys.stderr.write("-- the end of the program's log\n" + "".join(lines))
 
 
