@@ -33,8 +33,11 @@ function(tessaron_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # Value-parameterised cases keep their index in their names: a record without a printer
+  # prints as its bytes, padding and pointers included, which change from build to build.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}"
                ENVIRONMENT "TESSARON_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSARON_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -230,15 +230,8 @@ class DeviceRoadTest(unittest.TestCase):
         self.prepare_data()
         self.body_button = {}  # per hand, the last state sync() gave its module's body button
         self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
-        self.addCleanup(self.print_log_tail)  # after the stop: runs last
         self.addCleanup(self.program.stop)
         self.bridge, _ = self.program.bridge()
-
-    def print_log_tail(self, lines=80):
-        """The end of the program's log on standard error, which the test run shows for a
-        failed test only."""
-        text = read_text(self.program.log_path()) or ""
-        sys.stderr.write("-- the end of the program's log\n" + "".join(text.splitlines(True)[-lines:]))
 
     def prepare_data(self):
         """Runs before the program starts: a test may write a configuration here."""

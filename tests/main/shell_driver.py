@@ -10,6 +10,7 @@ import shutil
 import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.error
@@ -144,6 +145,14 @@ class Program:
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait()
+        if not getattr(self, "log_shown", False):
+            # The test run shows a test's output only when it fails: then this is there too.
+            self.log_shown = True
+            try:
+                lines = self.log().splitlines(True)[-80:]
+            except OSError as error:  # a test may have made the log unreadable on purpose
+                lines = [f"(unreadable: {error})\n"]
+            sys.stderr.write("-- the end of the program's log\n" + "".join(lines))
 
 
 def read_text(path):

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 #include <fstream>
@@ -174,14 +175,28 @@ void Simulator::write_ports_file(bool listed) {
   if (!written) throw std::runtime_error(written.error().message);
 }
 
-void Simulator::write_raw(const std::vector<std::uint8_t>& bytes) {
+// A full buffer: a stream frame not yet begun is lost, as a dongle's is while its host does
+// not read; a begun frame, a reply or a frame the script sends waits for the reader, as USB
+// flow control holds a dongle back, so that no frame is cut short and no answer is lost.
+void Simulator::write_raw(const std::vector<std::uint8_t>& bytes, WhenFull when_full) {
+  constexpr auto kRoomWait = std::chrono::seconds(1);
   std::lock_guard lock(mutex_);
   if (master_ < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + kRoomWait;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) return;  // the terminal's other side is gone
+    if (done == 0 && when_full == WhenFull::DropUnbegunFrame) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd pfd{master_, POLLOUT, 0};
+    ::poll(&pfd, 1, static_cast<int>(left.count()));
   }
 }
 
@@ -306,7 +321,7 @@ void Simulator::stream_tick(std::uint32_t tick) {
       }
     }
   }
-  send(out);
+  for (const auto& p : out) write_raw(encode_frame(p).value(), WhenFull::DropUnbegunFrame);
 }
 
 ssize_t Simulator::read_terminal(std::uint64_t plug, std::span<std::uint8_t> buffer) {

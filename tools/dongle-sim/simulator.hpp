@@ -80,7 +80,9 @@ class Simulator {
   void handle_payload(const Payload& payload);
   void stream_tick(std::uint32_t tick);
   Payload connection_state() const;  // with the mutex held
-  void write_raw(const std::vector<std::uint8_t>& bytes);
+  // What a write does when the terminal's buffer is full (nobody reads it fast enough).
+  enum class WhenFull { DropUnbegunFrame, WaitForRoom };
+  void write_raw(const std::vector<std::uint8_t>& bytes, WhenFull when_full = WhenFull::WaitForRoom);
   void write_ports_file(bool listed);
   void record(const ReceivedRequest& request);
 

@@ -338,6 +338,7 @@ export async function walk(body) {
   const [binary, artifacts] = process.argv.slice(2);
   const cleanups = [];
   const failures = [];
+  const programs = [];
   // The browser's own output, kept so that a browser that ends under a walk says why.
   const browserLog = [];
   let closing = false;
@@ -373,6 +374,7 @@ export async function walk(body) {
       const files = { ...options.files };
       if (!files["data/config"] && !options.tutorial) files["data/config"] = await configWithTutorialDone(binary, t.tempDir());
       const program = new Program(binary, t.tempDir(), { ...options, files });
+      programs.push(program);
       t.defer(() => program.stop());
       await program.connect();
       return program;
@@ -412,6 +414,9 @@ export async function walk(body) {
     await body(t);
   } catch (e) {
     failures.push(e?.stack ?? String(e));
+    for (const program of programs) {
+      failures.push(`the end of the program's log:\n${program.log().split("\n").slice(-80).join("\n")}`);
+    }
     await failureShots(artifacts);
   } finally {
     closing = true;
