@@ -32,6 +32,9 @@ describe("text dictionaries", () => {
     expect(en.calibrationView.verlane.straightCalibration).toBe("Straight Calibraiton");
     expect(en.pairing.keepPressing).toBe("Keep pressing the pairing button until you hear a sound");
     expect(en.pairing.keepPressingVerlane).toBe("Keep pressing the pairing button until the LED changes color.");
+    expect(en.joystickCalibration.turnTheStickAround).toBe("After turning the stick around several times, press \"Calibration\" button.");
+    expect(en.triggerCalibration.max).toBe("Press the trigger and then press the confirm button.");
+    expect(en.triggerCalibration.min).toBe("Slowly release your finger from the trigger, then press the confirm button.");
     expect(ja.deviceSettings.leftGlove).toBe("Left");
     expect(ja.home.connectYourDongle).toBe("ドングルを接続してください");
   });

@@ -34,3 +34,15 @@ export const posePictures = {
     bentPose({ thumb: 0.8, index: 1, middle: 1, ring: 1 }),
   ],
 };
+
+const thumbFolded = 0.8;
+/** The hand gestures the glove recognises, by their names in the controller state. */
+export const gesturePictures: Record<string, HandPose> = {
+  Fist: posePictures.fist,
+  HandOpen: posePictures.straight,
+  FingerPoint: bentPose({ thumb: thumbFolded, middle: 1, ring: 1, little: 1 }),
+  Victory: bentPose({ thumb: thumbFolded, ring: 1, little: 1 }),
+  RockNRoll: bentPose({ thumb: thumbFolded, middle: 1, ring: 1 }),
+  HandGun: bentPose({ middle: 1, ring: 1, little: 1 }),
+  ThumbsUp: bentPose({ index: 1, middle: 1, ring: 1, little: 1 }),
+};

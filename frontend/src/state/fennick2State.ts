@@ -65,11 +65,26 @@ export interface GeneralControllerState {
   grip: { button: ButtonState; value: number; force: number };
 }
 
+export interface AdjustableInputValues {
+  thumb: boolean;
+  index: boolean;
+  three_fingers: boolean;
+  trigger: number;
+}
+
+/** Whether each input of the glove and its module is active now. */
+export type InputValuesBool = Record<
+  "thumb" | "index" | "three" | "trigger" | "joystick" | "body" | "bottom" | "top" | "system" | "trackpad_top" | "trackpad_bottom",
+  boolean
+>;
+
 export interface Fennick2ControllerState {
   general: GeneralControllerState;
   gesture: string;
   is_hand_holding: boolean;
   trigger_button_value: number;
+  adjustable_input_values: AdjustableInputValues;
+  input_values_bool: InputValuesBool;
 }
 
 export interface Fennick2HandState {
@@ -132,9 +147,14 @@ const idleController = (): Fennick2ControllerState => ({
     trigger: { button: "Idle", value: 0 },
     grip: { button: "Idle", value: 0, force: 0 },
   },
-  gesture: "None",
+  gesture: "Neutral",
   is_hand_holding: false,
   trigger_button_value: 0,
+  adjustable_input_values: { thumb: false, index: false, three_fingers: false, trigger: 0 },
+  input_values_bool: {
+    thumb: false, index: false, three: false, trigger: false, joystick: false, body: false, bottom: false, top: false,
+    system: false, trackpad_top: false, trackpad_bottom: false,
+  },
 });
 
 const hand = (): Fennick2HandState => ({
