@@ -1,9 +1,9 @@
 // The glove's tutorial against the real program with a fresh configuration: it opens by itself
 // with the glove's screen and mutes the glove, asks before it is left, runs through pairing,
-// a quick hand calibration and the controller checks; once the VR part begins the saved marker
-// says "VR", so a reload opens it there (without "Back"); the add-on step waits for the VR
-// driver double, a tracker is assigned, and finishing the last phase clears the marker, so a
-// reload does not start it again.
+// a quick hand calibration and the controller checks with the live trigger; once the VR part
+// begins the saved marker says "VR", so a reload opens it there (without "Back"); the add-on
+// step waits for the VR driver double, a tracker is assigned, and finishing the last phase
+// clears the marker, so a reload does not start it again.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, nextAnswer, walk, waitFor } from "./support/session.mjs";
 
@@ -65,7 +65,19 @@ await walk(async (t) => {
   await heading("Joystick");
   await press("Next (Without Calibration)");
   await heading("Trigger");
+  // The bars follow the glove's trigger; "Calibrate" opens the hand's trigger calibration over
+  // the tutorial, which switches the controller off while it is open.
+  await dongle.step({ action: "module", hand: "left", trigger_button: true });
+  const bar = tutorial.getByRole("meter", { name: "Left Trigger" });
+  await waitFor("the left trigger pulled", async () => (await bar.getAttribute("aria-valuenow")) === "1");
   await t.shots(page, program, "tutorial-trigger");
+  await tutorial.locator(".check[data-side=left]").getByRole("button", { name: "Calibrate" }).click();
+  const calibration = page.getByRole("dialog", { name: "Trigger Calibration (Left)" });
+  await calibration.getByText("Press the trigger and then press the confirm button.").waitFor();
+  await page.keyboard.press("Escape");
+  await calibration.waitFor({ state: "detached" });
+  await waitFor("the controller back on", () => callsOf(page, "fennick2_enable_controller").length === 1);
+  assert.equal(callsOf(page, "fennick2_disable_controller").length, 1);
   await press("Next (Without Calibration)");
   await heading("Basic Setup Complete");
   await press("Next");
