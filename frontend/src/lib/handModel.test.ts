@@ -2,7 +2,7 @@
 // The generated hand models driven by poses: each joint's bone takes its quaternion, so the
 // bones land where the flat figure's own kinematics put the joints, the right hand mirrored.
 import { describe, expect, it } from "vitest";
-import { Euler, type Object3D, Quaternion as ThreeQuaternion, Vector3 } from "three";
+import { type BufferAttribute, Euler, type Mesh, type Object3D, Quaternion as ThreeQuaternion, Vector3 } from "three";
 import { GLTFLoader } from "three/addons/loaders/GLTFLoader.js";
 import { applyPose, findBones } from "./handModel";
 import { placeHand, type Side } from "./handScene";
@@ -65,6 +65,27 @@ describe("hand models", () => {
       for (let i = 1; i < links.length; i++) expect(model.getObjectByName(links[i])!.parent!.name).toBe(links[i - 1]);
     }
     expect(() => findBones(model)).not.toThrow();
+  });
+
+  it.each(["left", "right"] as const)("%s: the surface faces outwards, its normals with it", async (side) => {
+    const model = await load(side);
+    let mesh: Mesh | undefined;
+    model.traverse((o) => (o as Mesh).isMesh && (mesh = o as Mesh));
+    const { index, attributes } = mesh!.geometry;
+    const at = (attribute: BufferAttribute, i: number) => new Vector3().fromBufferAttribute(attribute, index!.getX(i));
+    // Six times the enclosed volume (positive when the triangles wind counter-clockwise seen
+    // from outside), and how far the stored normals agree with the triangles' own.
+    let volume = 0;
+    let disagreeing = 0;
+    for (let i = 0; i < index!.count; i += 3) {
+      const [a, b, c] = [0, 1, 2].map((k) => at(attributes.position as BufferAttribute, i + k));
+      const face = new Vector3().crossVectors(b.clone().sub(a), c.clone().sub(a));
+      volume += a.dot(new Vector3().crossVectors(b, c));
+      const normal = at(attributes.normal as BufferAttribute, i);
+      if (face.lengthSq() > 1e-12 && normal.dot(face) <= 0) disagreeing++;
+    }
+    expect(volume).toBeGreaterThan(6 * 100); // a hand holds well over 100 cm³
+    expect(disagreeing).toBe(0);
   });
 
   describe.each(poses)("the %s pose", (_, pose) => {
