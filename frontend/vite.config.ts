@@ -4,6 +4,8 @@ import { svelte } from "@sveltejs/vite-plugin-svelte";
 export default defineConfig({
   plugins: [svelte()],
   base: "/",
+  // Our generated hand models are assets like the pictures.
+  assetsInclude: ["**/*.glb"],
   build: {
     outDir: "dist",
     emptyOutDir: true,

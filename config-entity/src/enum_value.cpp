@@ -1,6 +1,7 @@
 #include "config_entity/enum_value.hpp"
 
 #include "config_entity/json_text.hpp"
+#include "prelude/debug_form.hpp"
 
 namespace tessaron::config_entity {
 
@@ -15,7 +16,7 @@ std::string describe_json_value(const boost::json::value& value) {
       append_f64(number, value.get_double());
       return fmt::format("floating point `{}`", number);
     }
-    case boost::json::kind::string: return "string " + quoted_for_error(value.get_string());
+    case boost::json::kind::string: return "string " + prelude::debug_form(value.get_string());
     case boost::json::kind::array: return "sequence";
     case boost::json::kind::object: return "map";
   }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "config_entity/json_text.hpp"
+#include "prelude/debug_form.hpp"
 
 namespace tessaron::config_entity {
 namespace {
@@ -295,7 +296,7 @@ void JsonReader::fail_invalid_type(std::string_view expected) {
     found = describe_number(read_number());
   } else if (c == '"') {
     ++index_;
-    found = "string " + quoted_for_error(read_string());
+    found = "string " + prelude::debug_form(read_string());
   } else if (c == '[') {
     found = "sequence";
   } else if (c == '{') {

@@ -6,8 +6,6 @@
 #include <system_error>
 #include <type_traits>
 
-#include <fmt/format.h>
-
 namespace tessaron::config_entity {
 namespace {
 
@@ -149,31 +147,6 @@ void append_json_string(std::string& out, std::string_view text) {
   out.resize(start + json_string_capacity(text.size()));
   char* end = write_json_string(out.data() + start, text);
   out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
-// A string as an error names what it found: in quotes, with quotes,
-// backslashes and control characters escaped.
-std::string quoted_for_error(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", c);
-        } else {
-          out.push_back(ch);
-        }
-    }
-  }
-  out += '"';
-  return out;
 }
 
 }  // namespace tessaron::config_entity

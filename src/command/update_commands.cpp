@@ -1,8 +1,8 @@
 #include "command/update_commands.hpp"
 
 #include "app/updater/update_install.hpp"
-#include "app/updater/webview_activation.hpp"
 #include "command/core/app_context_port.hpp"
+#include "command/webview_activation.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::command {
@@ -13,7 +13,7 @@ namespace updater = app::updater;
 updater::UpdaterSettings settings() { return updater::load_updater_settings(app_context().resource_dir()); }
 
 asio::awaitable<prelude::Result<updater::CheckForUpdatesResult>> check_for_updates(AppHandle& handle) {
-  auto summary = co_await updater::check_for_app_update(handle, settings());
+  auto summary = co_await updater::check_for_app_update(handle, handle.package_version(), settings());
   if (!summary) co_return summary.error();
   if (!summary.value()) {
     app_log::debug("tessaron::command", "Latest");
@@ -25,19 +25,20 @@ asio::awaitable<prelude::Result<updater::CheckForUpdatesResult>> check_for_updat
 
 asio::awaitable<prelude::Result<void>> run_updater(AppHandle& handle) {
   auto current = settings();
-  auto update = co_await updater::build_app_updater(handle, current);
+  auto update = co_await updater::build_app_updater(handle, handle.package_version(), current);
   if (!update) co_return update.error();
   if (!update.value()) co_return prelude::Error{};
-  if (auto failed = co_await updater::download_and_install(handle, *update.value(), current)) {
+  if (auto failed = co_await updater::download_and_install(*update.value(), current)) {
     app_log::warn("tessaron::app::updater", "Failed to download and install updates: {}", failed->debug_form());
     co_return prelude::Error{};
   }
+  handle.exit(0);
   co_return prelude::Result<void>{};
 }
 
 // The task keeps its own reference on the handle; nothing waits for it.
 asio::awaitable<void> notify_webview_activated(AppHandle& handle) {
-  prelude::spawn(updater::on_webview_activated(handle.shared_from_this()));
+  prelude::spawn(on_webview_activated(handle.shared_from_this()));
   co_return;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/config/data_path.hpp"
+#include "app/context/context.hpp"
 #include "app/file_io/stale_temporaries.hpp"
 #include "assets/asset_store.hpp"
 #include "bridge/bridge_file.hpp"
@@ -79,6 +80,7 @@ std::string working_dir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::context::install_fatal_state_hook();
   // First, before any file or window: without the inference runtime nothing else starts.
   if (const auto& onnx = device::shared::onnx::onnx_environment(); !onnx.ok()) {
     fail("Failed to set the ONNX Runtime environment: " + onnx.error().message);

@@ -2,6 +2,7 @@
 
 #include "app/config/config_file.hpp"
 #include "app/config/config_store.hpp"
+#include "app/config/load_app_config.hpp"
 #include "app/config/save_task.hpp"
 #include "app/context/appearance.hpp"
 #include "app/context/context.hpp"
@@ -13,7 +14,6 @@
 #include "device/external_state/watcher.hpp"
 #include "event/app_events.hpp"
 #include "main/device_launch_hooks.hpp"
-#include "main/load_app_config.hpp"
 #include "openvr_driver/vrpathreg.hpp"
 #include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
@@ -109,7 +109,7 @@ StartupBindings make_startup_bindings() {
   };
   b.hooks.is_config_downgrade_pending = [] { return app::config::is_config_downgrade_pending(config_path()); };
   b.hooks.set_config_ready = app::context::mark_config_ready;
-  b.hooks.load_config = [] { load_app_config(config_path(), app_config_store()); };
+  b.hooks.load_config = [] { app::config::load_app_config(config_path(), app_config_store()); };
   b.hooks.spawn_config_save_task = [] { prelude::spawn(app::config::run_config_save_task(config_path())); };
   b.hooks.spawn_openvr_path_report = [] {
     prelude::spawn([]() -> boost::asio::awaitable<void> {

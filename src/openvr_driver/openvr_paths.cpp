@@ -6,7 +6,7 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/parse.hpp>
 
-#include "command/core/arg_reader.hpp"
+#include "config_entity/value_read.hpp"
 
 namespace tessaron::openvr_driver {
 namespace {
@@ -14,6 +14,7 @@ namespace {
 namespace json = boost::json;
 using prelude::make_error;
 using prelude::Result;
+namespace value_read = config_entity::value_read;
 
 constexpr std::array<std::string_view, 6> kFields = {"config", "external_drivers", "jsonid", "log", "runtime", "version"};
 
@@ -62,9 +63,14 @@ std::optional<std::string> duplicate_key(std::string_view text) {
 
 Result<std::optional<std::vector<std::string>>> read_string_list(const json::value& v) {
   if (v.is_null()) return std::optional<std::vector<std::string>>{};
-  auto list = command::ArgReader<std::vector<std::string>>::read(v);
-  if (!list) return list.error();
-  return std::optional<std::vector<std::string>>(std::move(list).value());
+  if (!v.is_array()) return value_read::invalid_type(v, "a sequence");
+  std::vector<std::string> list;
+  for (const auto& element : v.get_array()) {
+    auto text = value_read::read_string(element);
+    if (!text) return text.error();
+    list.push_back(std::move(text).value());
+  }
+  return std::optional(std::move(list));
 }
 
 // Stores one field's value; `slot` is its position in kFields.
@@ -81,13 +87,13 @@ Result<void> read_field(OpenVRPaths& paths, std::size_t slot, const json::value&
     case 3: return list_into(paths.log);
     case 4: return list_into(paths.runtime);
     case 2: {
-      auto text = command::read_string(v);
+      auto text = value_read::read_string(v);
       if (!text) return text.error();
       paths.jsonid = std::move(text).value();
       return {};
     }
     default: {
-      auto number = command::read_i32(v);
+      auto number = value_read::read_i32(v);
       if (!number) return number.error();
       paths.version = number.value();
       return {};
@@ -113,7 +119,7 @@ Result<OpenVRPaths> parse_openvr_paths(std::string_view text) {
     }
     return paths;
   }
-  if (!document.is_object()) return command::invalid_type(document, "struct OpenVRPaths");
+  if (!document.is_object()) return value_read::invalid_type(document, "struct OpenVRPaths");
   if (auto key = duplicate_key(text)) return make_error("duplicate field `{}`", *key);
   const auto& object = document.get_object();
   for (std::size_t i = 0; i < kFields.size(); ++i) {

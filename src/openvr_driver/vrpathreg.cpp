@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app_log/log.hpp"
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 #include "prelude/error/failure.hpp"
 #include "prelude/utf8.hpp"
 #include "openvr_driver/openvr_paths.hpp"
@@ -67,7 +67,7 @@ Result<fs::path> vrpathreg_from_steam_library(const fs::path& home) {
     any_read = true;
     if (auto library = library_with_app(*text, kSteamVrAppId)) {
       fs::path tool = *library / "steamapps/common/SteamVR" / kTool;
-      if (!fs::exists(tool)) return make_error("vrpathreg not found at {}", command::debug_form(tool.string()));
+      if (!fs::exists(tool)) return make_error("vrpathreg not found at {}", prelude::debug_form(tool.string()));
       return tool;
     }
   }
@@ -101,7 +101,7 @@ asio::awaitable<Result<VrpathregOutput>> run_vrpathreg(std::vector<std::string> 
   if (!tool) co_return tool.error();
   auto run = co_await process::run_process(tool.value(), args);
   if (!run) co_return run.error();
-  if (run.value().exit_code != 0) co_return make_error("Failed to run vrpathreg ({})", command::debug_form(args));
+  if (run.value().exit_code != 0) co_return make_error("Failed to run vrpathreg ({})", prelude::debug_form(args));
   co_return VrpathregOutput{process::utf8_lossy(run.value().stdout_bytes), process::utf8_lossy(run.value().stderr_bytes)};
 }
 

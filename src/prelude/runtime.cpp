@@ -18,7 +18,7 @@ constexpr unsigned kMinWorkers = 4;
 // Both live until the process ends and are never destroyed: worker threads and parked
 // tasks still use them while the process exits.
 asio::io_context& runtime() {
-  static auto* context = new asio::io_context();
+  static auto* context = new asio::io_context(1);
   return *context;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app_log/log.hpp"
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 #include "process/child_process.hpp"
 
 namespace tessaron::usb_driver {
@@ -23,7 +23,7 @@ bool needs_update(const std::optional<boost::json::value>& recorded) {
 
 boost::asio::awaitable<prelude::Result<void>> install_udev_rule(std::filesystem::path resource_dir) {
   std::string helper = process::utf8_lossy((resource_dir / kHelper).string());
-  app_log::info(kTarget, "Run command: pkexec {}", command::debug_form(helper));
+  app_log::info(kTarget, "Run command: pkexec {}", prelude::debug_form(helper));
   auto pkexec = process::find_on_path("pkexec");
   if (!pkexec) co_return prelude::make_error("pkexec not found on the search path");
   std::vector<std::string> args{helper};

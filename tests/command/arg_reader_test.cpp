@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "command/core/answer_json.hpp"
-#include "command/core/debug_form.hpp"
+#include "config_entity/debug_form.hpp"
 #include "config_entity/v27/app_config.hpp"
 #include "device/fennick2/calibration_phases.hpp"
 #include "serial_device/firmware_installer/firmware_installer.hpp"
 
 namespace tessaron::command {
 namespace {
+
+using prelude::debug_form;
 
 // A record whose second field older callers may leave out.
 struct Span {

@@ -32,8 +32,4 @@ void append_i64(std::string& out, std::int64_t value);
 // else (the slash and all non-ASCII text included) as its UTF-8 bytes.
 void append_json_string(std::string& out, std::string_view text);
 
-// A text as errors and log lines quote it: in double quotes, with quotes,
-// backslashes and control characters escaped ("a\"b", "\n", "\u{1b}").
-std::string quoted_for_error(std::string_view text);
-
 }  // namespace tessaron::config_entity

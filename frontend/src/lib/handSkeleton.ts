@@ -1,7 +1,8 @@
 // Joint positions of a hand from its pose: each bone lies along its own x axis, turned by its
-// joint's rotation on top of its parent's (flex about z, splay about y). The palm's knuckles
-// and the bone lengths are our own proportions, in units of about 2 cm.
-import type { HandPose, Quaternion } from "../state/fennick2State";
+// joint's rotation on top of its parent's (flex about z, splay about y). The knuckles and the
+// bone lengths are our own proportions (handProportions.json), shared with the 3D hand models.
+import type { FingerName, HandPose, Quaternion } from "../state/fennick2State";
+import proportions from "./handProportions.json";
 
 export type Vec3 = [number, number, number];
 
@@ -22,14 +23,16 @@ export function rotate(q: Quaternion, [x, y, z]: Vec3): Vec3 {
   return [x + 2 * (q.y * cz - q.z * cy), y + 2 * (q.z * cx - q.x * cz), z + 2 * (q.x * cy - q.y * cx)];
 }
 
-/** Knuckle of each finger and its three bone lengths. */
-export const chains = [
-  { finger: "thumb", joints: ["cmc", "mcp", "ip"], base: [-1.2, 0, -1.9], lengths: [1.3, 1.1, 0.9] },
-  { finger: "index", joints: ["mcp", "pip", "dip"], base: [1.6, 0, -1.1], lengths: [1.5, 0.95, 0.75] },
-  { finger: "middle", joints: ["mcp", "pip", "dip"], base: [1.7, 0, -0.35], lengths: [1.6, 1.05, 0.8] },
-  { finger: "ring", joints: ["mcp", "pip", "dip"], base: [1.6, 0, 0.4], lengths: [1.5, 1.0, 0.75] },
-  { finger: "little", joints: ["mcp", "pip", "dip"], base: [1.4, 0, 1.1], lengths: [1.2, 0.8, 0.65] },
-] as const;
+export interface Chain {
+  finger: FingerName;
+  joints: string[];
+  /** The knuckle the chain starts at. */
+  base: Vec3;
+  /** Its three bone lengths. */
+  lengths: [number, number, number];
+}
+
+export const chains = proportions.chains as Chain[];
 
 /** Per finger, its knuckle and the end points of its three bones, in the hand's frame. */
 export function jointPositions(pose: HandPose): Vec3[][] {

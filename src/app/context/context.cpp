@@ -1,5 +1,6 @@
 #include "app/context/context.hpp"
 
+#include "prelude/error/failure.hpp"
 #include "prelude/process_wide.hpp"
 
 namespace tessaron::app::context {
@@ -30,6 +31,16 @@ void mark_config_ready() {
 prelude::ChangeSignal& start_flags_changed() { return g_start_flags_changed; }
 
 void mark_fatal_error() { app_context()->write()->is_fatal_error = true; }
+
+void install_fatal_state_hook() {
+  prelude::set_fatal_state_hook([]() noexcept {
+    try {
+      mark_fatal_error();  // creates the context on first use
+    } catch (...) {
+      // Out of memory creating the context: the caller is stopped all the same.
+    }
+  });
+}
 
 std::filesystem::path resolve_resource_path(std::string_view path) {
   std::filesystem::path dir = app_context()->read()->resource_dir;

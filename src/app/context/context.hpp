@@ -45,6 +45,8 @@ void mark_config_ready();
 prelude::ChangeSignal& start_flags_changed();
 // A step of the fatal-error path: sets is_fatal_error under the write lock.
 void mark_fatal_error();
+// Makes the fatal path of prelude/error mark the fatal state here.
+void install_fatal_state_hook();
 
 // The resource folder joined with the given path: a relative path is appended after a
 // '/', an absolute path replaces the folder. Before the folder is known it is empty, and

@@ -6,7 +6,7 @@
 #include "app/updater/release_notes.hpp"
 #include "app/updater/semver.hpp"
 #include "app_log/log.hpp"
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::app::updater {
@@ -65,12 +65,12 @@ asio::awaitable<Result<std::optional<OfferedUpdate>>> check(const std::vector<st
 
 }  // namespace
 
-std::string UpdaterError::debug_form() const { return kind + "(" + command::debug_form(message) + ")"; }
+std::string UpdaterError::debug_form() const { return kind + "(" + prelude::debug_form(message) + ")"; }
 
 std::string debug_form(const AppVersionSummary& s) {
   return fmt::format("AppVersionSummary {{ version: {}, release_note_en: {}, release_note_ja: {}, date: {} }}",
-                     command::debug_form(s.version), command::debug_form(s.release_note_en),
-                     command::debug_form(s.release_note_ja), command::debug_form(s.date));
+                     prelude::debug_form(s.version), prelude::debug_form(s.release_note_en),
+                     prelude::debug_form(s.release_note_ja), prelude::debug_form(s.date));
 }
 
 std::vector<std::string> updater_endpoints(AppUpdaterTarget target, const std::string& host,
@@ -124,17 +124,16 @@ Result<Manifest> parse_manifest(std::string_view text) {
   return m;
 }
 
-asio::awaitable<Result<std::optional<OfferedUpdate>>> build_app_updater(command::AppHandle& handle,
-                                                                       UpdaterSettings settings) {
-  AppUpdaterTarget target = load_updater_target(handle);
-  std::string version = handle.package_version();
+asio::awaitable<Result<std::optional<OfferedUpdate>>> build_app_updater(tiny_store::TinyStoreAccess& store,
+                                                                       std::string version, UpdaterSettings settings) {
+  AppUpdaterTarget target = load_updater_target(store);
   if (!valid_host(settings.host) || settings.public_key.empty()) {
     app_log::warn(kTarget, "Failed to get updater: {}",
                   UpdaterError{"Settings", "no update host or public key is configured"}.debug_form());
     co_return make_error("");
   }
   auto endpoints = updater_endpoints(target, settings.host, version);
-  app_log::info(kTarget, "Trying to get updater (endpoints: {})", command::debug_form(endpoints));
+  app_log::info(kTarget, "Trying to get updater (endpoints: {})", prelude::debug_form(endpoints));
   UpdaterError error;
   auto update = co_await check(endpoints, settings, version, error);
   if (!update) {
@@ -143,13 +142,14 @@ asio::awaitable<Result<std::optional<OfferedUpdate>>> build_app_updater(command:
   }
   std::optional<std::string> offered;
   if (update.value()) offered = update.value()->version;
-  app_log::info(kTarget, "Successfully acquired updater (version: {})", command::debug_form(offered));
+  app_log::info(kTarget, "Successfully acquired updater (version: {})", prelude::debug_form(offered));
   co_return update;
 }
 
-asio::awaitable<Result<std::optional<AppVersionSummary>>> check_for_app_update(command::AppHandle& handle,
+asio::awaitable<Result<std::optional<AppVersionSummary>>> check_for_app_update(tiny_store::TinyStoreAccess& store,
+                                                                              std::string version,
                                                                               UpdaterSettings settings) {
-  auto update = co_await build_app_updater(handle, std::move(settings));
+  auto update = co_await build_app_updater(store, std::move(version), std::move(settings));
   if (!update) co_return update.error();
   if (!update.value()) co_return std::optional<AppVersionSummary>{};
   const OfferedUpdate& u = *update.value();

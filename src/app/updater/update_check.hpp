@@ -11,7 +11,6 @@
 
 #include "app/updater/update_settings.hpp"
 #include "app/updater/updater_target.hpp"
-#include "command/core/command_call.hpp"
 #include "config_entity/vocabulary.hpp"
 
 namespace tessaron::app::updater {
@@ -75,11 +74,14 @@ struct Manifest {
 prelude::Result<Manifest> parse_manifest(std::string_view text);
 
 // Checks the channel's endpoints; an error has been logged and carries an empty message.
-asio::awaitable<prelude::Result<std::optional<OfferedUpdate>>> build_app_updater(command::AppHandle& handle,
+// `version` is the running program's.
+asio::awaitable<prelude::Result<std::optional<OfferedUpdate>>> build_app_updater(tiny_store::TinyStoreAccess& store,
+                                                                                std::string version,
                                                                                 UpdaterSettings settings);
 
 // As build_app_updater, turned into the summary for the page.
-asio::awaitable<prelude::Result<std::optional<AppVersionSummary>>> check_for_app_update(command::AppHandle& handle,
+asio::awaitable<prelude::Result<std::optional<AppVersionSummary>>> check_for_app_update(tiny_store::TinyStoreAccess& store,
+                                                                                       std::string version,
                                                                                        UpdaterSettings settings);
 
 }  // namespace tessaron::app::updater

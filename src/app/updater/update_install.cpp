@@ -12,7 +12,7 @@
 #include "app/updater/https_client.hpp"
 #include "app/updater/minisign.hpp"
 #include "app/updater/zip_unpack.hpp"
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 #include "prelude/runtime.hpp"
 #include "process/child_process.hpp"
 
@@ -73,7 +73,7 @@ prelude::Result<fs::path> unpack_installer(const fs::path& folder, const std::st
   fs::path path = folder / installer;
   struct stat file;
   if (::lstat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
-    return prelude::make_error("the package holds no installer {}", command::debug_form(installer));
+    return prelude::make_error("the package holds no installer {}", prelude::debug_form(installer));
   }
   if (::chmod(path.c_str(), 0700) != 0) return prelude::Error{os_error("cannot make the installer runnable")};
   return path;
@@ -108,8 +108,7 @@ std::string installer_file_name(std::string_view url) {
   return name;
 }
 
-asio::awaitable<std::optional<UpdaterError>> download_and_install(command::AppHandle& handle, OfferedUpdate update,
-                                                                  UpdaterSettings settings) {
+asio::awaitable<std::optional<UpdaterError>> download_and_install(OfferedUpdate update, UpdaterSettings settings) {
   HttpsRequest request{update.url, "application/octet-stream", kMaxPackageBytes, settings.ca_file};
   auto response = co_await fetch(std::move(request));
   if (!response) co_return UpdaterError{"Network", response.error().message};
@@ -124,7 +123,6 @@ asio::awaitable<std::optional<UpdaterError>> download_and_install(command::AppHa
   if (!installer) co_return UpdaterError{"Installer", installer.error().message};
   auto started = process::start_detached(installer.value(), {});
   if (!started) co_return UpdaterError{"Installer", started.error().message};
-  handle.exit(0);
   co_return std::nullopt;
 }
 

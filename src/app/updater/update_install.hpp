@@ -10,9 +10,9 @@ namespace tessaron::app::updater {
 // the configured key. In a fresh folder only the user can enter it then writes
 // the package as an executable, or, for a package whose name ends in ".zip",
 // unpacks it and takes the entry named like the package without ".zip"; it
-// starts that installer with argv and asks the application to exit with 0.
-asio::awaitable<std::optional<UpdaterError>> download_and_install(command::AppHandle& handle, OfferedUpdate update,
-                                                                  UpdaterSettings settings);
+// starts that installer with argv. No error: the installer runs and the application
+// is to exit with 0.
+asio::awaitable<std::optional<UpdaterError>> download_and_install(OfferedUpdate update, UpdaterSettings settings);
 
 // The installer's file name: the address's last path segment, restricted to
 // letters, digits, '.', '_' and '-'.

@@ -5,16 +5,16 @@ namespace {
 constexpr std::string_view kUpdaterTargetKey = "c";
 }
 
-AppUpdaterTarget load_updater_target(command::AppHandle& handle) {
-  auto stored = handle.tiny_store_get(kUpdaterTargetKey);
+AppUpdaterTarget load_updater_target(tiny_store::TinyStoreAccess& store) {
+  auto stored = store.tiny_store_get(kUpdaterTargetKey);
   if (!stored || !stored->is_string()) return AppUpdaterTarget::All;
   constexpr auto values = config_entity::enum_values<AppUpdaterTarget>();
   const std::size_t index = config_entity::variant_index_of<AppUpdaterTarget>(stored->get_string());
   return index < values.size() ? values[index] : AppUpdaterTarget::All;
 }
 
-prelude::Result<void> store_updater_target(command::AppHandle& handle, AppUpdaterTarget target) {
-  return handle.tiny_store_set(kUpdaterTargetKey, boost::json::value(config_entity::variant_name(target)));
+prelude::Result<void> store_updater_target(tiny_store::TinyStoreAccess& store, AppUpdaterTarget target) {
+  return store.tiny_store_set(kUpdaterTargetKey, boost::json::value(config_entity::variant_name(target)));
 }
 
 bool is_beta_version(std::string_view version) {

@@ -2,7 +2,7 @@
 // The update channel the user chose, kept under key "c" of the key-value store.
 #include <string_view>
 
-#include "command/core/command_call.hpp"
+#include "app/tiny_store/tiny_store_access.hpp"
 #include "config_entity/vocabulary.hpp"
 
 namespace tessaron::app::updater {
@@ -12,10 +12,10 @@ TESSARON_ENUM(AppUpdaterTarget, Patch, All, Beta)
 
 // No value, a value that is no string, or another string reads as All; nothing
 // is written back.
-AppUpdaterTarget load_updater_target(command::AppHandle& handle);
+AppUpdaterTarget load_updater_target(tiny_store::TinyStoreAccess& store);
 
 // Stores the variant name and saves the store file.
-prelude::Result<void> store_updater_target(command::AppHandle& handle, AppUpdaterTarget target);
+prelude::Result<void> store_updater_target(tiny_store::TinyStoreAccess& store, AppUpdaterTarget target);
 
 // True when the pre-release part of the version (after the first "-", before
 // any "+") contains "beta".

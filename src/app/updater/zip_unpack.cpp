@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 
 namespace tessaron::app::updater {
 namespace {
@@ -36,7 +36,7 @@ struct PlannedEntry {
   bool is_executable = false;
 };
 
-std::string shown(std::string_view name) { return command::debug_form(name); }
+std::string shown(std::string_view name) { return prelude::debug_form(name); }
 
 Result<void> os_error(std::string_view what, std::string_view name) {
   return make_error("cannot {} {}: {}", what, shown(name), std::strerror(errno));

@@ -17,6 +17,7 @@
 #include <boost/mp11/algorithm.hpp>
 #include <fmt/format.h>
 
+#include "config_entity/value_read.hpp"
 #include "config_entity/vocabulary.hpp"
 #include "prelude/result.hpp"
 
@@ -24,17 +25,15 @@ namespace tessaron::command {
 
 namespace json = boost::json;
 
-// "boolean `true`", "integer `5`", "string \"x\"", "null", ... for mismatch texts.
-std::string describe_json_value(const json::value& value);
-prelude::Error invalid_type(const json::value& got, std::string_view expected);
-
-prelude::Result<bool> read_bool(const json::value& v);
-prelude::Result<std::uint8_t> read_u8(const json::value& v);
-prelude::Result<std::uint16_t> read_u16(const json::value& v);
-prelude::Result<std::uint32_t> read_u32(const json::value& v);
-prelude::Result<std::int32_t> read_i32(const json::value& v);
-prelude::Result<float> read_f32(const json::value& v);
-prelude::Result<std::string> read_string(const json::value& v);
+using config_entity::value_read::describe_json_value;
+using config_entity::value_read::invalid_type;
+using config_entity::value_read::read_bool;
+using config_entity::value_read::read_f32;
+using config_entity::value_read::read_i32;
+using config_entity::value_read::read_string;
+using config_entity::value_read::read_u16;
+using config_entity::value_read::read_u32;
+using config_entity::value_read::read_u8;
 
 // An enumeration value as written: a variant name as a string (no content), or
 // an object with exactly one entry whose key names the variant and whose value

@@ -19,7 +19,7 @@
 #include "command/core/answer_json.hpp"
 #include "command/core/arg_reader.hpp"
 #include "command/core/command_call.hpp"
-#include "command/core/debug_form.hpp"
+#include "config_entity/debug_form.hpp"
 #include "config_entity/type_description.hpp"
 #include "prelude/fatal_stop.hpp"
 #include "ts_bindings/command_table.hpp"
@@ -30,6 +30,8 @@ namespace asio = boost::asio;
 using ts_bindings::CommandSpec;
 using ts_bindings::Param;
 using ts_bindings::TypeExpr;
+using prelude::debug_form;
+using prelude::plain_text_form;
 
 // Result of a body that never answers (the process ends, as in restart).
 struct NoAnswer {};

@@ -13,6 +13,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "app/tiny_store/tiny_store_access.hpp"
 #include "command/core/responder.hpp"
 #include "prelude/result.hpp"
 
@@ -23,7 +24,7 @@ namespace json = boost::json;
 // The shell's handle on the running application, taken from the calling
 // window. Bodies use it to reach the page, to end the process and to reach
 // the key-value store of application flags.
-class AppHandle : public std::enable_shared_from_this<AppHandle> {
+class AppHandle : public std::enable_shared_from_this<AppHandle>, public app::tiny_store::TinyStoreAccess {
  public:
   virtual ~AppHandle() = default;
   // Sends an event with its JSON payload to every window of the page.
@@ -35,10 +36,6 @@ class AppHandle : public std::enable_shared_from_this<AppHandle> {
   virtual void exit(int code) = 0;
   // The application's package version text (semantic version).
   virtual std::string package_version() const = 0;
-  // The key-value store "data": a copy of the value under a one-letter key.
-  virtual std::optional<json::value> tiny_store_get(std::string_view key) = 0;
-  // Sets the value and saves the file; a failed save keeps the value in memory.
-  virtual prelude::Result<void> tiny_store_set(std::string_view key, json::value value) = 0;
 };
 
 // Runs work on the thread that runs the shell's event loop.

@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include "app/context/context.hpp"
 #include "app_log/log.hpp"
 
 namespace tessaron::prelude {
@@ -18,15 +19,15 @@ namespace asio = boost::asio;
 // Set by the build: the project's source folder followed by '/'.
 constexpr std::string_view kSourcePrefix = TESSARON_SOURCE_PREFIX;
 
+std::atomic<FatalStateHook> fatal_state_hook{nullptr};
+
 void enter_fatal_state() noexcept {
-  try {
-    app::context::mark_fatal_error();  // creates the context on first use
-  } catch (...) {
-    // Out of memory creating the context: the caller is stopped all the same.
-  }
+  if (auto hook = fatal_state_hook.load()) hook();
 }
 
 }  // namespace
+
+void set_fatal_state_hook(FatalStateHook hook) noexcept { fatal_state_hook.store(hook); }
 
 std::string format_location(std::string_view file, std::uint_least32_t line, std::uint_least32_t column) {
   if (file.starts_with(kSourcePrefix)) {

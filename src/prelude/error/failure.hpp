@@ -7,8 +7,9 @@
 //
 // The fatal helpers unwrap_or_fatal, unwrap_optional_or_fatal and expect_or_fatal: for
 // failures the program cannot work without. On success they hand the value back and log
-// nothing; on failure they log at error level, mark the fatal state in the application
-// context (the front end then shows its fatal-error view) and stop the caller for good:
+// nothing; on failure they log at error level, mark the fatal state through the hook
+// the program installs at start (the front end then shows its fatal-error view) and stop
+// the caller for good:
 // the code after the call never runs and the program does not exit. Two forms:
 //
 //   In a task (an asio::awaitable coroutine), the usual case:
@@ -40,6 +41,11 @@
 namespace tessaron::prelude {
 
 inline constexpr std::string_view kErrorTarget = "tessaron::prelude::error";
+
+// Marks the program's fatal state; set once at start, before any task runs. Without
+// one, a fatal failure only logs and stops its caller.
+using FatalStateHook = void (*)() noexcept;
+void set_fatal_state_hook(FatalStateHook hook) noexcept;
 
 // "file:line:column", the file relative to the project's source folder when it lies in it.
 std::string format_location(std::string_view file, std::uint_least32_t line, std::uint_least32_t column);

@@ -3,7 +3,7 @@
 #include <boost/asio/co_spawn.hpp>
 
 #include "app_log/log.hpp"
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/frame_splitter.hpp"
@@ -58,7 +58,7 @@ boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
     if (read.status == IoStatus::TimedOut) continue;
     if (read.status == IoStatus::Failed) {
       app_log::info(kTarget, "Break serial device thread ({}): {}", read.error,
-                    command::debug_form(std::optional<std::string>(state.channel->name())));
+                    prelude::debug_form(std::optional<std::string>(state.channel->name())));
       break;
     }
     auto split = splitter.feed(std::span(buffer).first(read.count));

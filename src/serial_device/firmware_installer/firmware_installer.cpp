@@ -4,7 +4,7 @@
 
 #include "app/context/context.hpp"
 #include "app_log/log.hpp"
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/port_listing.hpp"
 #include "serial_device/firmware_installer/flash_tool_process.hpp"
@@ -88,7 +88,7 @@ std::optional<std::string> firmware_image_path(SerialDeviceKind kind) {
 
 std::string debug_form(const FirmwareInstallerTarget& target) {
   return fmt::format("FirmwareInstallerTarget {{ kind: {}, id: {} }}", communicator::debug_form(target.kind),
-                     command::debug_form(target.id));
+                     prelude::debug_form(target.id));
 }
 
 std::optional<std::uint8_t> parse_progress_line(const std::string& line) {

@@ -20,6 +20,7 @@ class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test_support::install_logger_once();
+    app::context::install_fatal_state_hook();
     prelude::start_runtime();
   }
 

@@ -32,6 +32,9 @@ std::string normalized(const std::string& line) {
 
 std::string location(int line) { return fmt::format("{}:{}:C", kThisFile, line); }
 
+// The program installs the hook that marks the application context at start; so do these tests.
+const bool kFatalStateHookInstalled = (app::context::install_fatal_state_hook(), true);
+
 bool fatal_flag() { return app::context::app_context()->read()->is_fatal_error; }
 
 class FailureHelpers : public ::testing::Test {

@@ -24,6 +24,9 @@ namespace {
 
 namespace asio = boost::asio;
 
+// The program installs the hook that marks the application context at start; so do these tests.
+const bool kFatalStateHookInstalled = (app::context::install_fatal_state_hook(), true);
+
 bool fatal_flag() { return app::context::app_context()->read()->is_fatal_error; }
 
 size_t count_of(const std::vector<std::string>& lines, std::string_view text) {

@@ -44,14 +44,16 @@ void main_glove_packets(const Fennick2Device& glove, const config_entity::v27::V
   }
 }
 
-// Starts the device's product-protocol sender and answers its line in "/TN/HC/Device";
+// Starts the device's product-protocol sender (while a client is registered) and answers its line in "/TN/HC/Device";
 // none for a family without outputs.
 std::optional<HcDeviceInfo> spawn_device_output(const Device& device, const std::optional<std::string>& main_id) {
   const auto* glove = std::get_if<Fennick2Device>(&device);
   if (!glove) return std::nullopt;
   const auto& id = glove->parts.device_id;
-  auto snapshot = fennick2::build_fennick2_hc_snapshot(id, *glove->parts.context);
-  prelude::spawn(fennick2::fennick2_hc_send_task(std::move(snapshot)));
+  // With no client registered the sender would copy the hands for nobody.
+  if (!protocol::hc::hc_clients().read()->clients.empty()) {
+    prelude::spawn(fennick2::fennick2_hc_send_task(fennick2::build_fennick2_hc_snapshot(id, *glove->parts.context)));
+  }
   return fennick2::build_fennick2_hc_device_info(id, main_id, *glove->parts.context);
 }
 

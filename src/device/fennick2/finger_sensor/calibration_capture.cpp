@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app_log/log.hpp"
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 
 namespace tessaron::device::fennick2::finger_sensor {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::size_t kFingerCount = 5;
 constexpr float kFar = 5000.0f;
 
 std::string list_form(const Pose& values) {
-  return command::debug_form(std::vector<float>(values.begin(), values.end()));
+  return prelude::debug_form(std::vector<float>(values.begin(), values.end()));
 }
 
 void capture(Pose& pose, const FingerSensorFrame& frame, std::string_view name) {

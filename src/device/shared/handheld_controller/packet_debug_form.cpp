@@ -9,7 +9,7 @@
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
 
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 
 // The records' fields in declaration order, with the name each record is shown under.
 #define TESSARON_DEBUG_RECORD(T, ...)      \
@@ -73,7 +73,7 @@ std::string fields_form(std::string_view name, const R& record) {
 
 template <std::size_t N>
 std::string form(const std::array<std::uint8_t, N>& bytes) {
-  return command::debug_form(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  return prelude::debug_form(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 std::string form(const RawFingerSensorValue20& v) { return "RawFingerSensorValue20(" + form(v.bytes) + ")"; }
@@ -85,9 +85,9 @@ std::string form(const T& value) {
   if constexpr (requires(const T* t) { record_name(t); }) {
     return fields_form(record_name(static_cast<const T*>(nullptr)), value);
   } else if constexpr (std::is_same_v<T, std::uint16_t>) {
-    return command::debug_form(std::uint32_t{value});
+    return prelude::debug_form(std::uint32_t{value});
   } else {
-    using command::debug_form;
+    using prelude::debug_form;
     return debug_form(value);
   }
 }

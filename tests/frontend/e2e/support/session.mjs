@@ -215,8 +215,8 @@ const LOST_CONNECTION = /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RES
 
 // Console errors (a content-security-policy violation is one) and script errors fail the walk,
 // apart from lost connections once the walk has set `page.programEnds`; every command the page
-// sends is kept in `calls` as {cmd, args}.
-async function openPage(browser, program, failures) {
+// sends is kept in `calls` as {cmd, args}. `init` runs in the page before its own script.
+async function openPage(browser, program, failures, { init } = {}) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
   openPages.push(page);
   page.setDefaultTimeout(TIMEOUT);
@@ -232,6 +232,7 @@ async function openPage(browser, program, failures) {
   await page.addInitScript((key) => {
     window.__TESSARON_BRIDGE__ = { key, label: "main" };
   }, program.bridge.key);
+  if (init) await page.addInitScript(init);
   await page.goto(program.bridge.url);
   // Visible only after the core's first "app-state".
   await page.waitForSelector(".window > *");
@@ -298,7 +299,8 @@ export async function walk(body) {
       await program.connect();
       return program;
     },
-    open: (program) => openPage(browser, program, failures),
+    // The page of the program; `init` (a function) runs in it before the page's own script.
+    open: (program, options) => openPage(browser, program, failures, options),
     // A simulated dongle plugged into the program; `args` are more simulator options, e.g.
     // ["--hands", "left"]. It is unplugged at the end of the walk unless the walk does it.
     async plug(program, { serial = "SIM-WALK-1", args = [] } = {}) {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "app_log/log.hpp"
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 
 namespace tessaron::device::shared::handheld_controller::version {
 namespace {
@@ -39,8 +39,8 @@ void apply_device_version_set(const DeviceVersionSet& set, const std::string& de
                        previous_right != right.version;
   if (!changed) return;
   app_log::info(kTarget, "Firmware Version [{}] | {}",
-                fmt::format("dongle: {}, left: {}, right: {}", command::debug_form(dongle.version),
-                            command::debug_form(left.version), command::debug_form(right.version)),
+                fmt::format("dongle: {}, left: {}, right: {}", prelude::debug_form(dongle.version),
+                            prelude::debug_form(left.version), prelude::debug_form(right.version)),
                 device_id);
 }
 

@@ -6,11 +6,11 @@
 
 #include "app/config/config_store.hpp"
 
-namespace tessaron::main {
+namespace tessaron::app::config {
 
 // Never fails: what cannot be read is logged and leaves the store as it was; what
 // cannot be loaded is logged and puts the defaults in its place. The dirty flag is
 // left alone, so nothing is written back until the configuration changes.
-void load_app_config(const std::filesystem::path& config_path, app::config::AppConfigStore& store);
+void load_app_config(const std::filesystem::path& config_path, AppConfigStore& store);
 
-}  // namespace tessaron::main
+}  // namespace tessaron::app::config

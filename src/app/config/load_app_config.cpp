@@ -1,4 +1,4 @@
-#include "main/load_app_config.hpp"
+#include "app/config/load_app_config.hpp"
 
 #include <cstdint>
 
@@ -6,23 +6,24 @@
 #include "app_log/log.hpp"
 #include "config_entity/history/pre_migration_copy.hpp"
 #include "config_entity/load_config.hpp"
+#include "config_entity/v27/app_config.hpp"
 #include "prelude/error/failure.hpp"
 
-namespace tessaron::main {
+namespace tessaron::app::config {
 namespace {
 
-constexpr std::uint32_t kCurrentVersion = 27;
+constexpr std::uint32_t kCurrentVersion = config_entity::v27::CONFIG_VERSION;
 constexpr const char* kTarget = "tessaron::app::config";
 
-prelude::Result<app::config::ConfigFile> read_usable_file(const std::filesystem::path& config_path) {
-  auto file = app::config::read_config_file(config_path);
+prelude::Result<ConfigFile> read_usable_file(const std::filesystem::path& config_path) {
+  auto file = read_config_file(config_path);
   if (!file.ok() || file.value().version <= kCurrentVersion) return file;
-  return app::config::read_config_file(config_path, kCurrentVersion);
+  return read_config_file(config_path, kCurrentVersion);
 }
 
 }  // namespace
 
-void load_app_config(const std::filesystem::path& config_path, app::config::AppConfigStore& store) {
+void load_app_config(const std::filesystem::path& config_path, AppConfigStore& store) {
   auto file = prelude::warn_on_error(read_usable_file(config_path));
   if (!file) return;
   const auto& [version, body] = *file;
@@ -40,4 +41,4 @@ void load_app_config(const std::filesystem::path& config_path, app::config::AppC
   store.replace(std::move(loaded).value());
 }
 
-}  // namespace tessaron::main
+}  // namespace tessaron::app::config

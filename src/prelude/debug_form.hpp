@@ -1,17 +1,29 @@
 #pragma once
-// The debug form of argument values in entry lines: text quoted and escaped,
-// floats in their shortest round-trip form, optionals as None / Some(..),
-// lists in square brackets, enumerations by variant name.
+// The debug form of values in entry lines and error texts: text quoted and escaped,
+// floats in their shortest round-trip form, optionals as None / Some(..), lists in
+// square brackets. Types of the layers above give their own form either by a
+// `debug_form` overload in their namespace or by specialising `DebugForm` (the
+// configuration's enumerations do, in config_entity/debug_form.hpp).
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "config_entity/vocabulary.hpp"
+namespace tessaron::prelude {
 
-namespace tessaron::command {
+// Specialise with `static std::string of(const T&)`.
+template <class T>
+struct DebugForm {};
 
+template <class T>
+concept HasDebugForm = requires(const T& value) {
+  { DebugForm<T>::of(value) } -> std::convertible_to<std::string>;
+};
+
+// In double quotes, with quotes, backslashes and control characters escaped
+// ("a\"b", "\n", "\u{1b}").
 std::string debug_form(std::string_view text);
 // Text as the second-generation glove's entry lines write it: plain, without quotes,
 // and without its control characters, so that a value cannot forge a log line.
@@ -25,14 +37,10 @@ inline std::string debug_form(std::int32_t value) { return debug_form(std::int64
 inline std::string debug_form(std::uint32_t value) { return debug_form(std::int64_t{value}); }
 inline std::string debug_form(std::uint8_t value) { return debug_form(std::int64_t{value}); }
 
-template <config_entity::PlainEnum E>
-std::string debug_form(E value) {
-  return std::string(config_entity::variant_name(value));
+template <HasDebugForm T>
+std::string debug_form(const T& value) {
+  return DebugForm<T>::of(value);
 }
-
-// A variant with data shows it in parentheses: Name("Mine"), Process("game.exe").
-template <config_entity::TaggedEnum E>
-std::string debug_form(const E& value);
 
 template <class T>
 std::string debug_form(const std::optional<T>& value) {
@@ -49,18 +57,4 @@ std::string debug_form(const std::vector<T>& values) {
   return out + "]";
 }
 
-template <config_entity::TaggedEnum E>
-std::string debug_form(const E& value) {
-  return std::visit(
-      [&](const auto& alternative) {
-        std::string name(config_entity::variant_name(value));
-        if constexpr (config_entity::PayloadVariant<std::remove_cvref_t<decltype(alternative)>>) {
-          return name + "(" + debug_form(alternative.value) + ")";
-        } else {
-          return name;
-        }
-      },
-      value.value);
-}
-
-}  // namespace tessaron::command
+}  // namespace tessaron::prelude

@@ -1,17 +1,38 @@
-#include "command/core/debug_form.hpp"
+#include "prelude/debug_form.hpp"
 
 #include <charconv>
 #include <cmath>
 
-#include "config_entity/json_text.hpp"
+#include <fmt/format.h>
+
 #include "prelude/utf8.hpp"
 
-namespace tessaron::command {
+namespace tessaron::prelude {
 
-// Entry lines quote text as the configuration's read errors do.
-std::string debug_form(std::string_view text) { return config_entity::quoted_for_error(text); }
+std::string debug_form(std::string_view text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += fmt::format("\\u{{{:x}}}", c);
+        } else {
+          out.push_back(ch);
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
 
-std::string plain_text_form(std::string_view text) { return prelude::strip_control_characters(text); }
+std::string plain_text_form(std::string_view text) { return strip_control_characters(text); }
 
 std::string debug_form(bool value) { return value ? "true" : "false"; }
 
@@ -57,4 +78,4 @@ std::string debug_form(float value) {
   return sign + out;
 }
 
-}  // namespace tessaron::command
+}  // namespace tessaron::prelude

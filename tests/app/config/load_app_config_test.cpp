@@ -5,11 +5,11 @@
 
 #include "config_entity/history/fixture_file.hpp"
 #include "config_entity/v27/app_config_json.hpp"
-#include "main/load_app_config.hpp"
+#include "app/config/load_app_config.hpp"
 #include "support/temp_dir.hpp"
 #include "support/text_file.hpp"
 
-namespace tessaron::main {
+namespace tessaron::app::config {
 namespace {
 
 namespace v27 = config_entity::v27;
@@ -82,4 +82,4 @@ TEST_F(LoadAppConfig, OlderFileIsCopiedThenMigrated) {
 }
 
 }  // namespace
-}  // namespace tessaron::main
+}  // namespace tessaron::app::config

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Holds every quoted #include of the program against the module map.
+
+The map is docs/module-map.md: its "Modules" table gives each module folder a
+layer, and a file may include headers of its own layer or below. The other
+tables say where quoted headers are found and which module a generated header
+belongs to. Run with the project folder (default: the one above tests/); prints
+one line per fault and exits 1 when there is any.
+"""
+import os
+import re
+import sys
+
+MAP = "docs/module-map.md"
+SCANNED = ("src", "config-entity", "vr-msg", "tools")
+SOURCE_SUFFIXES = (".hpp", ".cpp", ".h", ".cc", ".inc", ".ipp")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+CODE = re.compile(r"`([^`]+)`")
+
+
+def table_rows(text, heading):
+    """The cells of each body row of the first table under `## heading`."""
+    rows, inside, in_table = [], False, False
+    for line in text.splitlines():
+        if line.startswith("## "):
+            if inside:
+                break
+            inside = line[3:].strip() == heading
+            continue
+        if not inside:
+            continue
+        if line.startswith("|"):
+            cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+            if in_table and not set("".join(cells)) <= set("-: "):
+                rows.append(cells)
+            in_table = True
+        elif in_table:
+            break
+    if not rows:
+        raise ValueError(f"{MAP}: no table under '## {heading}'")
+    return rows
+
+
+class ModuleMap:
+    def __init__(self, text):
+        self.layers = {}
+        for cells in table_rows(text, "Modules"):
+            for module in CODE.findall(cells[1]):
+                self.layers[module.rstrip("/")] = int(cells[0])
+        self.roots = [CODE.findall(cells[0])[0].rstrip("/") for cells in table_rows(text, "Header roots")]
+        self.generated = {CODE.findall(c[0])[0]: CODE.findall(c[1])[0] for c in table_rows(text, "Generated headers")}
+
+    def module_of(self, path):
+        """The longest module folder holding `path` (relative to the project), or None."""
+        best = None
+        for module in self.layers:
+            if path == module or path.startswith(module + "/"):
+                if best is None or len(module) > len(best):
+                    best = module
+        return best
+
+
+def resolve(project, including_dir, header, module_map):
+    """The project-relative path of a quoted header, or None when it is nowhere."""
+    for base in [including_dir] + module_map.roots:
+        candidate = os.path.normpath(os.path.join(base, header))
+        if os.path.isfile(os.path.join(project, candidate)):
+            return candidate
+    return None
+
+
+def source_files(project):
+    for top in SCANNED:
+        for folder, dirs, files in os.walk(os.path.join(project, top)):
+            dirs[:] = sorted(d for d in dirs if d != "node_modules")
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, name), project)
+
+
+def faults(project):
+    with open(os.path.join(project, MAP), encoding="utf-8") as f:
+        module_map = ModuleMap(f.read())
+    found = []
+    for path in source_files(project):
+        source = module_map.module_of(path)
+        if source is None:
+            found.append(f"{path}: the file's folder is not on the module map ({MAP})")
+            continue
+        with open(os.path.join(project, path), encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            header = match.group(1)
+            where = f'{path}:{number}: #include "{header}"'
+            target_path = resolve(project, os.path.dirname(path), header, module_map)
+            target = module_map.module_of(target_path) if target_path else module_map.generated.get(header)
+            if target is None:
+                found.append(f"{where}: the header is on no module of the map")
+            elif module_map.layers[target] > module_map.layers[source]:
+                found.append(f"{where}: {source} (layer {module_map.layers[source]}) -> "
+                             f"{target} (layer {module_map.layers[target]}) points up")
+    return found
+
+
+def main():
+    project = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    found = faults(os.path.abspath(project))
+    for fault in found:
+        print(fault)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

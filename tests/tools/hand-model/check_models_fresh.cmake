@@ -1,0 +1,12 @@
+# Generates the hand models into OUTPUT and compares each with the COMMITTED one.
+file(REMOVE_RECURSE ${OUTPUT})
+execute_process(COMMAND ${NODE} ${GENERATOR} ${OUTPUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the hand-model generator failed (${status})")
+endif()
+foreach(model Hand_L.glb Hand_R.glb)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT}/${model} ${COMMITTED}/${model} RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${COMMITTED}/${model} is stale: run `node tools/hand-model/generate.mjs` and commit it")
+  endif()
+endforeach()
