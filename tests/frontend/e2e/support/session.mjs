@@ -21,6 +21,26 @@ export const INSTALLED = { "data/data": JSON.stringify({ a: "", e: 999999 }, nul
 
 export const sourceDir = new URL("../../../../", import.meta.url).pathname;
 
+// The saved configuration of a program whose glove tutorial is done (or was left), so that it
+// does not open over the screens a walk is about: the defaults as the program writes them,
+// made once per walk by a program of its own, with the tutorial marker cleared.
+let tutorialDoneConfig = null;
+async function configWithTutorialDone(binary, home) {
+  if (tutorialDoneConfig) return tutorialDoneConfig;
+  const program = new Program(binary, home, { files: INSTALLED });
+  try {
+    await program.connect();
+    await program.invoke("config_set_is_vrc_osc_enabled", { isEnabled: false });
+    const body = await program.savedConfig("the defaults", () => true);
+    const text = program.dataFile("config");
+    body.fennick2.tutorial_phase = null;
+    tutorialDoneConfig = `${text.slice(0, text.indexOf("\n"))}\n${JSON.stringify(body)}`;
+  } finally {
+    await program.stop();
+  }
+  return tutorialDoneConfig;
+}
+
 export async function waitFor(what, probe, timeout = TIMEOUT) {
   const deadline = Date.now() + timeout;
   for (;;) {
@@ -113,6 +133,59 @@ class Dongle {
   }
 }
 
+// The companion VR driver's double (support/vr-driver.py): it names the gloves' device
+// indices, answers tracker requests and prints each request of the program as a JSON line
+// {"kind": ..., ...}, the first being {"kind": "ready"} once it is connected.
+class VrDriver {
+  constructor(program) {
+    this.process = spawn("/usr/bin/python3", [join(dirname(new URL(import.meta.url).pathname), "vr-driver.py"), join(program.home, "run")], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    this.exited = new Promise((resolve) => this.process.on("exit", resolve));
+    this.seen = [];
+    this.waiting = new Set();
+    let buffer = "";
+    this.process.stdout.on("data", (chunk) => {
+      buffer += chunk;
+      for (let i; (i = buffer.indexOf("\n")) >= 0; buffer = buffer.slice(i + 1)) {
+        this.seen.push(buffer.slice(0, i));
+        for (const check of this.waiting) check();
+      }
+    });
+  }
+
+  // The first request of that kind the driver got (since the start) that satisfies the check.
+  waitRequest(kind, check = () => true) {
+    const find = () => this.requests(kind).find(check);
+    return new Promise((resolve, reject) => {
+      const look = () => {
+        const found = find();
+        if (found === undefined) return;
+        this.waiting.delete(look);
+        clearTimeout(timer);
+        resolve(found);
+      };
+      const timer = setTimeout(() => {
+        this.waiting.delete(look);
+        reject(new Error(`the VR driver got no ${kind} request as expected; its last lines:\n${this.seen.slice(-20).join("\n")}`));
+      }, TIMEOUT);
+      this.waiting.add(look);
+      look();
+    });
+  }
+
+  // The program's requests of one kind, as the driver got them.
+  requests(kind) {
+    return this.seen.map((l) => JSON.parse(l)).filter((r) => r.kind === kind);
+  }
+
+  async stop() {
+    if (this.process.exitCode !== null || this.process.signalCode !== null) return;
+    this.process.kill("SIGTERM");
+    await this.exited;
+  }
+}
+
 class Program {
   constructor(binary, home, { files = {}, env = {}, tools = {} }) {
     this.home = home;
@@ -184,6 +257,11 @@ class Program {
 
   log() {
     return readText(join(this.dataDir, "log", "app.log")) ?? "";
+  }
+
+  // Waits for a line of the program's log that contains the text.
+  waitLog(text) {
+    return waitFor(`the log line "${text}"`, () => this.log().includes(text));
   }
 
   toolCalls() {
@@ -291,9 +369,12 @@ export async function walk(body) {
     },
     // The program in a new home folder; `files` are written into it first, e.g.
     // {"data/config": "..."}, `env` is added to its environment and `tools` sets the exit
-    // status of fake tools, e.g. {pkexec: 126, vrpathreg: 1}.
+    // status of fake tools, e.g. {pkexec: 126, vrpathreg: 1}. Without a configuration of the
+    // walk's own, the glove tutorial is done, unless `tutorial` is true.
     async start(options = {}) {
-      const program = new Program(binary, t.tempDir(), options);
+      const files = { ...options.files };
+      if (!files["data/config"] && !options.tutorial) files["data/config"] = await configWithTutorialDone(binary, t.tempDir());
+      const program = new Program(binary, t.tempDir(), { ...options, files });
       programs.push(program);
       t.defer(() => program.stop());
       await program.connect();
@@ -308,6 +389,13 @@ export async function walk(body) {
       t.defer(() => dongle.unplug());
       await dongle.ready();
       return dongle;
+    },
+    // The companion VR driver's double on the program's sockets (see vr-driver.py).
+    async vrDriver(program) {
+      const driver = new VrDriver(program);
+      t.defer(() => driver.stop());
+      await driver.waitRequest("ready");
+      return driver;
     },
     // The page in the dark and then the light theme, as <name>-dark.png and <name>-light.png;
     // the theme preference is left at "System".
