@@ -39,6 +39,8 @@ await walk(async (t) => {
     const candidates = dialog.getByRole("button", { name: /^Model Selection \d+$/ });
     await candidates.first().waitFor({ timeout: 120000 });
     assert.equal(await candidates.count(), 3);
+    // Each candidate's pose is drawn in 3D, the one hand alone.
+    for (let i = 0; i < 3; i++) await candidates.nth(i).locator(".view[data-drawn=true] canvas").waitFor();
     if (isLeft) await t.shots(page, program, "calibration-model-selection");
     const pick = candidates.nth(isLeft ? 1 : 2);
     chosen[isLeft ? "left" : "right"] = Number((await pick.getAttribute("aria-label")).split(" ").pop());
