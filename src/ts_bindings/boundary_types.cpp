@@ -81,7 +81,7 @@ TypeIdentity identity_of(std::string_view table_name) {
 
 const DescribedType* find_described_type(std::string_view table_name) {
   for (const auto& type : kDescribedTypes) {
-    if (table_name_matches(table_name, type.full_name())) return &type;
+    if (command::table_name_matches(table_name, type.full_name())) return &type;
   }
   return nullptr;
 }
@@ -129,14 +129,14 @@ NamedType build_definition(TypeRegistry& registry, const PayloadType& type, cons
   for_each_item(type.members, [&](std::string_view item) {
     if (type.form == Form::Struct) {
       auto colon = item.find(':');
-      named.fields.push_back({trim(item.substr(0, colon)), describe(registry, parse_type(item.substr(colon + 1)))});
+      named.fields.push_back({trim(item.substr(0, colon)), describe(registry, command::parse_type(item.substr(colon + 1)))});
     } else if (type.form == Form::Tuple) {
-      named.fields.push_back({{}, describe(registry, parse_type(item))});
+      named.fields.push_back({{}, describe(registry, command::parse_type(item))});
     } else {
       auto open = item.find('(');
       VariantDescription variant{item.substr(0, open), {}};
       if (open != std::string_view::npos) {
-        variant.fields.push_back(describe(registry, parse_type(item.substr(open + 1, item.size() - open - 2))));
+        variant.fields.push_back(describe(registry, command::parse_type(item.substr(open + 1, item.size() - open - 2))));
       }
       named.variants.push_back(std::move(variant));
     }

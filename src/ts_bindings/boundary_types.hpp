@@ -4,10 +4,12 @@
 // registered at its first use.
 #include <string_view>
 
-#include "ts_bindings/command_table.hpp"
+#include "command/core/command_table.hpp"
 #include "ts_bindings/type_description.hpp"
 
 namespace tessaron::ts_bindings {
+
+using command::TypeExpr;
 
 // Describes a type of the table, registering the named types it uses.
 TypeDescription describe(TypeRegistry& registry, const TypeExpr& type);

@@ -1,19 +1,19 @@
 #include "ts_bindings/command_signatures.hpp"
 
 #include "ts_bindings/boundary_types.hpp"
-#include "ts_bindings/command_table.hpp"
+#include "command/core/command_table.hpp"
 
 namespace tessaron::ts_bindings {
 
 std::vector<CommandSignature> collect_command_signatures(TypeRegistry& registry) {
-  auto table = command_table();
+  auto table = command::command_table();
   std::vector<CommandSignature> signatures;
   signatures.reserve(table.size());
-  for (const CommandSpec& spec : table) {
+  for (const command::CommandSpec& spec : table) {
     CommandSignature signature;
     signature.name = spec.name;
-    signature.is_async = spec.call == CallKind::Async;
-    for (const Param& param : spec.params) {
+    signature.is_async = spec.call == command::CallKind::Async;
+    for (const command::Param& param : spec.params) {
       if (!param.is_handle) signature.args.emplace_back(param.name, describe(registry, param.type));
     }
     if (spec.fallible) {

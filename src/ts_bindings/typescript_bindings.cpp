@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "ts_bindings/command_table.hpp"
+#include "command/core/command_table.hpp"
 
 namespace tessaron::ts_bindings {
 namespace {
@@ -101,7 +101,7 @@ std::string render_typescript(const std::vector<CommandSignature>& signatures, c
   for (const auto& signature : signatures) {
     std::string params, keys;
     for (const auto& [name, type] : signature.args) {
-      std::string key = camel_case_key(name);
+      std::string key = command::camel_case_key(name);
       params += fmt::format("{}{}: {}", params.empty() ? "" : ", ", key, ts_type(type, names));
       keys += fmt::format("{}{}", keys.empty() ? "" : ", ", key);
     }
@@ -110,7 +110,7 @@ std::string render_typescript(const std::vector<CommandSignature>& signatures, c
     std::string note = signature.result.kind == CommandResult::Kind::Fallible ? " Rejects with null on failure." : "";
     commands += fmt::format("    /** `{}` ({}).{} */\n", signature.name, signature.is_async ? "async" : "sync", note);
     commands += fmt::format("    {}: ({}): Promise<{}> =>\n      invoke<{}>(\"{}\", {{{}}}),\n",
-                            camel_case_key(signature.name), params, result, result, signature.name,
+                            command::camel_case_key(signature.name), params, result, result, signature.name,
                             keys.empty() ? "" : " " + keys + " ");
   }
 

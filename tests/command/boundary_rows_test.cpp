@@ -10,7 +10,7 @@
 
 #include "command/core/binding.hpp"
 #include "ts_bindings/boundary_type_list.hpp"
-#include "ts_bindings/command_table.hpp"
+#include "command/core/command_table.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -88,7 +88,7 @@ std::string round_trip(bool as_result) {
   return "";
 }
 
-Resolution resolve(const ts_bindings::TypeExpr& type, bool as_result) {
+Resolution resolve(const TypeExpr& type, bool as_result) {
   Resolution out;
   mp::mp_for_each<mp::mp_transform<mp::mp_identity, Candidates>>([&](auto candidate) {
     using T = typename decltype(candidate)::type;
@@ -100,16 +100,16 @@ Resolution resolve(const ts_bindings::TypeExpr& type, bool as_result) {
 }
 
 TEST(BoundaryRows, EveryArgumentAndResultTypeIsReadAndWritten) {
-  const auto table = ts_bindings::command_table();
+  const auto table = command_table();
   ASSERT_EQ(table.size(), 155u);
-  for (const ts_bindings::CommandSpec& row : table) {
-    auto check = [&](const ts_bindings::TypeExpr& type, std::string_view what, bool as_result) {
+  for (const CommandSpec& row : table) {
+    auto check = [&](const TypeExpr& type, std::string_view what, bool as_result) {
       const Resolution resolution = resolve(type, as_result);
       EXPECT_EQ(resolution.matches, 1) << row.name << ": " << what << " has " << resolution.matches
                                        << " C++ types, so no reader or writer";
       EXPECT_EQ(resolution.problem, "") << row.name << ": " << what;
     };
-    for (const ts_bindings::Param& param : row.params) {
+    for (const Param& param : row.params) {
       if (!param.is_handle) check(param.type, param.name, false);
     }
     if (row.has_result) check(row.result, "the result", true);
@@ -119,10 +119,10 @@ TEST(BoundaryRows, EveryArgumentAndResultTypeIsReadAndWritten) {
 // The walk fails for a table type that has no C++ type, and for one whose
 // C++ type has no answer writer.
 TEST(BoundaryRows, UnknownTypesAndUnwritableResultsAreFound) {
-  EXPECT_EQ(resolve(ts_bindings::parse_type("fennick::Nothing"), false).matches, 0);
-  EXPECT_EQ(resolve(ts_bindings::parse_type("CalibrationPhase"), false).matches, 3);  // the families share it
-  EXPECT_EQ(resolve(ts_bindings::parse_type("list verlane::CalibrationPhase"), false).matches, 1);
-  EXPECT_EQ(resolve(ts_bindings::parse_type("u32"), true).problem, "no answer writer");
+  EXPECT_EQ(resolve(parse_type("fennick::Nothing"), false).matches, 0);
+  EXPECT_EQ(resolve(parse_type("CalibrationPhase"), false).matches, 3);  // the families share it
+  EXPECT_EQ(resolve(parse_type("list verlane::CalibrationPhase"), false).matches, 1);
+  EXPECT_EQ(resolve(parse_type("u32"), true).problem, "no answer writer");
 }
 
 }  // namespace

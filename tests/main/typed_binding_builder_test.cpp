@@ -4,7 +4,7 @@
 
 #include "config_entity/type_description.hpp"
 #include "config_entity/v27/app_config.hpp"
-#include "ts_bindings/command_table.hpp"
+#include "command/core/command_table.hpp"
 
 namespace tessaron::main {
 namespace {
@@ -29,7 +29,7 @@ class TypedBindings : public ::testing::Test {
 };
 
 TEST_F(TypedBindings, HoldsOneSignaturePerCommandInTableOrder) {
-  const auto table = ts_bindings::command_table();
+  const auto table = command::command_table();
   const auto& signatures = builder.signatures();
   ASSERT_EQ(signatures.size(), 155u);
   std::vector<std::string_view> sync;

@@ -26,11 +26,11 @@ void write_entry_line(const CommandSpec& spec, const std::vector<std::string>& v
     line += app_log::cut_logged_value(values[i]);
   }
   line += ')';
-  app_log::write(app_log::Level::Info, ts_bindings::log_target(spec.module), line);
+  app_log::write(app_log::Level::Info, log_target(spec.module), line);
 }
 
 const CommandSpec& spec_of(std::string_view name) {
-  const CommandSpec* spec = ts_bindings::find_command(name);
+  const CommandSpec* spec = find_command(name);
   if (spec == nullptr) binding_mismatch(name);
   return *spec;
 }

@@ -19,17 +19,14 @@
 #include "command/core/answer_json.hpp"
 #include "command/core/arg_reader.hpp"
 #include "command/core/command_call.hpp"
+#include "command/core/command_table.hpp"
 #include "config_entity/debug_form.hpp"
 #include "config_entity/type_description.hpp"
 #include "prelude/fatal_stop.hpp"
-#include "ts_bindings/command_table.hpp"
 
 namespace tessaron::command {
 
 namespace asio = boost::asio;
-using ts_bindings::CommandSpec;
-using ts_bindings::Param;
-using ts_bindings::TypeExpr;
 using prelude::debug_form;
 using prelude::plain_text_form;
 
@@ -64,7 +61,7 @@ struct TypeMatch {
     else if constexpr (std::is_same_v<T, std::string>) return t.kind == K::String;
     else if constexpr (std::is_same_v<T, std::uint16_t>) return t.kind == K::U16;
     else if constexpr (DescribedType<T>) {
-      return t.kind == K::Named && ts_bindings::table_name_matches(t.name, config_entity::qualified_type_name<T>());
+      return t.kind == K::Named && table_name_matches(t.name, config_entity::qualified_type_name<T>());
     } else return false;
   }
 };
@@ -177,7 +174,7 @@ void log_entry(const CommandSpec& spec, const std::tuple<Stored<A>...>& values, 
       forms.push_back(debug_form("[REDACTED]"));
     } else if constexpr (std::is_same_v<Stored<Arg>, std::string>) {
       // The glove's commands show their texts plainly: "fennick2_set_name (id: X, name: Y)".
-      const bool plain = spec.module == ts_bindings::CommandModule::Fennick2;
+      const bool plain = spec.module == CommandModule::Fennick2;
       forms.push_back(plain ? plain_text_form(std::get<N>(values)) : debug_form(std::get<N>(values)));
     } else {
       forms.push_back(debug_form(std::get<N>(values)));
@@ -281,7 +278,7 @@ asio::awaitable<void> run_async_wrapper(const CommandSpec& spec, asio::awaitable
 
 // The command's row, when the body fits it: call kind, parameters and result.
 template <class R, class... A>
-const CommandSpec& checked_spec(std::string_view name, ts_bindings::CallKind call) {
+const CommandSpec& checked_spec(std::string_view name, CallKind call) {
   const CommandSpec& spec = spec_of(name);
   if (spec.call != call || !params_match<A...>(spec) || !result_matches<R>(spec)) binding_mismatch(name);
   return spec;
@@ -293,7 +290,7 @@ const CommandSpec& checked_spec(std::string_view name, ts_bindings::CallKind cal
 // program fault and ends the process when the binding is made.
 template <class R, class... A>
 Binding bind_sync(std::string_view name, R (*body)(A...)) {
-  const CommandSpec& spec = detail::checked_spec<R, A...>(name, ts_bindings::CallKind::Sync);
+  const CommandSpec& spec = detail::checked_spec<R, A...>(name, CallKind::Sync);
   Binding binding;
   binding.spec = &spec;
   binding.run_sync = [&spec, body](CommandCall call) { detail::run_sync_wrapper(spec, body, std::move(call)); };
@@ -303,7 +300,7 @@ Binding bind_sync(std::string_view name, R (*body)(A...)) {
 // An asynchronous command: asio::awaitable<R> body(A...), run as a task.
 template <class R, class... A>
 Binding bind_async(std::string_view name, asio::awaitable<R> (*body)(A...)) {
-  const CommandSpec& spec = detail::checked_spec<R, A...>(name, ts_bindings::CallKind::Async);
+  const CommandSpec& spec = detail::checked_spec<R, A...>(name, CallKind::Async);
   Binding binding;
   binding.spec = &spec;
   binding.run_async = [&spec, body](CommandCall call) {

@@ -18,7 +18,7 @@ bool Dispatcher::handle_invoke(CommandCall& call) {
   auto it = bindings_.find(call.name);
   if (it == bindings_.end()) return false;
   const Binding& binding = it->second;
-  if (binding.spec->call == ts_bindings::CallKind::Sync) {
+  if (binding.spec->call == CallKind::Sync) {
     main_thread_.post([run = binding.run_sync, call = std::move(call)]() mutable { run(std::move(call)); });
   } else {
     prelude::spawn(binding.run_async(std::move(call)));

@@ -1,10 +1,10 @@
-#include "ts_bindings/command_table.hpp"
+#include "command/core/command_table.hpp"
 
 #include <array>
 #include <stdexcept>
 #include <unordered_map>
 
-namespace tessaron::ts_bindings {
+namespace tessaron::command {
 namespace {
 
 using enum CallKind;
@@ -312,4 +312,4 @@ TypeExpr parse_type(std::string_view text) {
   return TypeExpr{TypeExpr::Kind::Named, text, {}};
 }
 
-}  // namespace tessaron::ts_bindings
+}  // namespace tessaron::command

@@ -1,10 +1,10 @@
-#include "ts_bindings/command_table.hpp"
+#include "command/core/command_table.hpp"
 
 #include <set>
 
 #include <gtest/gtest.h>
 
-namespace tessaron::ts_bindings {
+namespace tessaron::command {
 namespace {
 
 TEST(CommandTable, CountsOfCallKindsResultsAndEntryLines) {
@@ -86,4 +86,4 @@ TEST(ParseType, NestingAndErrors) {
 }
 
 }  // namespace
-}  // namespace tessaron::ts_bindings
+}  // namespace tessaron::command

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessaron::ts_bindings {
+namespace tessaron::command {
 
 enum class CallKind { Sync, Async };
 
@@ -62,4 +62,4 @@ bool table_name_matches(std::string_view table_name, std::string_view full_name)
 // "list f32", "u8"). Throws std::invalid_argument on a malformed text.
 TypeExpr parse_type(std::string_view text);
 
-}  // namespace tessaron::ts_bindings
+}  // namespace tessaron::command
