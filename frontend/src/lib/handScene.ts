@@ -140,6 +140,9 @@ export class LiveHandScene {
       model.traverse((o) => (o as Mesh).geometry?.dispose());
     }
     this.renderer.dispose();
+    // Free the context now rather than at garbage collection: the page may hold only a few,
+    // and the oldest is taken away when a new one would be one too many.
+    this.renderer.forceContextLoss();
   }
 }
 

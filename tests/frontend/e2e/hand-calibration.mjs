@@ -66,6 +66,10 @@ await walk(async (t) => {
   assert.equal(saved.fennick2.shared.quick_calibration, true);
   await dialog.getByRole("button", { name: "Exit" }).click();
   await dialog.waitFor({ state: "detached" });
+  // After the run's many drawings, each with a WebGL context of its own, the Hand tab's hands
+  // are still drawn in 3D.
+  await page.locator(".view[data-drawn=true] canvas").waitFor();
+  assert.equal(await page.locator(".flat").count(), 0);
 
   // A glove that goes away before its model is chosen is skipped: its selection is cancelled.
   // (Leaving the scoring wait with "Cancel" takes the same road; the unit tests time it.)

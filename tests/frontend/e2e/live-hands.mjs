@@ -1,6 +1,7 @@
 // The glove's live hands in 3D against the real program and the dongle simulator: each hand
 // follows its glove's simulated pose (the other hand's half of the view stays as it was), a
-// hand that disconnects is drawn faded, and a page without WebGL draws the flat figures.
+// hand that disconnects is drawn faded, and a page without WebGL (or that loses its context)
+// draws the flat figures.
 import assert from "node:assert/strict";
 import { INSTALLED, walk, waitFor } from "./support/session.mjs";
 
@@ -57,6 +58,10 @@ await walk(async (t) => {
   await side("Right").getByText("Not Connected").waitFor();
   await waitFor("the right hand faded", async () => !(await settledHalves(page))[1].equals(before[1]));
   await t.shots(page, program, "fennick2-live-hands-one-connected");
+
+  // A context the browser takes away leaves the flat figures.
+  await page.locator(".view canvas").evaluate((c) => c.getContext("webgl2").getExtension("WEBGL_lose_context").loseContext());
+  await waitFor("two flat hands", async () => (await page.locator(".flat svg").count()) === 2);
 
   // A page without WebGL (the program of its own: the device state has one reader): the flat
   // figures, one per hand.
