@@ -12,7 +12,10 @@ namespace tessaron::serial_device::communicator {
 namespace {
 
 constexpr std::string_view kTarget = "tessaron::serial_device::communicator";
-constexpr std::size_t kReadBufferLength = 1000;
+// A read takes at most as much as the splitter accepts at once: a backlog (a reader that
+// ran late on a loaded machine) is then taken in several reads instead of being thrown
+// away whole with the answers it holds.
+constexpr std::size_t kReadBufferLength = kMaxReadLength;
 
 }  // namespace
 

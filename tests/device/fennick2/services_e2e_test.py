@@ -88,9 +88,10 @@ class GloveServices(DeviceRoadTest):
         states.wait("Main in use again", lambda s: self.in_use(s, "Main", ("Idle", "Idle", "Idle")))
         self.assertNotIn("Failed to get a binding set", self.program.log())
 
-        section = self.saved_config("the set removed", lambda c: [s["id"] for s in c["shared"]["binding_sets"]] == ["Main"])
-        self.assertEqual(section["shared"]["external_services"][3], {"service": {"Process": "Dongle-Sim"},
-                                                                     "binding_set": None})
+        # The first saved file already has only Main: wait for the one with the service too.
+        kept = {"service": {"Process": "Dongle-Sim"}, "binding_set": None}
+        self.saved_config("the set removed and the service kept", lambda c: [
+            s["id"] for s in c["shared"]["binding_sets"]] == ["Main"] and c["shared"]["external_services"][3:] == [kept])
 
         dongle.hands("right", action="module", top=False, bottom=True)
         states.wait("A pressed by the bottom button", lambda s: self.buttons(s) == ("Pressed", "Idle", "Idle"))

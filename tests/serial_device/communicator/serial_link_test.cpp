@@ -11,6 +11,7 @@
 #include "device/shared/handheld_controller/handler/serial/serial_handler.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
+#include "serial_device/communicator/frame_splitter.hpp"
 #include "serial_device/communicator/pty_pair.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
@@ -82,6 +83,24 @@ TEST(SerialLink, DeliversPacketsInOrderAndSkipsBadFrames) {
   EXPECT_TRUE(link.handler->receive_packets().empty());
   EXPECT_TRUE(eventually([&] { return test_support::count_text(log.text(), "CRC Error : check num is 85") == 1; }));
   EXPECT_NE(log.text().find("WARN  tessaron::serial_device::communicator] CRC Error"), std::string::npos);
+}
+
+// What a reader that ran late finds waiting, far more than one read takes, arrives whole.
+TEST(SerialLink, ABacklogOfManyReadsArrivesWholeAndInOrder) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  Link link;
+  Bytes stream;
+  std::vector<hc::HandheldControllerPacket> expected;
+  for (std::uint8_t i = 0; i < 250; ++i) {
+    const Bytes frame = frame_of({0x09, 0x01, i, 0x00});
+    stream.insert(stream.end(), frame.begin(), frame.end());
+    expected.push_back(hc::packet::Ping{false, {1, i}});
+  }
+  ASSERT_GT(stream.size(), 3 * kMaxReadLength);
+  write_to(link.pty.master, stream);
+  EXPECT_EQ(link.packets(expected.size()), expected) << log.text();
+  EXPECT_EQ(test_support::count_text(log.text(), "The length of data exceeded"), 0u);
 }
 
 TEST(SerialLink, FlushWritesQueuedRequestsAsFrames) {
