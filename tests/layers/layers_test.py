@@ -22,11 +22,15 @@ class FixtureTree(unittest.TestCase):
     """A small tree of the program's shape, checked against the program's own map."""
 
     def setUp(self):
-        self.root = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.root)
-        shutil.copytree(os.path.join(HERE, "fixture"), self.root, dirs_exist_ok=True)
-        os.makedirs(os.path.join(self.root, "docs"))
-        shutil.copy(os.path.join(PROJECT, check_layers.MAP), os.path.join(self.root, check_layers.MAP))
+        self.root = self.fresh_tree()
+
+    def fresh_tree(self):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        shutil.copytree(os.path.join(HERE, "fixture"), root, dirs_exist_ok=True)
+        os.makedirs(os.path.join(root, "docs"))
+        shutil.copy(os.path.join(PROJECT, check_layers.MAP), os.path.join(root, check_layers.MAP))
+        return root
 
     def append(self, path, line):
         full = os.path.join(self.root, path)
@@ -52,7 +56,7 @@ class FixtureTree(unittest.TestCase):
         ]
         for path, line, fault in cases:
             with self.subTest(path=path):
-                self.setUp()
+                self.root = self.fresh_tree()
                 self.append(path, line)
                 self.assertEqual(check_layers.faults(self.root), [fault])
 

@@ -56,12 +56,13 @@ class VrLink(DeviceRoadTest):
         self.name_hands(driver)
         state = self.hold(dongle, states, "left", FIST)
 
+        # Four seconds, so that a late read at either end of the window counts for little.
         start = time.monotonic()
-        driver.wait("two seconds of updates", lambda: time.monotonic() - start > 2.5, timeout=10)
+        driver.wait("four seconds of updates", lambda: time.monotonic() - start > 4.5, timeout=15)
         window = [at for at, u in driver.arms("glove_hand_update", start + 0.25) if u.device_index == 1
-                  and at <= start + 2.25]
-        self.assertGreater(len(window), 2 * 40, "updates of the left hand in two seconds")
-        self.assertLess(len(window), 2 * 80)
+                  and at <= start + 4.25]
+        self.assertGreater(len(window), 4 * 40, "updates of the left hand in four seconds")
+        self.assertLess(len(window), 4 * 80)
 
         pose = selected(states.wait("a fresh state", lambda s: True))["left"]["pose"]
         self.assertEqual(pose, selected(state)["left"]["pose"], "the held pose has settled")
