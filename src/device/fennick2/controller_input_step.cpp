@@ -136,7 +136,8 @@ bool run_controller_input_step(Fennick2Context& context, const std::string& devi
                                     glove.controller.finger.grip_threshold);
   const bool was_front = ctl.joystick_calibration_phase == controller::JoystickCalibrationPhase::Front;
   const controller::JoystickStep joystick =
-      controller::joystick_step(ctl.joystick_calibration_phase, quorix.joystick, raw.joystick_x, raw.joystick_y, is_left);
+      controller::joystick_step(ctl.joystick_calibration_phase, quorix.joystick, ctl.joystick_calibration_draft,
+                                raw.joystick_x, raw.joystick_y, is_left);
   r.joystick = joystick.reading;
 
   const bool persist = was_front || instruction_pending;

@@ -1,8 +1,9 @@
 // The simulated second-generation glove's Controller tab against the real program: live
-// inputs in the controller view, an action assigned and an input switched off in the button
+// inputs in the controller view and the binding sets in its title bar, an action assigned and an input switched off in the button
 // mapping (both saved), a choice the input cannot take sending nothing, a sensitivity set in
 // the adjustment, then joystick and trigger calibration of the left hand ending in the saved
-// configuration with the controller switched back on.
+// configuration with the controller switched back on; a joystick calibration left half-way
+// keeps the one in use.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
 
@@ -39,6 +40,11 @@ await walk(async (t) => {
   await left.locator('g.lit[data-part="inputMethod.buttonTop"]').waitFor();
   await left.locator("li[data-input=Trigger]").hover();
   await left.locator('g.highlight[data-part="inputMethod.trigger"]').waitFor();
+  // With a second binding set the title bar lists the sets.
+  await program.invoke("fennick2_add_controller_binding_set", { id, name: "Racing" });
+  const sets = page.locator("section.controller").getByRole("combobox", { name: "Button Mapping" });
+  await waitFor("the binding sets listed", async () =>
+    (await sets.locator("option").allTextContents()).map((s) => s.trim()).join() === "Auto,Default,Racing");
   await t.shots(page, program, "fennick2-controller");
   await dongle.step({ action: "module", hand: "left", top: false, joystick_x: 146 });
 
@@ -131,6 +137,21 @@ await walk(async (t) => {
   assert.deepEqual([stick.center_y, stick.front_x, stick.min_x, stick.max_x, stick.min_y, stick.max_y], [131, 130, 10, 250, 5, 245]);
   assert.equal(stick.deadzone, 0.25);
 
+  // A joystick calibration closed after its range keeps the calibration in use: the stick,
+  // pushed forward, still reads forward.
+  await left.locator("[data-panel=joystick]").getByRole("button", { name: "Calibrate" }).click();
+  await joystick.getByRole("button", { name: "Start" }).click();
+  await moveStick(200, 200);
+  await joystick.getByRole("button", { name: "Calibration" }).click();
+  await joystick.getByRole("heading", { name: "Range Calibration" }).waitFor();
+  await moveStick(100, 100);
+  await joystick.getByRole("button", { name: "Close" }).click();
+  await joystick.waitFor({ state: "detached" });
+  await moveStick(130, 240);
+  const dot = left.locator("[data-panel=joystick] .dot");
+  await waitFor("the stick read forward", async () => parseFloat(await dot.evaluate((e) => e.style.top)) < 30);
+  assert.deepEqual(callsOf(page, "fennick2_calibrate_joystick").slice(3).map((c) => c.args.phase), ["Center", "Idle"]);
+
   // Trigger calibration: pressed, then released.
   await left.locator("[data-panel=trigger]").getByRole("button", { name: "Calibrate" }).click();
   const trigger = page.getByRole("dialog", { name: "Trigger Calibration (Left)" });
@@ -152,6 +173,5 @@ await walk(async (t) => {
 
   // Each calibration switched the controller off while it ran and on again at its end.
   const switches = page.calls.filter((c) => /^fennick2_(dis|en)able_controller$/.test(c.cmd)).map((c) => c.cmd);
-  assert.deepEqual(switches, ["fennick2_disable_controller", "fennick2_enable_controller", "fennick2_disable_controller",
-    "fennick2_enable_controller"]);
+  assert.deepEqual(switches, Array(3).fill(["fennick2_disable_controller", "fennick2_enable_controller"]).flat());
 });

@@ -66,6 +66,7 @@ struct HandControllerRuntime {
   bool is_screenshot_chord_held = false;
   std::optional<TriggerCalibrationInstruction> trigger_calibration_instruction;
   JoystickCalibrationPhase joystick_calibration_phase = JoystickCalibrationPhase::Idle;
+  std::optional<JoystickConfig> joystick_calibration_draft;  // centre and range until the front completes them
   WristCalibrationPhase wrist_calibration_phase = WristCalibrationPhase::Uncalibrated;
 };
 

@@ -113,19 +113,27 @@ TEST(Joystick, CalibrationRecordsCentreRangeAndFront) {
   test_support::install_logger_once();
   test_support::LogCapture log;
   JoystickConfig c{};
+  std::optional<JoystickConfig> draft;
   JoystickCalibrationPhase phase = JoystickCalibrationPhase::Center;
-  EXPECT_FALSE(joystick_step(phase, c, 120, 130, true).completed);
+  EXPECT_FALSE(joystick_step(phase, c, draft, 120, 130, true).completed);
   EXPECT_EQ(phase, JoystickCalibrationPhase::Range);
-  EXPECT_EQ(c.center_x, 120);
-  EXPECT_EQ(c.min_y, 130);
+  ASSERT_TRUE(draft.has_value());
+  EXPECT_EQ(draft->center_x, 120);
+  EXPECT_EQ(draft->min_y, 130);
   for (auto [x, y] : {std::pair{10u, 250u}, {240u, 5u}}) {
-    const JoystickStep step = joystick_step(phase, c, x, y, true);
+    const JoystickStep step = joystick_step(phase, c, draft, x, y, true);
     EXPECT_EQ(step.reading, JoystickReading{});
   }
   EXPECT_EQ(phase, JoystickCalibrationPhase::Range);
+  // The range ends ("Idle") before the front is taken; the stick then maps with what is in use.
+  phase = JoystickCalibrationPhase::Idle;
+  EXPECT_EQ(joystick_step(phase, c, draft, 146, 135, true).reading, JoystickReading{});
+  EXPECT_EQ(c, JoystickConfig{});
   phase = JoystickCalibrationPhase::Front;
-  EXPECT_TRUE(joystick_step(phase, c, 125, 240, true).completed);
+  EXPECT_TRUE(joystick_step(phase, c, draft, 125, 240, true).completed);
   EXPECT_EQ(phase, JoystickCalibrationPhase::Idle);
+  EXPECT_FALSE(draft.has_value());
+  EXPECT_EQ(c.center_x, 120);
   EXPECT_EQ((std::array{c.min_x, c.max_x, c.min_y, c.max_y, c.front_x, c.front_y}),
             (std::array{10, 240, 5, 250, 125, 240}));
   const std::string text = log.text();
@@ -133,7 +141,21 @@ TEST(Joystick, CalibrationRecordsCentreRangeAndFront) {
   EXPECT_NE(text.find("Joystick Calibration Left (Front) (x: 125, y: 240)"), std::string::npos);
   EXPECT_NE(text.find("Joystick Calibration Left (Range) x 10..240, y 5..250"), std::string::npos);
   // Idle maps the reading.
-  EXPECT_GT(joystick_step(phase, c, 125, 240, true).reading.y, 0.9f);
+  EXPECT_GT(joystick_step(phase, c, draft, 125, 240, true).reading.y, 0.9f);
+}
+
+TEST(Joystick, ACalibrationLeftBeforeItsFrontKeepsTheOneInUse) {
+  const JoystickConfig in_use{};
+  JoystickConfig c = in_use;
+  std::optional<JoystickConfig> draft;
+  JoystickCalibrationPhase phase = JoystickCalibrationPhase::Center;
+  joystick_step(phase, c, draft, 120, 130, true);
+  joystick_step(phase, c, draft, 10, 250, true);
+  phase = JoystickCalibrationPhase::Idle;  // the dialog closed after the range
+  EXPECT_EQ(c, in_use);
+  // The stick still reads: pushed to the old front point it points forward.
+  EXPECT_GT(joystick_step(phase, c, draft, static_cast<std::uint32_t>(in_use.front_x),
+                          static_cast<std::uint32_t>(in_use.front_y), true).reading.y, 0.9f);
 }
 
 }  // namespace
