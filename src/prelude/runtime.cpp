@@ -17,6 +17,10 @@ constexpr unsigned kMinWorkers = 4;
 
 // Both live until the process ends and are never destroyed: worker threads and parked
 // tasks still use them while the process exits.
+// The hint of one keeps a handler's follow-up work (the next ready handler, the reactor)
+// on the thread that ran it instead of waking another worker for every timer and read;
+// work posted from outside the pool (a blocking job's result, the GTK thread) still wakes
+// an idle worker. A handler that blocks holds the runtime up meanwhile: none may.
 asio::io_context& runtime() {
   static auto* context = new asio::io_context(1);
   return *context;
