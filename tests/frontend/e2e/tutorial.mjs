@@ -3,7 +3,8 @@
 // a quick hand calibration and the controller checks with the live trigger; once the VR part
 // begins the saved marker says "VR", so a reload opens it there (without "Back"); the add-on
 // step waits for the VR driver double, a tracker is assigned, and finishing the last phase
-// clears the marker, so a reload does not start it again.
+// clears the marker, so a reload does not start it again; opened from the User Guide and left,
+// it clears the marker too.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, nextAnswer, walk, waitFor } from "./support/session.mjs";
 
@@ -131,4 +132,16 @@ await walk(async (t) => {
   await page.getByRole("tab", { name: "Hand" }).waitFor();
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   assert.equal(await tutorial.count(), 0);
+
+  // From the User Guide: "Setup VR" opens it at the VR part and marks it so; leaving it through
+  // the confirmation clears the marker again.
+  await page.getByRole("tab", { name: "User Guide" }).click();
+  await page.getByRole("button", { name: "Setup VR" }).click();
+  await heading("VR Setup");
+  await program.savedConfig("the VR part marked again", (body) => body.fennick2.tutorial_phase === "VR");
+  await tutorial.getByRole("button", { name: "Close", exact: true }).click();
+  await heading("Exit Tutorial?");
+  await press("Exit");
+  await tutorial.waitFor({ state: "detached" });
+  await program.savedConfig("the tutorial left", (body) => body.fennick2.tutorial_phase === null);
 });
