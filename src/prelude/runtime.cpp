@@ -16,13 +16,11 @@ constexpr unsigned kMinWorkers = 4;
 }
 
 // Both live until the process ends and are never destroyed: worker threads and parked
-// tasks still use them while the process exits.
-// The hint of one keeps a handler's follow-up work (the next ready handler, the reactor)
-// on the thread that ran it instead of waking another worker for every timer and read;
-// work posted from outside the pool (a blocking job's result, the GTK thread) still wakes
-// an idle worker. A handler that blocks holds the runtime up meanwhile: none may.
+// tasks still use them while the process exits. No concurrency hint: with a hint of one
+// the workers stop handing ready work to each other, so one long handler (a pose model's
+// run, a wait for the window's thread) would hold every device's timers and reads up.
 asio::io_context& runtime() {
-  static auto* context = new asio::io_context(1);
+  static auto* context = new asio::io_context();
   return *context;
 }
 
