@@ -457,7 +457,10 @@ class Lifecycle(unittest.TestCase):
         self.assertIsNone(answer_or_none(first, "restart"))
         self.assertEqual(self.program.wait_exit(), 0)
         entry = f"INFO  tessaron::command] restart (handle: {HANDLE})\n"
-        wait_for("the kept log with the restart", lambda: entry in (read_text(self.program.log_path("app.prev.log")) or ""))
+        try:
+            wait_for("the kept log with the restart", lambda: entry in (read_text(self.program.log_path("app.prev.log")) or ""))
+        except AssertionError:
+            self.fail(f"the kept log has no restart line:\n{read_text(self.program.log_path('app.prev.log'))}")
 
         second = wait_for("the restarted program's bridge", lambda: (
             lambda bridge: bridge if bridge["key"] != first["key"] else None)(self.program.bridge()[0]))
