@@ -36,16 +36,23 @@ bool is_known(const std::vector<SerialPortEntry>& known, const std::string& seri
   return std::any_of(known.begin(), known.end(), [&](const auto& k) { return k.serial_number == serial_number; });
 }
 
+// Takes the known ports that are gone out of the list, each with its "Port removed" line;
+// the others keep their order.
+template <class IsGone>
+void remove_ports(std::vector<SerialPortEntry>& known, IsGone is_gone) {
+  std::erase_if(known, [&](const SerialPortEntry& entry) {
+    if (!is_gone(entry)) return false;
+    app_log::info(kTarget, "Port removed: {}", entry.port_name);
+    return true;
+  });
+}
+
 // A removed device's dongle that is still listed was unplugged and plugged in again
 // within one tick, or its listing has not caught up with the unplug yet: forgetting its
 // port, as removed, lets the next tick open it anew if it is there.
 void forget_ports_of(std::vector<SerialPortEntry>& known, const std::vector<std::string>& serial_numbers) {
-  std::erase_if(known, [&](const SerialPortEntry& entry) {
-    if (std::find(serial_numbers.begin(), serial_numbers.end(), entry.serial_number) == serial_numbers.end()) {
-      return false;
-    }
-    app_log::info(kTarget, "Port removed: {}", entry.port_name);
-    return true;
+  remove_ports(known, [&](const SerialPortEntry& entry) {
+    return std::find(serial_numbers.begin(), serial_numbers.end(), entry.serial_number) != serial_numbers.end();
   });
 }
 
@@ -61,11 +68,7 @@ boost::asio::awaitable<void> watch_serial_ports_tick(PortWatcherHost& host, std:
   }
   const auto& ports = listed.value();
 
-  std::erase_if(known_ports, [&](const SerialPortEntry& known) {
-    if (is_known(ports, known.serial_number)) return false;
-    app_log::info(kTarget, "Port removed: {}", known.port_name);
-    return true;
-  });
+  remove_ports(known_ports, [&](const SerialPortEntry& known) { return !is_known(ports, known.serial_number); });
 
   std::vector<OpenedDevice> opened;
   for (const auto& port : ports) {
