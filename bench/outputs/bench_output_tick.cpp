@@ -36,8 +36,8 @@ void BM_OutputTickTwoGloves(benchmark::State& state) {
   auto socket = ipc::osc::bind_udp_socket(io.get_executor(), "0.0.0.0:0").value();
   for (auto _ : state) {
     auto tick = device::external::collect_output_tick(list, store);
-    prelude::runtime().restart();
-    prelude::runtime().poll();  // the product protocol's sender tasks
+    prelude::device_runtime().restart();
+    prelude::device_runtime().poll();  // the product protocol's sender tasks
     auto sent = boost::asio::co_spawn(io, device::external::send_output_tick(socket, tick, store), boost::asio::use_future);
     io.restart();
     io.run();

@@ -35,7 +35,7 @@ constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
 
 FamilySetUpEnvironment default_family_setup_environment(fennick2::HandPoseEstimatorFactory fennick2_estimators) {
   return FamilySetUpEnvironment{app::config::app_config_store(), std::move(fennick2_estimators),
-                                [](boost::asio::awaitable<void> task) { prelude::spawn(std::move(task)); }};
+                                [](boost::asio::awaitable<void> task) { prelude::spawn_device(std::move(task)); }};
 }
 
 const FamilySetUp* find_family_setup(SerialDeviceKind kind) {

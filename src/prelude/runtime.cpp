@@ -1,6 +1,7 @@
 #include "prelude/runtime.hpp"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <thread>
 
@@ -13,14 +14,37 @@ namespace tessaron::prelude {
 namespace {
 constexpr std::string_view kTarget = "tessaron::prelude::runtime";
 constexpr unsigned kMinWorkers = 4;
+
+// Runs the context on a thread of its own for the rest of the process: the work guard and
+// the thread are never released.
+void start_thread_for(asio::io_context& context) {
+  std::thread([&context] {
+    // A fatal failure in a handler stops that handler, not the thread.
+    UnwindOnFatal unwind;
+    for (;;) {
+      try {
+        context.run();
+        return;
+      } catch (const FatalStop&) {
+      }
+    }
+  }).detach();
 }
 
-// Both live until the process ends and are never destroyed: worker threads and parked
-// tasks still use them while the process exits. No concurrency hint: with a hint of one
-// the workers stop handing ready work to each other, so one long handler (a pose model's
-// run, a wait for the window's thread) would hold every device's timers and reads up.
+}  // namespace
+
+// Both contexts live until the process ends and are never destroyed: their threads and
+// parked tasks still use them while the process exits. The runtime has no concurrency
+// hint: its workers hand ready work to each other, so a long handler (a command waiting
+// for the window's thread) holds up no other.
 asio::io_context& runtime() {
   static auto* context = new asio::io_context();
+  return *context;
+}
+
+// A concurrency hint of one: a single thread runs it, so the scheduler wakes no other.
+asio::io_context& device_runtime() {
+  static auto* context = new asio::io_context(1);
   return *context;
 }
 
@@ -34,22 +58,10 @@ asio::thread_pool& blocking_pool() {
 void start_runtime(unsigned worker_count) {
   static std::once_flag once;
   std::call_once(once, [worker_count] {
-    // The runtime lives for the process: the work guard and threads are never released.
-    static auto* guard = new auto(asio::make_work_guard(runtime()));
-    (void)guard;
-    for (unsigned i = 0; i < std::max(kMinWorkers, worker_count); ++i) {
-      std::thread([] {
-        // A fatal failure in a handler stops that handler, not the worker.
-        UnwindOnFatal unwind;
-        for (;;) {
-          try {
-            runtime().run();
-            return;
-          } catch (const FatalStop&) {
-          }
-        }
-      }).detach();
-    }
+    static auto* guards = new std::array{asio::make_work_guard(runtime()), asio::make_work_guard(device_runtime())};
+    (void)guards;
+    for (unsigned i = 0; i < std::max(kMinWorkers, worker_count); ++i) start_thread_for(runtime());
+    start_thread_for(device_runtime());
   });
 }
 

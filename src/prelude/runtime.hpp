@@ -1,7 +1,7 @@
 #pragma once
-// The task runtime: one io_context run by a pool of worker threads, a separate
-// blocking pool for model scoring, file writes and child processes, and the
-// periodic-tick helper shared by every periodic task.
+// The task runtime: one io_context run by a pool of worker threads, the device runtime
+// run by one thread of its own, a separate blocking pool for model scoring, file writes
+// and child processes, and the periodic-tick helper shared by every periodic task.
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -23,7 +23,14 @@ namespace asio = boost::asio;
 
 // The runtime's io_context; created on first use, run once start_runtime() is called.
 asio::io_context& runtime();
-// Starts the worker threads (at least 4) once; later calls do nothing.
+// The device runtime: the device side's frequent, short handlers (serial reads and
+// writes, the device cycles, the outputs, the VR link) on one thread. A pool hands the
+// reactor to another thread on every event, which made each of the devices' hundreds of
+// events a second cost several thread switches; on one thread each costs one wake-up.
+// Nothing run on it may block or run long: that waits on the blocking pool.
+asio::io_context& device_runtime();
+// Starts the worker threads (at least 4) and the device runtime's thread once; later
+// calls do nothing.
 void start_runtime(unsigned worker_count = 4);
 // The pool for blocking work; created on first use.
 asio::thread_pool& blocking_pool();
@@ -33,12 +40,24 @@ unsigned blocking_pool_size();
 // Logs a task that ended with an exception; tasks themselves report through results.
 void report_task_exception(std::exception_ptr error) noexcept;
 
+// Spawns a task on the context; it runs detached.
+template <class Awaitable>
+void spawn_on(asio::io_context& context, Awaitable&& task) {
+  asio::co_spawn(context, std::forward<Awaitable>(task), [](std::exception_ptr e) {
+    if (e) report_task_exception(e);
+  });
+}
+
 // Spawns a task on the runtime; it runs detached.
 template <class Awaitable>
 void spawn(Awaitable&& task) {
-  asio::co_spawn(runtime(), std::forward<Awaitable>(task), [](std::exception_ptr e) {
-    if (e) report_task_exception(e);
-  });
+  spawn_on(runtime(), std::forward<Awaitable>(task));
+}
+
+// Spawns a task on the device runtime; it runs detached.
+template <class Awaitable>
+void spawn_device(Awaitable&& task) {
+  spawn_on(device_runtime(), std::forward<Awaitable>(task));
 }
 
 // Runs f on the blocking pool and resumes the calling task with its result.
@@ -64,17 +83,25 @@ enum class MissedTicks {
   Delay,  // they are dropped: the late tick completes at once and the next a period later
 };
 
-// Periodic ticks: the first tick completes at once; each next deadline is the
-// previous deadline plus the period. Once a whole period has been missed, Burst makes
-// the late ticks up and Delay goes on from now.
+// When the first tick completes.
+enum class FirstTick {
+  AtOnce,
+  // At the next multiple of the period on the clock: intervals of one period then tick
+  // together and share their thread's wake-ups.
+  OnGrid,
+};
+
+// Periodic ticks: the first tick completes at once (or on the grid); each next deadline
+// is the previous deadline plus the period. Once a whole period has been missed, Burst
+// makes the late ticks up and Delay goes on from now.
 template <class Clock = std::chrono::steady_clock>
 class BasicInterval {
  public:
   using Timer = asio::basic_waitable_timer<Clock>;
 
   BasicInterval(asio::any_io_executor executor, typename Clock::duration period,
-                MissedTicks missed = MissedTicks::Burst)
-      : timer_(std::move(executor)), period_(period), next_(Clock::now()), missed_(missed) {}
+                MissedTicks missed = MissedTicks::Burst, FirstTick first = FirstTick::AtOnce)
+      : timer_(std::move(executor)), period_(period), next_(first_deadline(period, first)), missed_(missed) {}
 
   asio::awaitable<void> tick() {
     // Delay: a caller held up beyond the next deadline gets its tick at once; a tick that
@@ -89,6 +116,15 @@ class BasicInterval {
   typename Clock::duration period() const { return period_; }
 
  private:
+  static typename Clock::time_point first_deadline(typename Clock::duration period, FirstTick first) {
+    using Duration = typename Clock::duration;
+    const auto now = Clock::now();
+    if (first == FirstTick::AtOnce || period <= Duration::zero()) return now;
+    const Duration since_epoch = now.time_since_epoch();
+    const auto periods = since_epoch / period + (since_epoch % period == Duration::zero() ? 0 : 1);
+    return typename Clock::time_point(periods * period);
+  }
+
   Timer timer_;
   typename Clock::duration period_;
   typename Clock::time_point next_;
@@ -109,8 +145,9 @@ asio::awaitable<void> poll_until(std::function<bool()> busy, std::chrono::steady
 
 // An interval on the executor of the calling task.
 inline asio::awaitable<Interval> make_interval(std::chrono::steady_clock::duration period,
-                                               MissedTicks missed = MissedTicks::Burst) {
-  co_return Interval(co_await asio::this_coro::executor, period, missed);
+                                               MissedTicks missed = MissedTicks::Burst,
+                                               FirstTick first = FirstTick::AtOnce) {
+  co_return Interval(co_await asio::this_coro::executor, period, missed, first);
 }
 
 }  // namespace tessaron::prelude

@@ -48,9 +48,12 @@ using std::chrono::milliseconds;
 class IntervalTicks : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (first_ == FirstTick::OnGrid) {
+      FakeClock::advance(milliseconds((10 - FakeClock::now_ms % 10) % 10 + 3));  // 3 ms past the grid
+    }
     start_ = FakeClock::now();
     asio::co_spawn(io_, [this]() -> asio::awaitable<void> {
-      BasicInterval<FakeClock> interval(co_await asio::this_coro::executor, milliseconds(10), missed_);
+      BasicInterval<FakeClock> interval(co_await asio::this_coro::executor, milliseconds(10), missed_, first_);
       for (;;) {
         co_await interval.tick();
         ticks_.push_back(FakeClock::now() - start_);
@@ -73,6 +76,7 @@ class IntervalTicks : public ::testing::Test {
   void run_briefly() { io_.run_for(std::chrono::milliseconds(20)); }
 
   MissedTicks missed_ = MissedTicks::Burst;
+  FirstTick first_ = FirstTick::AtOnce;
   milliseconds caller_work_{0};  // once, after the next tick
   asio::io_context io_;
   FakeClock::time_point start_;
@@ -110,6 +114,24 @@ TEST_F(IntervalTicks, LateTicksBurstWithoutSkippingAndKeepTheGrid) {
   FakeClock::advance(milliseconds(1));
   ASSERT_TRUE(run_until_ticks(6));
   EXPECT_EQ(ticks_[5], milliseconds(50));
+}
+
+class GridIntervalTicks : public IntervalTicks {
+ protected:
+  GridIntervalTicks() { first_ = FirstTick::OnGrid; }
+};
+
+TEST_F(GridIntervalTicks, TheFirstTickWaitsForTheNextMultipleOfThePeriod) {
+  run_briefly();
+  EXPECT_TRUE(ticks_.empty()) << "started 3 ms past the grid, nothing is due";
+  FakeClock::advance(milliseconds(6));
+  run_briefly();
+  EXPECT_TRUE(ticks_.empty());
+  FakeClock::advance(milliseconds(1));
+  ASSERT_TRUE(run_until_ticks(1));
+  FakeClock::advance(milliseconds(10));
+  ASSERT_TRUE(run_until_ticks(2));
+  EXPECT_EQ(ticks_, (std::vector<FakeClock::duration>{milliseconds(7), milliseconds(17)}));
 }
 
 class DelayedIntervalTicks : public IntervalTicks {

@@ -42,6 +42,41 @@ TEST_F(Runtime, AtLeastFourTasksRunAtOnce) {
   }
 }
 
+// The device runtime runs on one thread of its own: its tasks go on while every worker of
+// the runtime is held, and they all run on that one thread.
+TEST_F(Runtime, DeviceTasksRunOnOneThreadOfTheirOwn) {
+  constexpr int kWorkers = 4;
+  std::latch all_held(kWorkers);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  for (int i = 0; i < kWorkers; ++i) {
+    spawn([&all_held, released]() -> asio::awaitable<void> {
+      all_held.count_down();
+      released.wait();
+      co_return;
+    });
+  }
+  all_held.wait();
+
+  constexpr int kTasks = 8;
+  std::vector<std::promise<std::thread::id>> ran(kTasks);
+  for (auto& r : ran) {
+    spawn_device([&r]() -> asio::awaitable<void> {
+      co_await sleep_for(std::chrono::milliseconds(1));
+      r.set_value(std::this_thread::get_id());
+    });
+  }
+  std::vector<std::thread::id> threads;
+  for (auto& r : ran) {
+    auto f = r.get_future();
+    ASSERT_TRUE(ready(f)) << "a device task waited for the held workers";
+    threads.push_back(f.get());
+  }
+  release.set_value();
+  EXPECT_EQ(std::count(threads.begin(), threads.end(), threads.front()), kTasks);
+  EXPECT_TRUE(threads.front() != std::this_thread::get_id());
+}
+
 TEST_F(Runtime, RunBlockingRunsOnTheBlockingPoolAndResumesOnTheRuntime) {
   std::promise<std::tuple<int, bool, bool>> result;
   spawn([&]() -> asio::awaitable<void> {

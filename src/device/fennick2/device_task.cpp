@@ -113,7 +113,7 @@ DeviceTaskEnvironment default_device_task_environment() {
       .seen_shared_generation = config::shared_config_generation(),
       .start_click =
           [](SharedFennick2Context context, SharedReadyFlag ready, bool is_left, SharedStopFlag stop) {
-            prelude::spawn(fennick2_trigger_click_haptic_task(std::move(context), std::move(ready), is_left,
+            prelude::spawn_device(fennick2_trigger_click_haptic_task(std::move(context), std::move(ready), is_left,
                                                               std::move(stop)));
           },
   };
@@ -169,7 +169,9 @@ void run_fennick2_ticker_wake(Fennick2DeviceParts& parts) {
 
 boost::asio::awaitable<void> fennick2_device_task(Fennick2DeviceParts parts) {
   DeviceTaskEnvironment env = default_device_task_environment();
-  prelude::Interval interval = co_await prelude::make_interval(kDeviceTaskPeriod);
+  // On the grid that every device's task shares: their cycles run in one wake-up.
+  prelude::Interval interval =
+      co_await prelude::make_interval(kDeviceTaskPeriod, prelude::MissedTicks::Burst, prelude::FirstTick::OnGrid);
   while (!parts.stop->load()) {
     co_await interval.tick();
     if (parts.stop->load()) break;

@@ -19,7 +19,7 @@ constexpr auto kRefusalLogSpacing = std::chrono::seconds(1);
 
 std::shared_ptr<HcClients> create_hc_clients() {
   auto clients = std::make_shared<HcClients>();
-  auto socket = ipc::osc::bind_udp_socket(prelude::runtime().get_executor(), "0.0.0.0:0");
+  auto socket = ipc::osc::bind_udp_socket(prelude::device_runtime().get_executor(), "0.0.0.0:0");
   if (socket) {
     clients->write()->socket.emplace(std::move(socket).value());
   } else {

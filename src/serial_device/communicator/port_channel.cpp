@@ -27,7 +27,7 @@ PortChannel::~PortChannel() {
 prelude::Result<std::shared_ptr<PortChannel>> PortChannel::create(SerialPort port) {
   const int fd = port.native_handle();
   std::shared_ptr<PortChannel> channel(
-      new PortChannel(std::move(port), asio::make_strand(prelude::runtime().get_executor())));
+      new PortChannel(std::move(port), asio::make_strand(prelude::device_runtime().get_executor())));
   boost::system::error_code error;
   channel->descriptor_.assign(fd, error);
   if (error) return prelude::make_error("register {}: {}", channel->name(), os_error_form(error.value()));

@@ -45,7 +45,7 @@ prelude::Result<void> open_osc_sockets(OscLaunch& launch, const SharedDeviceList
 
 void spawn_output_loop(OscLaunch& launch, const SharedDeviceList& devices) {
   if (!launch.output_socket) return;
-  prelude::spawn(run_output_loop(devices, std::move(*launch.output_socket)));
+  prelude::spawn_device(run_output_loop(devices, std::move(*launch.output_socket)));
   launch.output_socket.reset();
 }
 

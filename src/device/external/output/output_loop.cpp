@@ -14,7 +14,8 @@ boost::asio::awaitable<void> run_output_loop(SharedDeviceList devices, ipc::osc:
   };
   for (;;) {
     co_await prelude::poll_until(busy, prelude::kIdleLook);
-    auto interval = co_await prelude::make_interval(period);  // a new schedule: an idle spell is not made up
+    // A new schedule, so an idle spell is not made up; on the grid that the VR sender shares.
+    auto interval = co_await prelude::make_interval(period, prelude::MissedTicks::Burst, prelude::FirstTick::OnGrid);
     while (busy()) {
       co_await interval.tick();
       OutputTick tick;

@@ -38,7 +38,8 @@ asio::awaitable<void> run_vr_sender(SharedDeviceList devices, std::shared_ptr<ip
   const auto busy = [&devices, &trackers] { return !devices->lock()->devices.empty() || trackers->read()->requested; };
   for (;;) {
     co_await prelude::poll_until(busy, prelude::kIdleLook);
-    auto interval = co_await prelude::make_interval(period, prelude::MissedTicks::Delay);
+    // On the grid that the output loop shares, so the two tick in one wake-up.
+    auto interval = co_await prelude::make_interval(period, prelude::MissedTicks::Delay, prelude::FirstTick::OnGrid);
     while (busy()) {
       co_await interval.tick();
       for (auto& message : collect_vr_tick(*devices, *trackers)) {

@@ -1,6 +1,7 @@
 #include "device/fennick2/hand_estimation_model/zephra/session.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -74,13 +75,54 @@ prelude::Result<std::vector<std::string>> input_names(const OrtApi& api, const O
   return names;
 }
 
+prelude::Result<std::shared_ptr<const OwnedSession>> make_model_session(std::uint32_t model_idx) {
+  auto model = zephra_model_bytes(model_idx);
+  if (model.empty()) return prelude::make_error("Model {} is not found", model_idx);
+  const auto& environment = shared::onnx::onnx_environment();
+  if (!environment.ok()) return environment.error();
+  const OrtApi& api = environment.value().api();
+
+  OwnedOptions options;
+  if (auto done = take_status(api, api.CreateSessionOptions(options.out(&api))); !done.ok()) return done.error();
+  if (auto done = configure(environment.value(), options.get()); !done.ok()) return done.error();
+  auto session = std::make_shared<OwnedSession>();
+  if (auto done = take_status(api, api.CreateSessionFromArray(environment.value().env(), model.data(), model.size(),
+                                                              options.get(), session->out(&api)));
+      !done.ok()) {
+    return done.error();
+  }
+  return std::shared_ptr<const OwnedSession>(std::move(session));
+}
+
+// One ONNX Runtime session per model, shared by all of that model's ZephraSessions while
+// any lives: a run only reads it (each ZephraSession binds tensors of its own, and ONNX
+// Runtime runs one session from several threads), and the hands then keep one copy of
+// the weights in the caches instead of one each. Made outside the lock, since scoring
+// jobs make many at once; a copy made twice keeps the first.
+prelude::Result<std::shared_ptr<const OwnedSession>> shared_model_session(std::uint32_t model_idx) {
+  static std::mutex mutex;
+  static std::array<std::weak_ptr<const OwnedSession>, kZephraModelCount> sessions;
+  if (model_idx >= sessions.size()) return make_model_session(model_idx);
+  const auto alive = [&] {
+    std::lock_guard lock(mutex);
+    return sessions[model_idx].lock();
+  };
+  if (auto session = alive()) return session;
+  auto made = make_model_session(model_idx);
+  if (!made.ok()) return made;
+  std::lock_guard lock(mutex);
+  if (auto session = sessions[model_idx].lock()) return session;
+  sessions[model_idx] = made.value();
+  return made;
+}
+
 }  // namespace
 
 // The session with tensors over its own buffers, made once and reused by every run.
 struct ZephraSession::State {
   const OrtApi* api = nullptr;
   std::uint32_t model_idx = 0;
-  OwnedSession session;
+  std::shared_ptr<const OwnedSession> session;
   std::array<float, kInputSize> input{};
   ZephraHidden h0{};
   std::array<float, kOutputSize> output{};
@@ -113,23 +155,13 @@ ZephraSession::~ZephraSession() = default;
 std::uint32_t ZephraSession::model_idx() const { return state_ ? state_->model_idx : 0; }
 
 prelude::Result<ZephraSession> create_zephra_session(std::uint32_t model_idx) {
-  auto model = zephra_model_bytes(model_idx);
-  if (model.empty()) return prelude::make_error("Model {} is not found", model_idx);
-  const auto& environment = shared::onnx::onnx_environment();
-  if (!environment.ok()) return environment.error();
-  const OrtApi& api = environment.value().api();
-
-  OwnedOptions options;
-  if (auto done = take_status(api, api.CreateSessionOptions(options.out(&api))); !done.ok()) return done.error();
-  if (auto done = configure(environment.value(), options.get()); !done.ok()) return done.error();
+  auto model = shared_model_session(model_idx);
+  if (!model.ok()) return model.error();
+  const OrtApi& api = shared::onnx::onnx_environment().value().api();
   auto state = std::make_unique<ZephraSession::State>();
   state->api = &api;
   state->model_idx = model_idx;
-  if (auto done = take_status(api, api.CreateSessionFromArray(environment.value().env(), model.data(), model.size(),
-                                                              options.get(), state->session.out(&api)));
-      !done.ok()) {
-    return done.error();
-  }
+  state->session = std::move(model).value();
 
   OwnedMemoryInfo memory;
   if (auto done = take_status(api, api.CreateCpuMemoryInfo(OrtArenaAllocator, OrtMemTypeDefault, memory.out(&api)));
@@ -143,7 +175,7 @@ prelude::Result<ZephraSession> create_zephra_session(std::uint32_t model_idx) {
     if (auto done = make_tensor(api, memory.get(), data, shape, *value); !done.ok()) return done.error();
   }
 
-  auto names = input_names(api, state->session.get());
+  auto names = input_names(api, state->session->get());
   if (!names.ok()) return names.error();
   for (const auto& name : names.value()) {
     if (name == kInputName) {
@@ -167,7 +199,7 @@ prelude::Result<void> ZephraSession::run(std::span<const float, kInputSize> inpu
   std::copy(input.begin(), input.end(), s.input.begin());
   s.h0 = h0;
   std::array<OrtValue*, 2> outputs{s.output_value.get(), s.hn_value.get()};
-  if (auto done = take_status(*s.api, s.api->Run(s.session.get(), nullptr, s.input_order.data(), s.input_values.data(),
+  if (auto done = take_status(*s.api, s.api->Run(s.session->get(), nullptr, s.input_order.data(), s.input_values.data(),
                                                  s.input_values.size(), kOutputNames.data(), kOutputNames.size(),
                                                  outputs.data()));
       !done.ok()) {

@@ -1,7 +1,8 @@
 #pragma once
 // An inference session of one embedded hand-pose model. Every session runs on the CPU
 // with one thread and no spinning: two hands, three candidates and eighteen scoring
-// jobs each hold one, and together they must not oversubscribe the cores.
+// jobs each hold one, and together they must not oversubscribe the cores. The sessions
+// of one model share the model's ONNX Runtime session; each has its own tensors.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <latch>
 #include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "device/fennick2/hand_estimation_model/zephra/inference.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/session.hpp"
@@ -59,6 +63,54 @@ TEST_F(ZephraSessionTest, StepsMatchTheReferenceWithTheStateFedBack) {
       previous = result.value().normalised;
     }
   }
+}
+
+// The sessions of one model share its ONNX Runtime session: each keeps its own tensors
+// and recurrent state, runs from several threads at once do not mix, and the model lives
+// on while any of its sessions does.
+TEST_F(ZephraSessionTest, SessionsOfOneModelRunAtOnceEachWithItsOwnState) {
+  const CalibrationResult calibration = golden::golden_calibration();
+  const auto& golden_case = kGoldenCases.front();
+  constexpr std::size_t kSessions = 4;
+  std::vector<ZephraSession> sessions;
+  for (std::size_t i = 0; i <= kSessions; ++i) {
+    auto session = create_zephra_session(golden_case.model_idx);
+    ASSERT_TRUE(session.ok()) << session.error().message;
+    sessions.push_back(std::move(session).value());
+  }
+  sessions.erase(sessions.begin());  // the first one made is gone before the others run
+
+  std::latch start(kSessions);
+  std::vector<std::string> mismatches(kSessions);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < kSessions; ++t) {
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      ZephraHidden hidden{};
+      SensorFrame previous{};
+      for (int round = 0; round < 50 && mismatches[t].empty(); ++round) {
+        hidden = {};
+        previous = {};
+        for (std::size_t step = 0; step < golden_case.steps.size() && mismatches[t].empty(); ++step) {
+          const auto& expected = golden_case.steps[step];
+          auto result = run_zephra_inference(sessions[t], expected.frame, calibration, previous, hidden);
+          if (!result.ok()) {
+            mismatches[t] = result.error().message;
+            break;
+          }
+          for (std::size_t i = 0; i < expected.output.size(); ++i) {
+            if (std::abs(result.value().output[i] - expected.output[i]) > 1e-5) {
+              mismatches[t] = fmt::format("output[{}] at round {} step {}", i, round, step);
+            }
+          }
+          hidden = result.value().hn;
+          previous = result.value().normalised;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (std::size_t t = 0; t < kSessions; ++t) EXPECT_EQ(mismatches[t], "") << "session " << t;
 }
 
 TEST(ZephraInput, NormalisationAndDeltas) {
