@@ -1,13 +1,19 @@
 // bench_zephra: the cost of the hand-pose estimator.
 //   EstimationStep: one hand's step on its estimation tick (goal: 50 us or less on one core).
 //   EstimationStepWithCandidates: the same while a selection offers three candidates.
+//   FourHandsEveryTick: two gloves' four steps as one device-runtime wake-up runs them,
+//   one wake-up per 10 ms tick (the thread sleeps in between, as in the program); CPU
+//   time per tick. A core that has slept runs the steps several times slower than a
+//   busy one, which is what the program's pose models cost in the system benchmark.
 //   FullSelection/<frames>: all eighteen models scored over a recording, on a pool of two
 //   threads, until the candidates are published (goal: 1 s or less); cpu_ms_all_threads
 //   is the processor time of all threads per selection. 1500 frames is a
 //   typical recording: four poses held for about 15 s in all at one estimation per 10 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -41,6 +47,25 @@ void step_loop(benchmark::State& state, bool with_candidates) {
 }
 
 void BM_EstimationStep(benchmark::State& state) { step_loop(state, false); }
+
+void BM_FourHandsEveryTick(benchmark::State& state) {
+  golden::use_test_onnx_runtime();
+  std::vector<zephra::ZephraEstimator> hands;
+  for (bool is_left : {true, false, true, false}) {
+    hands.push_back(std::move(zephra::create_zephra_estimator("BENCH", is_left, 0)).value());
+  }
+  const auto calibration = golden::golden_calibration();
+  auto hand = tessaron::device::fennick2::default_fennick2_hand_state();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    for (auto& estimator : hands) {
+      run_zephra_estimation_step(estimator, &frames()[next], calibration, 1.0f, {hand.pose, hand.candidate_poses});
+    }
+    next = (next + 1) % frames().size();
+    benchmark::DoNotOptimize(hand);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 void BM_EstimationStepWithCandidates(benchmark::State& state) { step_loop(state, true); }
 
 void BM_FullSelection(benchmark::State& state) {
@@ -72,4 +97,5 @@ void BM_FullSelection(benchmark::State& state) {
 
 BENCHMARK(BM_EstimationStep);
 BENCHMARK(BM_EstimationStepWithCandidates);
+BENCHMARK(BM_FourHandsEveryTick)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_FullSelection)->Arg(600)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
