@@ -117,6 +117,14 @@ void write(Level level, std::string_view target, std::string_view message) noexc
 }
 
 
+void init_logger(int fd) {
+  {
+    std::lock_guard lock(g_sink_lock);
+    g_sink_fd = fd;
+  }
+  init_logger();
+}
+
 void init_logger() {
   if (g_installed.exchange(true)) {
     std::fputs("init_logger called twice\n", stderr);

@@ -10,8 +10,10 @@
 namespace tessaron::app_log {
 
 // Installs the logger: the fixed filter of filter.hpp, records to the process's error
-// stream (file descriptor 2). A second call is a program fault and ends the process.
+// stream (file descriptor 2), or to `fd`. A second call is a program fault and ends the
+// process.
 void init_logger();
+void init_logger(int fd);
 
 // How much one run writes to its log: past `large_records_until` bytes records longer
 // than `large_record` bytes are left out, past `all_records_until` every record is;
@@ -29,7 +31,7 @@ std::string format_record(std::chrono::system_clock::time_point when, Level leve
 
 // Test and benchmark seam: points the sink at another file descriptor (a new log: its
 // size counts from zero) and returns the previous one. The program itself never calls
-// it, so its only sink stays fd 2.
+// it, so its only sink stays the one init_logger() was given.
 int set_log_fd_for_tests(int fd) noexcept;
 
 // Test seam: other limits for the sink; returns the previous ones.

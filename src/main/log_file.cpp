@@ -21,7 +21,7 @@ void rotate_log_file() {
   std::filesystem::copy_file(*log, *previous, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
-void open_log_file() {
+int open_log_file() {
   auto log = app::config::resolve_app_data_path("log/app.log");
   if (!log) {
     std::fputs("Failed to get log path\n", stderr);
@@ -29,8 +29,11 @@ void open_log_file() {
   }
   int fd = ::open(log->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) std::_Exit(1);
-  if (::dup2(fd, STDERR_FILENO) < 0) std::_Exit(1);
-  ::close(fd);
+  return fd;
+}
+
+void make_log_the_error_stream(int log_fd) {
+  if (::dup2(log_fd, STDERR_FILENO) < 0) std::_Exit(1);
 }
 
 }  // namespace tessaron::main

@@ -1,14 +1,19 @@
 #pragma once
 // This run's log file: the previous run's is kept as "log/app.prev.log", a new
-// "log/app.log" becomes the process's error stream.
+// "log/app.log" takes the logger's records from the start and becomes the process's
+// error stream once the application is set up.
 namespace tessaron::main {
 
 // Copies "log/app.log" over "log/app.prev.log"; silently does nothing when it cannot.
 void rotate_log_file();
 
-// Creates an empty "log/app.log" and makes it file descriptor 2 for good. Ends the
-// process when that is impossible: with "Failed to get log path" when there is no
-// path, with status 1 when the file cannot be created or installed.
-void open_log_file();
+// Creates an empty "log/app.log" and answers its descriptor, open for the process's
+// life. Ends the process when that is impossible: with "Failed to get log path" when
+// there is no path, with status 1 when the file cannot be created.
+int open_log_file();
+
+// Makes the log file descriptor 2 for good, so that what libraries print goes there too;
+// status 1 when it cannot.
+void make_log_the_error_stream(int log_fd);
 
 }  // namespace tessaron::main

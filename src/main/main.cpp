@@ -15,6 +15,7 @@
 #include "app/config/data_path.hpp"
 #include "app/context/context.hpp"
 #include "app/file_io/stale_temporaries.hpp"
+#include "app_log/logger.hpp"
 #include "assets/asset_store.hpp"
 #include "bridge/bridge_file.hpp"
 #include "bridge/event_hub.hpp"
@@ -25,6 +26,7 @@
 #include "main/browser_main_window.hpp"
 #include "main/command_wiring.hpp"
 #include "main/initialize_app.hpp"
+#include "main/log_file.hpp"
 #include "main/main_window.hpp"
 #include "main/setup_app.hpp"
 #include "main/startup_bindings.hpp"
@@ -106,6 +108,12 @@ int main(int argc, char** argv) {
   // Saves killed mid-write leave their temporary files; no other copy is writing now.
   app::file_io::remove_stale_temporaries(runtime_dir.value());
   if (auto data_dir = app::config::app_data_dir()) app::file_io::remove_stale_temporaries(*data_dir);
+  // The log before anything can run a command: a page may call one as soon as the bridge
+  // serves, before the main loop gets to the set-up, and its lines belong in this log.
+  // It becomes the error stream in the set-up, after the toolkit's start-up chatter.
+  main::rotate_log_file();
+  const int log_fd = main::open_log_file();
+  app_log::init_logger(log_fd);
 
   static const shell::GeneratedContext context = build_context();
   platform::gtk::mark_main_thread();
@@ -152,10 +160,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  static main::SetupOptions setup{std::move(typed_bindings).value(), start_hidden, server.url(), tray.get(), [] {
-    prelude::spawn(main::initialize_app(app, bindings.hooks,
+  static main::SetupOptions setup{std::move(typed_bindings).value(), start_hidden, server.url(), tray.get(),
+                                  [] {
+                                    prelude::spawn(main::initialize_app(
+                                        app, bindings.hooks,
                                         {bindings.view_source.get(), bindings.record_main_window_open}));
-  }};
+                                  },
+                                  log_fd};
   g_idle_add_once([](gpointer) { main::setup_app(app, bindings.hooks, setup); }, nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_main_loop_run(loop);  // the process ends inside the loop, through an exit request

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app_log/log.hpp"
-#include "app_log/logger.hpp"
 #include "main/log_file.hpp"
 #include "main/main_window.hpp"
 #include "platform/os_info.hpp"
@@ -47,9 +46,7 @@ void on_tray_menu_event(const shell::Application& app, const StartupHooks& hooks
 
 void setup_app(shell::Application& app, const StartupHooks& hooks, const SetupOptions& options) {
   app.mount_events(options.typed_bindings.events());
-  rotate_log_file();
-  open_log_file();
-  app_log::init_logger();
+  make_log_the_error_stream(options.log_fd);
 
   if (options.tray != nullptr) create_tray(app, hooks, *options.tray);
 

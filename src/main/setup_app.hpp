@@ -19,10 +19,10 @@ struct SetupOptions {
   std::string page_url;                  // where the bridge serves the page
   platform::TrayService* tray = nullptr;  // null when there is no display
   std::function<void()> spawn_initialize_app;
+  int log_fd = -1;  // this run's log, which the logger writes from the start
 };
 
-// Mounts the events, keeps the previous log and opens this run's, installs the
-// logger, creates the tray, logs the start-up lines, hides the main window for a
+// Mounts the events, makes this run's log the error stream, creates the tray, logs the start-up lines, hides the main window for a
 // hidden start and spawns the initialisation task.
 void setup_app(shell::Application& app, const StartupHooks& hooks, const SetupOptions& options);
 

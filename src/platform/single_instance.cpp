@@ -152,6 +152,10 @@ prelude::Result<SingleInstance::Role> SingleInstance::claim(const std::filesyste
 }
 
 void SingleInstance::listen(asio::io_context& context, Callback callback) {
+  std::lock_guard lock(mutex_);
+  // Released already: a restart asked for through the bridge, which serves before this
+  // runs, has handed the lock to the next copy; this one is ending and listens no more.
+  if (socket_fd_ < 0) return;
   listener_ = std::make_shared<Listener>(context, socket_fd_, std::move(callback));
   socket_fd_ = -1;  // owned by the acceptor now
   asio::co_spawn(context, [listener = listener_]() -> asio::awaitable<void> {
@@ -190,6 +194,7 @@ void SingleInstance::listen(asio::io_context& context, Callback callback) {
 }
 
 void SingleInstance::release() {
+  std::lock_guard lock(mutex_);
   if (listener_) {
     // The acceptor belongs to the context's threads; close it there.
     asio::io_context& context = listener_->context;

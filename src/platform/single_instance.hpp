@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,18 @@ class SingleInstance {
                               const std::string& working_dir);
 
   // Primary only: accepts hand-overs on the context; callback runs on one of its threads.
+  // After release() it does nothing.
   void listen(boost::asio::io_context& context, Callback callback);
 
-  // Gives up the lock and the socket, so that a new copy can take over (restart).
+  // Gives up the lock and the socket, so that a new copy can take over (restart); safe
+  // from any thread, also while another calls listen().
   void release();
 
   ~SingleInstance();
 
  private:
   struct Listener;
+  std::mutex mutex_;  // release() comes from a command's thread, listen() from the main thread
   int lock_fd_ = -1;
   int socket_fd_ = -1;
   std::filesystem::path socket_path_;

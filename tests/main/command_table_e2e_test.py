@@ -455,7 +455,7 @@ class Lifecycle(unittest.TestCase):
         first, _ = self.program.bridge()
         predecessor_sockets = sockets_of(self.program.process.pid)
         self.assertIsNone(answer_or_none(first, "restart"))
-        self.assertEqual(self.program.wait_exit(), 0)
+        self.assertEqual(self.program.wait_exit(), 0, self.program.stderr_so_far())
         entry = f"INFO  tessaron::command] restart (handle: {HANDLE})\n"
         try:
             wait_for("the kept log with the restart", lambda: entry in (read_text(self.program.log_path("app.prev.log")) or ""))

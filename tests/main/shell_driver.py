@@ -141,6 +141,19 @@ class Program:
     def wait_exit(self, timeout=TIMEOUT):
         return self.process.wait(timeout=timeout)
 
+    def stderr_so_far(self):
+        """What the program wrote to its standard error until now, without waiting for the end
+        of the stream (a restarted copy inherits it and keeps it open)."""
+        fd = self.process.stderr.fileno()
+        os.set_blocking(fd, False)
+        chunks = []
+        try:
+            while chunk := os.read(fd, 65536):
+                chunks.append(chunk)
+        except BlockingIOError:
+            pass
+        return b"".join(chunks).decode(errors="replace")
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()

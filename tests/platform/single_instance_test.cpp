@@ -49,6 +49,21 @@ TEST(SingleInstance, SecondCopyHandsOverAndRestartFreesTheLock) {
   worker.join();
 }
 
+// A restart can be asked for through the bridge before the main thread starts listening
+// for hand-overs: the listener then has nothing to listen on and starts nothing.
+TEST(SingleInstance, ARestartBeforeTheListenerStartsLeavesItNothingToListenOn) {
+  test_support::TempDir dir;
+  boost::asio::io_context context;
+  SingleInstance first;
+  ASSERT_EQ(first.claim(dir.path(), {"tessaron"}, "/").value(), SingleInstance::Role::Primary);
+  first.release();
+  EXPECT_NO_THROW(first.listen(context, [](std::vector<std::string>, std::string) {}));
+  EXPECT_EQ(context.poll(), 0u) << "a listener was started";
+
+  SingleInstance successor;
+  EXPECT_EQ(successor.claim(dir.path(), {"tessaron"}, "/").value(), SingleInstance::Role::Primary);
+}
+
 // A raw peer on the hand-over socket.
 int connect_to(const std::filesystem::path& socket_path) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
