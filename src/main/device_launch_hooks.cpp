@@ -30,7 +30,8 @@ device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& a
     // Read only here: a change of the switch takes effect at the next start.
     const bool is_vrc_osc_enabled =
         app::config::app_config_store().read([](const app::config::AppConfig& c) { return c.is_vrc_osc_enabled; });
-    return device::external::open_osc_sockets(*osc, devices, is_vrc_osc_enabled, prelude::device_runtime().get_executor());
+    return device::external::open_osc_sockets(*osc, devices, is_vrc_osc_enabled,
+                                              prelude::device_runtime().get_executor());
   };
   hooks.spawn_output_loop = [osc](const device::SharedDeviceList& devices) {
     device::external::spawn_output_loop(*osc, devices);

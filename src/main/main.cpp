@@ -160,13 +160,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  static main::SetupOptions setup{std::move(typed_bindings).value(), start_hidden, server.url(), tray.get(),
-                                  [] {
-                                    prelude::spawn(main::initialize_app(
-                                        app, bindings.hooks,
-                                        {bindings.view_source.get(), bindings.record_main_window_open}));
-                                  },
-                                  log_fd};
+  static main::SetupOptions setup{
+      .typed_bindings = std::move(typed_bindings).value(),
+      .start_hidden = start_hidden,
+      .page_url = server.url(),
+      .tray = tray.get(),
+      .spawn_initialize_app =
+          [] {
+            prelude::spawn(main::initialize_app(app, bindings.hooks,
+                                                {bindings.view_source.get(), bindings.record_main_window_open}));
+          },
+      .log_fd = log_fd,
+  };
   g_idle_add_once([](gpointer) { main::setup_app(app, bindings.hooks, setup); }, nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_main_loop_run(loop);  // the process ends inside the loop, through an exit request

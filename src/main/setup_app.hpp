@@ -22,8 +22,9 @@ struct SetupOptions {
   int log_fd = -1;  // this run's log, which the logger writes from the start
 };
 
-// Mounts the events, makes this run's log the error stream, creates the tray, logs the start-up lines, hides the main window for a
-// hidden start and spawns the initialisation task.
+// Mounts the events, makes this run's log the error stream, creates the tray, logs the
+// start-up lines, hides the main window for a hidden start and spawns the initialisation
+// task.
 void setup_app(shell::Application& app, const StartupHooks& hooks, const SetupOptions& options);
 
 // The tray menu: "open" shows the main window, "quit" exits with 0, others do nothing.

@@ -114,7 +114,7 @@ DeviceTaskEnvironment default_device_task_environment() {
       .start_click =
           [](SharedFennick2Context context, SharedReadyFlag ready, bool is_left, SharedStopFlag stop) {
             prelude::spawn_device(fennick2_trigger_click_haptic_task(std::move(context), std::move(ready), is_left,
-                                                              std::move(stop)));
+                                                                     std::move(stop)));
           },
   };
 }

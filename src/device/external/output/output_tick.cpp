@@ -52,7 +52,8 @@ std::optional<HcDeviceInfo> spawn_device_output(const Device& device, const std:
   const auto& id = glove->parts.device_id;
   // With no client registered the sender would copy the hands for nobody.
   if (!protocol::hc::hc_clients().read()->clients.empty()) {
-    prelude::spawn_device(fennick2::fennick2_hc_send_task(fennick2::build_fennick2_hc_snapshot(id, *glove->parts.context)));
+    prelude::spawn_device(
+        fennick2::fennick2_hc_send_task(fennick2::build_fennick2_hc_snapshot(id, *glove->parts.context)));
   }
   return fennick2::build_fennick2_hc_device_info(id, main_id, *glove->parts.context);
 }
