@@ -5,7 +5,6 @@
 // most once a second, with the number of failures left unreported in between.
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <string_view>
 
 #include <boost/asio/as_tuple.hpp>
@@ -16,36 +15,9 @@
 #include <boost/system/error_code.hpp>
 
 #include "app_log/log.hpp"
+#include "prelude/log_throttle.hpp"
 
 namespace tessaron::prelude {
-
-// Passes one report per interval; counts the ones it holds back.
-class LogThrottle {
- public:
-  using Clock = std::chrono::steady_clock;
-  explicit LogThrottle(Clock::duration interval = std::chrono::seconds(1)) : interval_(interval) {}
-
-  // True when a report may be given now; held_back() then tells how many were not.
-  bool allow(Clock::time_point now) {
-    if (reported_ && now - last_ < interval_) {
-      ++held_back_;
-      return false;
-    }
-    reported_ = true;
-    last_ = now;
-    last_held_back_ = held_back_;
-    held_back_ = 0;
-    return true;
-  }
-  std::uint64_t held_back() const { return last_held_back_; }
-
- private:
-  Clock::duration interval_;
-  Clock::time_point last_{};
-  bool reported_ = false;
-  std::uint64_t held_back_ = 0;
-  std::uint64_t last_held_back_ = 0;
-};
 
 inline constexpr std::chrono::milliseconds kAcceptPause{100};
 
@@ -61,13 +33,8 @@ class AcceptFailures {
 
   // Logs (throttled) and, when descriptors or memory ran out, waits before the next accept.
   boost::asio::awaitable<void> handle(const boost::system::error_code& ec) {
-    if (throttle_.allow(LogThrottle::Clock::now())) {
-      if (throttle_.held_back() == 0) {
-        app_log::warn(target_, "accept failed: {}", ec.message());
-      } else {
-        app_log::warn(target_, "accept failed: {} ({} more failures since the last report)", ec.message(),
-                      throttle_.held_back());
-      }
+    if (throttle_.allow()) {
+      app_log::warn(target_, "accept failed: {}{}", ec.message(), throttle_.held_back_note("failures"));
     }
     if (!is_resource_exhaustion(ec)) co_return;
     boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor, kAcceptPause);

@@ -27,11 +27,13 @@ std::string endpoint_text(const Udp::endpoint& endpoint) {
 }  // namespace
 
 void handle_osc_datagram(std::span<const std::uint8_t> datagram, const Udp::endpoint& sender,
-                         const OscMessageHandler& handler) {
+                         const OscMessageHandler& handler, prelude::LogThrottle& warnings) {
   auto packet = decode_osc_packet(datagram);
   if (!packet) {
-    app_log::warn(kTarget, "Failed to decode received data (size: {}, addr: {}): {}", datagram.size(),
-                  endpoint_text(sender), packet.error().message);
+    if (warnings.allow()) {
+      app_log::warn(kTarget, "Failed to decode received data (size: {}, addr: {}): {}{}", datagram.size(),
+                    endpoint_text(sender), packet.error().message, warnings.held_back_note("datagrams"));
+    }
     return;
   }
   if (const auto* message = std::get_if<OscMessage>(&packet.value())) handler(*message, sender);
@@ -39,6 +41,8 @@ void handle_osc_datagram(std::span<const std::uint8_t> datagram, const Udp::endp
 
 asio::awaitable<void> run_osc_receiver(Udp::socket socket, OscMessageHandler handler) {
   std::array<std::uint8_t, kReceiveBufferSize> buffer;
+  prelude::LogThrottle decode_warnings;
+  prelude::LogThrottle receive_warnings;
   for (;;) {
     Udp::endpoint sender;
     boost::system::error_code ec;
@@ -48,10 +52,13 @@ asio::awaitable<void> run_osc_receiver(Udp::socket socket, OscMessageHandler han
     if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) co_return;
     if (!ec && size > buffer.size()) ec = std::make_error_code(std::errc::message_size);
     if (ec) {
-      app_log::warn(kTarget, "Failed to receive from socket: {}", ec.message());
+      if (receive_warnings.allow()) {
+        app_log::warn(kTarget, "Failed to receive from socket: {}{}", ec.message(),
+                      receive_warnings.held_back_note("failures"));
+      }
       continue;
     }
-    handle_osc_datagram(std::span(buffer.data(), size), sender, handler);
+    handle_osc_datagram(std::span(buffer.data(), size), sender, handler, decode_warnings);
   }
 }
 

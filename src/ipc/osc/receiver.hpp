@@ -12,6 +12,7 @@
 
 #include "ipc/osc/message.hpp"
 #include "ipc/osc/send.hpp"
+#include "prelude/log_throttle.hpp"
 
 namespace tessaron::ipc::osc {
 
@@ -21,11 +22,14 @@ using OscMessageHandler = std::function<void(const OscMessage& message, const Ud
 
 // Decodes one datagram and hands its message on; a datagram that does not decode is
 // warned about ("Failed to decode received data (size: {}, addr: {}): {}") and dropped.
+// Anyone on the network can send such datagrams at any rate, so the warning passes
+// `warnings` (at most once a second, with the number of datagrams left out since).
 void handle_osc_datagram(std::span<const std::uint8_t> datagram, const Udp::endpoint& sender,
-                         const OscMessageHandler& handler);
+                         const OscMessageHandler& handler, prelude::LogThrottle& warnings);
 
 // Runs until the socket is closed. A receive error, a datagram longer than the buffer
-// included, is warned about ("Failed to receive from socket: {}") and the loop goes on.
+// included, is warned about ("Failed to receive from socket: {}") and the loop goes on;
+// both warnings are given at most once a second each.
 boost::asio::awaitable<void> run_osc_receiver(Udp::socket socket, OscMessageHandler handler);
 
 // Starts run_osc_receiver on the socket's executor and returns at once.

@@ -15,7 +15,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kHighestPort = 65535;
-constexpr auto kRefusalLogSpacing = std::chrono::seconds(1);
 
 std::shared_ptr<HcClients> create_hc_clients() {
   auto clients = std::make_shared<HcClients>();
@@ -31,25 +30,30 @@ std::shared_ptr<HcClients> create_hc_clients() {
 
 prelude::ProcessWide<HcClients> g_hc_clients{create_hc_clients};
 
-bool should_log_refusal(HcClientList& list, Clock::time_point now) {
-  if (list.last_refusal_log && now - *list.last_refusal_log < kRefusalLogSpacing) return false;
-  list.last_refusal_log = now;
-  return true;
-}
-
 }  // namespace
 
 HcClients& hc_clients() { return *g_hc_clients.handle(); }
 
-HcRegistration register_hc_client(HcClientList& list, std::string_view ip, std::uint32_t port) {
+HcRegistrationOutcome register_hc_client(HcClientList& list, std::string_view ip, std::uint32_t port,
+                                         Clock::time_point now) {
   const auto same = [&](const HcClient& c) { return c.ip == ip && c.port == port; };
-  if (std::any_of(list.clients.begin(), list.clients.end(), same)) return HcRegistration::AlreadyRegistered;
+  if (auto known = std::find_if(list.clients.begin(), list.clients.end(), same); known != list.clients.end()) {
+    known->last_connect = now;
+    return {HcRegistration::AlreadyRegistered, std::nullopt};
+  }
   boost::system::error_code ec;
   const auto address = boost::asio::ip::make_address(ip, ec);
-  if (port == 0 || port > kHighestPort || ec) return HcRegistration::RefusedPort;
-  if (list.clients.size() >= kMaxHcClients) return HcRegistration::RefusedListFull;
-  list.clients.push_back({std::string(ip), port, Udp::endpoint(address, static_cast<std::uint16_t>(port))});
-  return HcRegistration::Added;
+  if (port == 0 || port > kHighestPort || ec) return {HcRegistration::RefusedPort, std::nullopt};
+  HcRegistrationOutcome outcome;
+  if (list.clients.size() >= kMaxHcClients) {
+    const auto oldest = std::min_element(list.clients.begin(), list.clients.end(), [](const auto& a, const auto& b) {
+      return a.last_connect < b.last_connect;
+    });
+    outcome.replaced = std::move(*oldest);
+    list.clients.erase(oldest);
+  }
+  list.clients.push_back({std::string(ip), port, Udp::endpoint(address, static_cast<std::uint16_t>(port)), now});
+  return outcome;
 }
 
 std::size_t unregister_hc_clients(HcClientList& list, std::string_view ip) {
@@ -58,26 +62,37 @@ std::size_t unregister_hc_clients(HcClientList& list, std::string_view ip) {
 
 void connect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port) {
   auto list = clients.write();
-  switch (register_hc_client(*list, ip, port)) {
-    case HcRegistration::Added: app_log::info(kTarget, "TNP client connected (HC): {}:{}", ip, port); break;
-    case HcRegistration::AlreadyRegistered: break;
-    case HcRegistration::RefusedListFull:
-      if (should_log_refusal(*list, Clock::now())) {
-        app_log::warn(kTarget, "TNP client refused (HC): {}:{}: {} clients are registered already", ip, port,
-                      kMaxHcClients);
+  const HcRegistrationOutcome outcome = register_hc_client(*list, ip, port);
+  if (outcome.replaced && list->replacement_log.allow()) {
+    app_log::warn(kTarget,
+                  "TNP client dropped (HC): {}:{}: {} clients are registered and its last Connect is the oldest{}",
+                  outcome.replaced->ip, outcome.replaced->port, kMaxHcClients,
+                  list->replacement_log.held_back_note("clients dropped"));
+  }
+  switch (outcome.registration) {
+    case HcRegistration::Added:
+      if (list->connect_log.allow()) {
+        app_log::info(kTarget, "TNP client connected (HC): {}:{}{}", ip, port,
+                      list->connect_log.held_back_note("connections"));
       }
       break;
+    case HcRegistration::AlreadyRegistered: break;
     case HcRegistration::RefusedPort:
-      if (should_log_refusal(*list, Clock::now())) {
-        app_log::warn(kTarget, "TNP client refused (HC): {}:{}: no port to send to", ip, port);
+      if (list->refusal_log.allow()) {
+        app_log::warn(kTarget, "TNP client refused (HC): {}:{}: no port to send to{}", ip, port,
+                      list->refusal_log.held_back_note("refusals"));
       }
       break;
   }
 }
 
 void disconnect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port) {
-  app_log::info(kTarget, "TNP client disconnected (HC): {}:{}", ip, port);
-  unregister_hc_clients(*clients.write(), ip);
+  auto list = clients.write();
+  if (list->disconnect_log.allow()) {
+    app_log::info(kTarget, "TNP client disconnected (HC): {}:{}{}", ip, port,
+                  list->disconnect_log.held_back_note("disconnections"));
+  }
+  unregister_hc_clients(*list, ip);
 }
 
 void send_to_hc_client(const HcClient& client, std::span<const std::uint8_t> bytes, Udp::socket& socket) {

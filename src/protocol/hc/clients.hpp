@@ -13,6 +13,7 @@
 #include "ipc/osc/message.hpp"
 #include "ipc/osc/send.hpp"
 #include "prelude/locked.hpp"
+#include "prelude/log_throttle.hpp"
 
 namespace tessaron::protocol::hc {
 
@@ -21,12 +22,17 @@ using ipc::osc::Udp;
 inline constexpr std::string_view kTarget = "tessaron::protocol::hc";
 
 // Every client costs a send per message sixty times a second: the list stays short.
+// A Connect to a full list takes the place of the client whose last Connect is the
+// oldest, so that clients gone without a Disconnect (or a flood of Connects) cannot
+// keep a new client out for good, while a client that is there stays registered
+// for as long as the list has room.
 inline constexpr std::size_t kMaxHcClients = 32;
 
 struct HcClient {
   std::string ip;           // the sender of its Connect, as the receiving socket saw it
   std::uint32_t port = 0;   // the Connect's Int, its 32 bits taken as unsigned
   Udp::endpoint endpoint;   // ip and port, parsed once
+  std::chrono::steady_clock::time_point last_connect;  // renewed by every Connect it sends
   bool operator==(const HcClient&) const = default;
 };
 
@@ -35,7 +41,11 @@ struct HcClientList {
   // None only when it could not be bound. Sending is one system call that changes
   // nothing of the list, so it is done under the read lock.
   mutable std::optional<Udp::socket> socket;
-  std::optional<std::chrono::steady_clock::time_point> last_refusal_log;
+  // Lines that anyone on the network can cause at any rate.
+  prelude::LogThrottle connect_log;
+  prelude::LogThrottle refusal_log;
+  prelude::LogThrottle replacement_log;
+  prelude::LogThrottle disconnect_log;
 };
 
 using HcClients = prelude::RwLocked<HcClientList>;
@@ -44,17 +54,25 @@ using HcClients = prelude::RwLocked<HcClientList>;
 // cannot be bound is reported through the fatal path ("Failed to create UdpSocket").
 HcClients& hc_clients();
 
-enum class HcRegistration : std::uint8_t { Added, AlreadyRegistered, RefusedListFull, RefusedPort };
+enum class HcRegistration : std::uint8_t { Added, AlreadyRegistered, RefusedPort };
 
-// Adds {ip, port} unless it is there already, the list is full, or the port cannot
-// receive (0, or above 65535).
-HcRegistration register_hc_client(HcClientList& list, std::string_view ip, std::uint32_t port);
+struct HcRegistrationOutcome {
+  HcRegistration registration = HcRegistration::Added;
+  std::optional<HcClient> replaced;  // the client that gave its place up to a new one
+};
+
+// Adds {ip, port} unless it is there already (its last Connect is then renewed) or the
+// port cannot receive (0, or above 65535). On a full list the new client takes the
+// place of the one whose last Connect is the oldest.
+HcRegistrationOutcome register_hc_client(HcClientList& list, std::string_view ip, std::uint32_t port,
+                                         std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
 // Removes every client registered from `ip`, keeping the others' order; how many went.
 std::size_t unregister_hc_clients(HcClientList& list, std::string_view ip);
 
 // A "/TN/HC/Connect" or "/TN/HC/Disconnect" from `ip` with its port, logged as the
-// protocol logs them; refusals are logged as warnings, at most one a second.
+// protocol logs them; refusals and replacements are logged as warnings, and those and
+// the disconnections at most once a second each, with the number left out since.
 void connect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port);
 void disconnect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port);
 

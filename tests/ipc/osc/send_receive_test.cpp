@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -128,6 +129,32 @@ TEST_F(ReceiverTest, HandsOnMessagesWithTheirSenderAndSurvivesBadDatagrams) {
             1u)
       << text;
   EXPECT_EQ(test_support::count_text(text, "Failed to receive from socket: Message too long"), 1u) << text;
+}
+
+TEST_F(ReceiverTest, AFloodOfBadDatagramsIsWarnedAboutAboutOnceASecond) {
+  test_support::LogCapture log;
+  // In rounds small enough for the socket's buffer; datagrams from one sender arrive in
+  // order, so once a round's message is handed on, the round's bad datagrams are in.
+  constexpr std::size_t kRounds = 100;
+  constexpr int kPerRound = 20;
+  const auto started = std::chrono::steady_clock::now();
+  for (std::size_t round = 1; round <= kRounds; ++round) {
+    for (int i = 0; i < kPerRound; ++i) {
+      peer_.send_to(port_, Bytes{1, 2, 3});
+      peer_.send_to(port_, Bytes(2000, '/'));
+    }
+    peer_.send_to(port_, cat({str("/TN/HC/Connect"), str(",i"), i32(9001)}));
+    ASSERT_TRUE(test_support::eventually([&] { return received_.size() == round; })) << round;
+  }
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const auto bound = static_cast<std::size_t>(seconds) + 2;
+  const auto text = log.text();
+  const auto decode_warnings = test_support::count_text(text, "Failed to decode received data (size: 3, ");
+  const auto receive_warnings = test_support::count_text(text, "Failed to receive from socket: Message too long");
+  EXPECT_GE(decode_warnings, 1u) << text;
+  EXPECT_LE(decode_warnings, bound) << text;
+  EXPECT_GE(receive_warnings, 1u) << text;
+  EXPECT_LE(receive_warnings, bound) << text;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "protocol/hc/clients.hpp"
 
+#include <algorithm>
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "support/count_text.hpp"
@@ -29,14 +32,51 @@ TEST(HcClients, RegistersOnceAndRefusesWhatCannotReceive) {
   EXPECT_EQ(listed(list), (std::vector<std::pair<std::string, std::uint32_t>>{{"10.0.0.2", 9001}, {"10.0.0.2", 9002}}));
 }
 
-TEST(HcClients, TheListIsCapped) {
+TEST(HcClients, AFullListGivesTheOldestConnectsPlaceToANewClient) {
   HcClientList list;
+  const auto start = std::chrono::steady_clock::now();
+  const auto at = [&](int second) { return start + std::chrono::seconds(second); };
   for (std::uint32_t port = 1; port <= kMaxHcClients; ++port) {
-    ASSERT_EQ(register_hc_client(list, "10.0.0.2", port), HcRegistration::Added);
+    ASSERT_EQ(register_hc_client(list, "10.0.0.2", port, at(static_cast<int>(port))).registration,
+              HcRegistration::Added);
   }
-  EXPECT_EQ(register_hc_client(list, "10.0.0.3", 9001), HcRegistration::RefusedListFull);
-  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 1), HcRegistration::AlreadyRegistered);
+  // The first client renews its Connect, so the second one's is now the oldest.
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 1, at(100)).registration, HcRegistration::AlreadyRegistered);
+  const auto outcome = register_hc_client(list, "10.0.0.3", 9001, at(101));
+  EXPECT_EQ(outcome.registration, HcRegistration::Added);
+  ASSERT_TRUE(outcome.replaced.has_value());
+  EXPECT_EQ(std::pair(outcome.replaced->ip, outcome.replaced->port), std::pair(std::string("10.0.0.2"), 2u));
   EXPECT_EQ(list.clients.size(), kMaxHcClients);
+  const auto registered = listed(list);
+  EXPECT_EQ(registered.front(), std::pair(std::string("10.0.0.2"), 1u));  // the others keep their order
+  EXPECT_EQ(registered.back(), std::pair(std::string("10.0.0.3"), 9001u));
+  EXPECT_EQ(std::count(registered.begin(), registered.end(), std::pair(std::string("10.0.0.2"), 2u)), 0);
+  // A refused port takes nobody's place.
+  EXPECT_EQ(register_hc_client(list, "10.0.0.4", 0, at(102)).registration, HcRegistration::RefusedPort);
+  EXPECT_EQ(list.clients.size(), kMaxHcClients);
+}
+
+TEST(HcClients, AFloodOfRegistrationsLogsAboutOnceASecond) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  HcClients clients;
+  constexpr std::uint32_t kFlood = 10'000;
+  const auto started = std::chrono::steady_clock::now();
+  for (std::uint32_t port = 1; port <= kFlood; ++port) {
+    connect_hc_client(clients, "127.0.0.1", port);
+    disconnect_hc_client(clients, "127.0.0.2", port);
+  }
+  // A new client still gets in after the flood.
+  connect_hc_client(clients, "127.0.0.3", 9001);
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const auto text = log.text();
+  const auto bound = static_cast<std::size_t>(seconds) + 2;
+  EXPECT_LE(count_text(text, "TNP client connected (HC): "), bound) << text;
+  EXPECT_LE(count_text(text, "TNP client disconnected (HC): "), bound) << text;
+  EXPECT_LE(count_text(text, "TNP client dropped (HC): "), bound) << text;
+  EXPECT_GE(count_text(text, "TNP client dropped (HC): 127.0.0.1:1: 32 clients are registered"), 1u) << text;
+  const auto list = clients.read();
+  EXPECT_EQ(list->clients.back().ip, "127.0.0.3");
 }
 
 TEST(HcClients, ADisconnectRemovesOnlyTheSendersRegistrations) {

@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tessaron;
   const std::span<const std::uint8_t> datagram(data, size);
-  ipc::osc::handle_osc_datagram(datagram, {}, [](const ipc::osc::OscMessage& message, const ipc::osc::Udp::endpoint&) {
+  static prelude::LogThrottle warnings;
+  const auto check = [](const ipc::osc::OscMessage& message, const ipc::osc::Udp::endpoint&) {
     (void)protocol::hc::parse_hc_request(message);
     const auto encoded = ipc::osc::encode_osc_message(message);
     if (!encoded.ok()) return;  // a kind the program does not send
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again.ok()) __builtin_trap();
     const auto& message_again = std::get<ipc::osc::OscMessage>(again.value());
     if (ipc::osc::encode_osc_message(message_again).value() != encoded.value()) __builtin_trap();
-  });
+  };
+  ipc::osc::handle_osc_datagram(datagram, {}, check, warnings);
   return 0;
 }
