@@ -136,6 +136,11 @@ void Simulator::change_hand(bool is_left, const std::function<void(SimulatedHand
   send({report});
 }
 
+void Simulator::set_silent(bool silent) {
+  std::lock_guard lock(mutex_);
+  silent_ = silent;
+}
+
 SimulatedHand Simulator::hand(bool is_left) const {
   std::lock_guard lock(mutex_);
   return hands_[is_left ? 0 : 1];
@@ -181,7 +186,7 @@ void Simulator::write_ports_file(bool listed) {
 void Simulator::write_raw(const std::vector<std::uint8_t>& bytes, WhenFull when_full) {
   constexpr auto kRoomWait = std::chrono::seconds(1);
   std::lock_guard lock(mutex_);
-  if (master_ < 0) return;
+  if (master_ < 0 || silent_) return;
   const auto deadline = std::chrono::steady_clock::now() + kRoomWait;
   std::size_t done = 0;
   while (done < bytes.size()) {

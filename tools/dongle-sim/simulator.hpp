@@ -68,6 +68,10 @@ class Simulator {
   void change_hand(bool is_left, const std::function<void(SimulatedHand&)>& change);
   SimulatedHand hand(bool is_left) const;
 
+  // A silent dongle keeps its port open and reads requests, but sends nothing at all (no
+  // stream, no reports, no answers), as one whose radio or firmware hung.
+  void set_silent(bool silent);
+
   std::vector<ReceivedRequest> received() const;
   std::uint8_t channel() const;
   std::array<std::uint8_t, 3> led_color(bool is_left) const;
@@ -91,6 +95,7 @@ class Simulator {
   int master_ = -1;
   // Counts plugs: a re-plugged terminal often gets the closed one's descriptor number.
   std::uint64_t plug_count_ = 0;
+  bool silent_ = false;
   std::string port_name_;
   std::vector<ReceivedRequest> received_;
   std::uint8_t channel_ = 7;

@@ -65,6 +65,8 @@ const std::map<std::string, Action>& actions() {
       {"unplug", [](StepRunner& r, const json::object&) { r.sim.unplug(); return go_on(); }},
       {"plug", [](StepRunner& r, const json::object&) { r.sim.plug(); return go_on(); }},
       {"quit", [](StepRunner&, const json::object&) { return StepOutcome::Quit; }},
+      {"silent", [](StepRunner& r, const json::object&) { r.sim.set_silent(true); return go_on(); }},
+      {"speak", [](StepRunner& r, const json::object&) { r.sim.set_silent(false); return go_on(); }},
       {"connect", [](StepRunner& r, const json::object& s) {
          change_each(r.sim, s, [](SimulatedHand& h) { h.connected = true; });
          return go_on();

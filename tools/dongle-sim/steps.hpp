@@ -2,6 +2,7 @@
 // The steps a script or the control channel gives the simulated dongle, one JSON object
 // each: an optional {"delay_ms": N} and then one action, e.g.
 //   {"action": "unplug" | "plug" | "quit"}
+//   {"action": "silent" | "speak"}  (silent: the port stays open and nothing is sent until "speak")
 //   {"fault": "bad_crc" | "empty_frame" | "oversized_frame" | "split_frame" | "many_frames" | "long_run", "count": N}
 //   {"action": "connect" | "disconnect", "hand": "left" | "right" | "both"}
 //   {"action": "battery", "hand": ..., "level": 0..100, "charging": true}

@@ -86,6 +86,13 @@ bool apply_hand_connection(HandLinkState& link, bool connected, std::optional<st
   return started;
 }
 
+// Without a connected hand nothing measures the link.
+void forget_ping_without_hands(Fennick2DeviceState& state) {
+  if (state.left.device.connection == ConnectionStatus::NotConnected &&
+      state.right.device.connection == ConnectionStatus::NotConnected)
+    state.dongle.device.ping.reset();
+}
+
 void refresh_disconnect_timer(haptics::HandTimer& timer, const HandLinkState& link, MonotonicTime now) {
   timer.is_disarmed = link.connection == ConnectionStatus::Connected;
   if (timer.is_disarmed) timer.started = now;
@@ -98,9 +105,7 @@ Outcome on_connection(Pass& p, const hc::DeviceConnection& packet) {
                                                   packet.is_left_charging);
   const bool right_started = apply_hand_connection(state.right.device, packet.is_right_connected,
                                                    packet.right_battery, packet.is_right_charging);
-  if (state.left.device.connection == ConnectionStatus::NotConnected &&
-      state.right.device.connection == ConnectionStatus::NotConnected)
-    state.dongle.device.ping.reset();
+  forget_ping_without_hands(state);
   refresh_disconnect_timer(p.context.left.disconnect_timer, state.left.device, p.now);
   refresh_disconnect_timer(p.context.right.disconnect_timer, state.right.device, p.now);
   if (left_started || right_started) return request(hc::request::RequestDeviceVersion{});
@@ -205,7 +210,22 @@ Outcome on_external_state_tick(Pass& p, bool) {
   return DeviceTaskActions{};
 }
 
+// A connected hand is seen in every connection report of the dongle, and its timer
+// restarts with each. A dongle that stays plugged in but falls silent (its radio or its
+// firmware hung) sends no report saying the hands left, so a Connected hand that no report
+// has shown for the time-out is taken as gone, as such a report would have it.
+void lose_unreported_hand(Pass& p, bool is_left) {
+  HandLinkState& link = p.context.hand(is_left).device;
+  haptics::HandTimer& timer = p.context.runtime(is_left).disconnect_timer;
+  if (link.connection != ConnectionStatus::Connected) return;
+  if (shared::components::whole_ms_between(timer.started, p.now) < timer.timeout_ms) return;
+  apply_hand_connection(link, false, std::nullopt, false);
+  forget_ping_without_hands(p.context.state);
+  refresh_disconnect_timer(timer, link, p.now);
+}
+
 void time_out_hand(Pass& p, bool is_left) {
+  lose_unreported_hand(p, is_left);
   Fennick2HandState& hand = p.context.hand(is_left);
   const Fennick2HandRuntime& runtime = p.context.runtime(is_left);
   if (hand.device.connection != ConnectionStatus::NotConnected) return;

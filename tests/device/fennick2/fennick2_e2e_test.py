@@ -97,6 +97,28 @@ class GloveRoad(DeviceRoadTest):
         wait_for("a version request for the returning glove",
                  lambda: dongle.requests().count("RequestDeviceVersion") > versions_asked)
 
+    def test_a_silent_dongle_leaves_its_gloves_disconnected(self):
+        dongle, states = self.glove_road()
+        for hand in ("left", "right"):
+            self.wait_connected(states, hand)
+        states.wait("the latency", lambda s: selected(s)["dongle"]["device"]["ping"] is not None)
+        # The port stays open and the dongle sends nothing: 3 s after its last connection
+        # report (one every half second) both gloves count as gone.
+        dongle.step(action="silent")
+        hands = ("left", "right")
+        state = states.wait("both gloves disconnected", lambda s: all(
+            selected(s)[hand]["device"]["connection"] == "NotConnected" for hand in hands), timeout=10)
+        summary = state["device_info"][0]["summary"]["Fennick2"]
+        for hand in hands:
+            device = selected(state)[hand]["device"]
+            self.assertEqual((device["battery"], device["ping"]), (None, None))
+            self.assertEqual(device["id"], f"{self.SERIAL}_{hand.upper()}")
+            self.assertEqual(summary[hand]["device"]["connection"], "NotConnected")
+        self.assertIsNone(selected(state)["dongle"]["device"]["ping"])
+        dongle.step(action="speak")
+        for hand in hands:
+            self.wait_connected(states, hand)
+
     def test_finger_calibration_reaches_the_saved_configuration(self):
         dongle, states = self.glove_road()
         result = self.calibrate_fingers(dongle, states, "right", [FIST, OPEN])

@@ -128,6 +128,40 @@ TEST_F(ProcessEvents, TimeoutRebuildsADisconnectedHandThreeSecondsAfterItWasLast
   EXPECT_EQ(context.state.left.candidate_poses, std::nullopt);
 }
 
+TEST_F(ProcessEvents, HandsThatNoReportShowsForTheTimeoutAreDisconnected) {
+  // A dongle that stays plugged in but falls silent: its last report saw both hands.
+  context.state.left = reset_fennick2_hand_state("DEV1_LEFT");
+  context.state.right = reset_fennick2_hand_state("DEV1_RIGHT");
+  run({packet_event(connection(true, true)), packet_event(frame(true)), packet_event(frame(false))}, now);
+  run({packet_event(connection(true, true))}, now + 500ms);
+  ASSERT_EQ(context.state.left.device.connection, ConnectionStatus::Connected);
+  ASSERT_EQ(context.state.right.device.connection, ConnectionStatus::Connected);
+  context.state.dongle.device.ping = 4.0f;
+  context.state.left.device.ping = 2.0f;
+  context.state.left.pose.index.flex.mcp = 0.7f;
+  context.state.left.paired_vr_tracker = "LHR-1";
+  const auto timeout = tick_event(Fennick2EventTag::ConnectionTimeoutTick);
+  run({timeout}, now + 3499ms);
+  EXPECT_EQ(context.state.left.device.connection, ConnectionStatus::Connected);
+  EXPECT_EQ(context.state.left.pose.index.flex.mcp, 0.7f);
+  run({timeout}, now + 3500ms);
+  for (const auto* hand : {&context.state.left, &context.state.right}) {
+    EXPECT_EQ(hand->device.connection, ConnectionStatus::NotConnected);
+    EXPECT_EQ(hand->device.ping, std::nullopt);
+    EXPECT_EQ(hand->device.battery, std::nullopt);
+    EXPECT_EQ(hand->pose, rest_hand_skeleton());
+  }
+  EXPECT_EQ(context.state.left.device.id, "DEV1_LEFT");
+  EXPECT_EQ(context.state.right.device.id, "DEV1_RIGHT");
+  EXPECT_EQ(context.state.left.paired_vr_tracker, std::optional<std::string>("LHR-1"));
+  EXPECT_EQ(context.state.dongle.device.ping, std::nullopt);
+  // When the dongle speaks again, the hands connect as they do after a report that they left.
+  auto actions = run({packet_event(connection(true, false))}, now + 4000ms);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0], (DeviceTaskActions{{hc::request::RequestDeviceVersion{}}}));
+  EXPECT_EQ(context.state.left.device.connection, ConnectionStatus::ConnectionEstablishing);
+}
+
 TEST_F(ProcessEvents, PersistSharedGivesBothActionsInOrder) {
   EXPECT_EQ(run({tick_event(Fennick2EventTag::PersistSharedConfig)}, now),
             (std::vector<DeviceTaskActions>{{{PersistConfig{}}, {PersistSharedConfig{}}}}));
