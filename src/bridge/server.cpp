@@ -1,6 +1,5 @@
 #include "bridge/server.hpp"
 
-#include <atomic>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -22,6 +21,7 @@
 #include <fmt/format.h>
 
 #include "app_log/log.hpp"
+#include "bridge/connection_places.hpp"
 #include "bridge/grants.hpp"
 #include "bridge/request_rules.hpp"
 #include "prelude/accept_failures.hpp"
@@ -59,22 +59,6 @@ Response plain_response(const Request& request, http::status status) {
   return response;
 }
 
-// Holds one of the server's connection places for as long as the connection lives.
-class ConnectionPlace {
- public:
-  explicit ConnectionPlace(std::shared_ptr<std::atomic<std::size_t>> count) : count_(std::move(count)) {}
-  ConnectionPlace(ConnectionPlace&& other) noexcept : count_(std::move(other.count_)) {}
-  ConnectionPlace(const ConnectionPlace&) = delete;
-  ConnectionPlace& operator=(const ConnectionPlace&) = delete;
-  ConnectionPlace& operator=(ConnectionPlace&&) = delete;
-  ~ConnectionPlace() {
-    if (count_) count_->fetch_sub(1);
-  }
-
- private:
-  std::shared_ptr<std::atomic<std::size_t>> count_;
-};
-
 // Reports an admitted event socket open, and closed when it ends however it ends.
 class EventSocketPresence {
  public:
@@ -106,11 +90,12 @@ struct Server::Impl {
   Server::EventSocketWatch watch_event_sockets;
   tcp::acceptor acceptor;
   std::uint16_t port = 0;
-  std::shared_ptr<std::atomic<std::size_t>> connections = std::make_shared<std::atomic<std::size_t>>(0);
+  std::shared_ptr<ConnectionPlaces> places;
 
   Impl(asio::io_context& c, const assets::AssetStore& a, const KeyRing& k, EventHub& e, const FacilityRegistry& f,
        InvokeHandler i, ServerLimits l)
-      : context(c), assets(a), keys(k), events(e), facilities(f), invoke(std::move(i)), limits(l), acceptor(c) {}
+      : context(c), assets(a), keys(k), events(e), facilities(f), invoke(std::move(i)), limits(l), acceptor(c),
+        places(std::make_shared<ConnectionPlaces>(l.max_connections, l.max_keyless)) {}
 
   // Holds the server state itself: an accept that completes while the server is being
   // destroyed resumes this loop after the owner has let go.
@@ -124,24 +109,24 @@ struct Server::Impl {
         co_await failures.handle(ec);
         continue;
       }
-      if (self->connections->fetch_add(1) >= self->limits.max_connections) {
-        self->connections->fetch_sub(1);
-        continue;  // the socket closes here: its descriptor is given back at once
-      }
-      ConnectionPlace place(self->connections);
       auto executor = socket.get_executor();
-      asio::co_spawn(executor, serve_connection(self, std::move(socket), std::move(place)), asio::detached);
+      std::optional<ConnectionPlace> place = self->places->admit(executor);
+      if (!place) continue;  // the socket closes here: its descriptor is given back at once
+      asio::co_spawn(executor, serve_connection(self, std::move(socket), std::move(*place)), asio::detached);
     }
   }
 
-  static asio::awaitable<void> serve_connection(std::shared_ptr<Impl> self, tcp::socket socket, ConnectionPlace) {
+  static asio::awaitable<void> serve_connection(std::shared_ptr<Impl> self, tcp::socket socket,
+                                                ConnectionPlace place) {
     try {
       beast::tcp_stream stream(std::move(socket));
+      ReachableStream reachable(place, stream);
       beast::flat_buffer buffer;
       for (;;) {
         if (buffer.size() == 0) {
-          // Idle until the next request starts; an idle connection is dropped after a while.
-          stream.expires_after(self->limits.idle);
+          // Idle until the next request starts; an idle connection is dropped after a while,
+          // soon when it has not passed the key.
+          stream.expires_after(place.keyed() ? self->limits.idle : self->limits.first_byte);
           auto [idle_error, n] =
               co_await stream.async_read_some(buffer.prepare(kFirstReadSize), asio::as_tuple(asio::use_awaitable));
           if (idle_error) co_return;
@@ -159,13 +144,14 @@ struct Server::Impl {
           co_await http::async_write(stream, response, asio::use_awaitable);
           break;
         }
+        if (key_label(parser.get(), self->keys)) place.pass_key();
         stream.expires_after(self->limits.body);
         co_await http::async_read(stream, buffer, parser, asio::use_awaitable);
         stream.expires_never();  // a command may take its time to answer
         Request request = parser.release();
         if (websocket::is_upgrade(request)) {
           if (request.target() == kEventsPath) {
-            co_await self->serve_events(EventSocket(std::move(stream)), std::move(request));
+            co_await self->serve_events(EventSocket(std::move(stream)), std::move(request), place);
             co_return;
           }
           stream.expires_after(self->limits.write);
@@ -250,8 +236,9 @@ struct Server::Impl {
     co_return response;
   }
 
-  asio::awaitable<void> serve_events(EventSocket ws, Request request) {
+  asio::awaitable<void> serve_events(EventSocket ws, Request request, ConnectionPlace& place) {
     auto& tcp = beast::get_lowest_layer(ws);
+    ReachableStream reachable(place, tcp);
     ws.auto_fragment(false);
     ws.read_message_max(kHelloLimit);
     // Upgrade and key message within one deadline; until the key passes, little is read.
@@ -265,6 +252,7 @@ struct Server::Impl {
       co_await ws.async_close(websocket::close_code::policy_error, asio::use_awaitable);
       co_return;
     }
+    place.pass_key();
     EventSocketPresence presence(watch_event_sockets, *label);
     tcp.expires_never();
     buffer.consume(buffer.size());

@@ -28,7 +28,15 @@ namespace tessaron::bridge {
 struct ServerLimits {
   // Connections beyond this are closed as soon as they are accepted.
   std::size_t max_connections = 128;
-  // Waiting for a request on an open connection (the first or a keep-alive one).
+  // Of those, the ones that have not passed the key (anyone on the machine can open
+  // them). A connection accepted while they are all taken takes the place of the oldest,
+  // which is closed: peers that hold keyless connections cannot keep a page's new ones
+  // out, and the places beyond this stay for connections that have passed the key.
+  std::size_t max_keyless = 96;
+  // Waiting for a request on a connection that has not passed the key (the first one, or
+  // the next after a request without a key): a page sends its request at once.
+  std::chrono::milliseconds first_byte{3'000};
+  // Waiting for the next request on a connection that has passed the key (keep-alive).
   std::chrono::milliseconds idle{60'000};
   // From a request's first byte to the end of its header; then for its body.
   std::chrono::milliseconds header{10'000};

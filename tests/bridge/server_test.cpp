@@ -9,6 +9,7 @@
 #include <string>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -434,6 +435,7 @@ class StrictBridgeServer : public BridgeServer {
   ServerLimits limits() const override {
     ServerLimits strict;
     strict.max_connections = 4;
+    strict.max_keyless = 2;
     strict.subscriber_budget = 256 * 1024;
     return strict;
   }
@@ -447,7 +449,7 @@ TEST_F(StrictBridgeServer, SlowPeersAreDroppedAtTheirDeadline) {
   using Deadline = std::chrono::milliseconds ServerLimits::*;
   struct Case { const char* name; Deadline deadline; std::string sent; std::string first_answer; };
   const Case cases[] = {
-      {"a connection that sends nothing", &ServerLimits::idle, "", ""},
+      {"a connection that sends nothing", &ServerLimits::first_byte, "", ""},
       {"half a header", &ServerLimits::header, "GET / HTTP/1.1\r\nHost: 127.0.0.1", ""},
       {"half a body", &ServerLimits::body, "POST /__bridge/invoke HTTP/1.1\r\nHost: HOST\r\nX-Tessaron-Key: " +
                                                main_key_ + "\r\nContent-Length: 100\r\n\r\n{\"cmd\":", ""},
@@ -458,15 +460,18 @@ TEST_F(StrictBridgeServer, SlowPeersAreDroppedAtTheirDeadline) {
     // A server of its own where only the case's deadline is short: no other one can drop
     // its peers before the peers' guard, however slowly the machine runs.
     ServerLimits one_short = limits();
-    one_short.idle = one_short.header = one_short.body = one_short.hello = std::chrono::minutes(1);
+    for (Deadline each : {&ServerLimits::first_byte, &ServerLimits::idle, &ServerLimits::header, &ServerLimits::body,
+                          &ServerLimits::hello}) {
+      one_short.*each = std::chrono::minutes(1);
+    }
     one_short.*c.deadline = kShort;
     start_server(one_short);
     std::string sent = c.sent;
     if (auto at = sent.find("HOST"); at != std::string::npos) sent.replace(at, 4, host());
-    // As many at once as the server takes: each is dropped, and its place freed.
+    // As many at once as the server keeps keyless: each is dropped, and its place freed.
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<RawPeer>> peers;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < one_short.max_keyless; ++i) {
       peers.push_back(std::make_unique<RawPeer>(port_));
       if (!sent.empty()) peers.back()->send(sent);
     }
@@ -490,14 +495,69 @@ TEST_F(StrictBridgeServer, SlowPeersAreDroppedAtTheirDeadline) {
   }
 }
 
+// The client's next message, with events sent until it has one (a session subscribes
+// only once it has read the key).
+std::variant<std::string, boost::system::error_code> next_event(EventClient& client, EventHub& events) {
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    while (!done) {
+      events.emit("app-state", nullptr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  auto next = client.next();
+  done = true;
+  sender.join();
+  return next;
+}
+
+// Pages whose event sockets have passed the key; each has had an event, so each is keyed.
+std::vector<std::unique_ptr<EventClient>> keyed_pages(std::uint16_t port, const std::string& key, EventHub& events,
+                                                      std::size_t count) {
+  std::vector<std::unique_ptr<EventClient>> pages;
+  for (std::size_t i = 0; i < count; ++i) {
+    pages.push_back(std::make_unique<EventClient>(port, key));
+    EXPECT_TRUE(std::holds_alternative<std::string>(next_event(*pages.back(), events)));
+  }
+  return pages;
+}
+
 TEST_F(StrictBridgeServer, ConnectionsBeyondTheCapAreClosedAtOnce) {
-  std::vector<std::unique_ptr<RawPeer>> held;
-  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawPeer>(port_));
-  // Accepted after the four (one accept at a time, in order), while they are open.
+  auto held = keyed_pages(port_, main_key_, events_, 4);
+  // Accepted after the four, while they are open.
   RawPeer extra(port_);
   auto seen = extra.until_closed();
   EXPECT_TRUE(seen.closed);
   EXPECT_EQ(seen.bytes, "");
+}
+
+TEST_F(StrictBridgeServer, KeylessPeersCannotKeepAPageOut) {
+  // A page's event socket passed the key before keyless peers took every place.
+  auto page = keyed_pages(port_, main_key_, events_, 1);
+  std::vector<std::unique_ptr<RawPeer>> peers;
+  for (int i = 0; i < 6; ++i) peers.push_back(std::make_unique<RawPeer>(port_));
+  // The oldest keyless ones were closed to make room for the newer ones...
+  for (int i = 0; i < 4; ++i) {
+    auto seen = peers[i]->until_closed();
+    EXPECT_TRUE(seen.closed) << i;
+    EXPECT_EQ(seen.bytes, "") << i;
+  }
+  // ...and for the page's new connection, which passes the key and is answered.
+  handler_ = [](Invocation&, Responder& responder) {
+    responder.resolve("answered");
+    return true;
+  };
+  // A closed peer's place is given back just after it sees the close.
+  const auto answered = [&] {
+    try {
+      return invoke("app_ping", nullptr, main_key_).body == R"({"ok":true,"value":"answered"})";
+    } catch (const boost::system::system_error&) {
+      return false;
+    }
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(test_support::eventually(answered)) << i;
+  // The keyed page was never closed for them.
+  EXPECT_TRUE(std::holds_alternative<std::string>(next_event(*page[0], events_)));
 }
 
 TEST_F(StrictBridgeServer, AnOversizedKeyMessageIsRefusedEvenWithAValidKey) {
