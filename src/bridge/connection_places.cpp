@@ -22,6 +22,7 @@ void ConnectionPlace::pass_key() {
 
 ReachableStream::ReachableStream(ConnectionPlace& place, boost::beast::tcp_stream& stream) : place_(place) {
   place_.entry_->stream = &stream;
+  if (place_.entry_->closing) stream.close();
 }
 
 ReachableStream::~ReachableStream() { place_.entry_->stream = nullptr; }
@@ -37,10 +38,11 @@ std::optional<ConnectionPlace> ConnectionPlaces::admit(const boost::asio::any_io
     std::shared_ptr<KeylessEntry> oldest = std::move(keyless_.front());
     keyless_.pop_front();
     boost::asio::post(oldest->strand, [oldest] {
+      oldest->closing = true;
       if (oldest->stream) oldest->stream->close();
     });
   }
-  auto entry = std::make_shared<KeylessEntry>(KeylessEntry{strand, nullptr});
+  auto entry = std::make_shared<KeylessEntry>(KeylessEntry{strand, nullptr, false});
   keyless_.push_back(entry);
   ++count_;
   return ConnectionPlace(shared_from_this(), std::move(entry));

@@ -20,7 +20,10 @@ namespace tessaron::bridge {
 // its stream is used.
 struct KeylessEntry {
   boost::asio::any_io_executor strand;
-  boost::beast::tcp_stream* stream = nullptr;  // read and written on the strand only
+  // Both read and written on the strand only. A connection may be told to close before
+  // its stream is reachable: it then closes it as soon as it is.
+  boost::beast::tcp_stream* stream = nullptr;
+  bool closing = false;
 };
 
 class ConnectionPlaces;

@@ -436,6 +436,7 @@ class StrictBridgeServer : public BridgeServer {
     ServerLimits strict;
     strict.max_connections = 4;
     strict.max_keyless = 2;
+    strict.first_byte = std::chrono::minutes(1);
     strict.subscriber_budget = 256 * 1024;
     return strict;
   }

@@ -1,12 +1,15 @@
 #include "device/state_server/device_state_server.hpp"
 
 #include <algorithm>
+#include <list>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/experimental/channel.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -87,10 +90,11 @@ class AcceptBackoff {
   std::chrono::milliseconds next_;
 };
 
-enum class ClientEnd {
-  Refused,  // the handshake or the key failed: back to the window check
-  Ended,    // a served session ended: the next client is taken up at once
-};
+// Connections between their accept and their key, at most this many at once: a new
+// one takes the place of the oldest.
+constexpr std::size_t kMaxPendingClients = 8;
+
+using SharedSocket = std::shared_ptr<Socket>;
 
 // The opening handshake and the key, within one deadline.
 asio::awaitable<bool> admit_client(Socket& ws, const DeviceStateServerParts& parts) {
@@ -99,7 +103,6 @@ asio::awaitable<bool> admit_client(Socket& ws, const DeviceStateServerParts& par
   tcp.expires_after(parts.timings.key_deadline);
   auto [handshake_error] = co_await ws.async_accept(asio::as_tuple(asio::use_awaitable));
   if (handshake_error) co_return false;
-  set_announce_flag(parts, false);
   beast::flat_buffer buffer;
   auto [read_error, size] = co_await ws.async_read(buffer, asio::as_tuple(asio::use_awaitable));
   if (read_error || !ws.got_text()) co_return false;
@@ -107,6 +110,63 @@ asio::awaitable<bool> admit_client(Socket& ws, const DeviceStateServerParts& par
   if (!is_device_state_server_key(candidate, parts.key)) co_return false;
   tcp.expires_never();
   co_return true;
+}
+
+// One search for the next client: every connection accepted meanwhile does its handshake
+// and key at once with the others, each within its own deadline, and the first to pass
+// is served. Everything of a round runs on one strand, so closing a pending connection
+// never races its own handshake.
+struct AdmissionRound {
+  explicit AdmissionRound(const asio::any_io_executor& strand) : admitted(strand, 1) {}
+  std::list<SharedSocket> pending;  // oldest first
+  bool decided = false;
+  asio::experimental::channel<void(boost::system::error_code, SharedSocket)> admitted;
+};
+
+void close_socket(Socket& ws) {
+  boost::system::error_code ignored;
+  beast::get_lowest_layer(ws).socket().close(ignored);
+}
+
+asio::awaitable<void> admit_pending(SharedSocket ws, std::shared_ptr<AdmissionRound> round,
+                                    const DeviceStateServerParts& parts) {
+  const bool passed = co_await admit_client(*ws, parts);
+  round->pending.remove(ws);
+  if (!passed || round->decided) co_return;  // a connection that is not served closes here
+  round->decided = true;
+  round->admitted.try_send(boost::system::error_code{}, std::move(ws));
+}
+
+// Accepts until one connection passes; an accept error ends the round with none.
+asio::awaitable<SharedSocket> admit_next_client(tcp::acceptor& listener, const DeviceStateServerParts& parts,
+                                                AcceptBackoff& backoff) {
+  auto strand = co_await asio::this_coro::executor;
+  auto round = std::make_shared<AdmissionRound>(strand);
+  auto accept_all = [&]() -> asio::awaitable<void> {
+    for (;;) {
+      auto [accept_error, socket] = co_await listener.async_accept(strand, asio::as_tuple(asio::use_awaitable));
+      if (accept_error) co_return;
+      backoff.reset();
+      if (round->pending.size() >= kMaxPendingClients) {
+        close_socket(*round->pending.front());
+        round->pending.pop_front();
+      }
+      auto ws = std::make_shared<Socket>(std::move(socket));
+      ws->auto_fragment(false);  // one frame per message
+      round->pending.push_back(ws);
+      asio::co_spawn(strand, admit_pending(ws, round, parts), asio::detached);
+    }
+  };
+  auto first_admitted = [&]() -> asio::awaitable<SharedSocket> {
+    auto [ec, ws] = co_await round->admitted.async_receive(asio::as_tuple(asio::use_awaitable));
+    co_return ws;
+  };
+  auto ended = co_await (accept_all() || first_admitted());
+  // The others were not chosen: they close, and their handshakes end.
+  for (const SharedSocket& other : round->pending) close_socket(*other);
+  round->pending.clear();
+  if (ended.index() == 0) co_return nullptr;
+  co_return std::get<1>(std::move(ended));
 }
 
 // Reads and drops what the client sends; ends on its Close message. A failed
@@ -143,14 +203,10 @@ asio::awaitable<void> stream_states(Socket& ws, const DeviceStateServerParts& pa
 }
 
 // Runs on the connection's strand, so the reading and the writing half never run at once.
-asio::awaitable<ClientEnd> serve_client(tcp::socket socket, const DeviceStateServerParts& parts) {
-  Socket ws(std::move(socket));
-  ws.auto_fragment(false);  // one frame per message
-  if (!co_await admit_client(ws, parts)) co_return ClientEnd::Refused;
-  ws.read_message_max(kClientMessageLimit);
-  ws.text(true);
-  co_await (watch_for_close(ws) || stream_states(ws, parts));
-  co_return ClientEnd::Ended;
+asio::awaitable<void> serve_client(SharedSocket ws, const DeviceStateServerParts& parts) {
+  ws->read_message_max(kClientMessageLimit);
+  ws->text(true);
+  co_await (watch_for_close(*ws) || stream_states(*ws, parts));
 }
 
 }  // namespace
@@ -189,22 +245,21 @@ asio::awaitable<void> announce_device_state_server(DeviceStateServerParts parts,
 }
 
 asio::awaitable<void> run_device_state_session(tcp::acceptor listener, DeviceStateServerParts parts) {
-  auto executor = co_await asio::this_coro::executor;
+  auto strand = asio::make_strand(co_await asio::this_coro::executor);
   AcceptBackoff backoff(parts.timings.accept_backoff_first, parts.timings.accept_backoff_last);
   for (;;) {
     co_await prelude::poll_until(parts.is_main_window_open, parts.timings.recheck);
     for (;;) {
       set_announce_flag(parts, true);
-      auto strand = asio::make_strand(executor);
-      auto [accept_error, socket] = co_await listener.async_accept(strand, asio::as_tuple(asio::use_awaitable));
-      if (accept_error) {
+      SharedSocket client =
+          co_await asio::co_spawn(strand, admit_next_client(listener, parts, backoff), asio::use_awaitable);
+      if (!client) {
         // A failing accept (out of descriptors, a broken listener) fails again at once.
         co_await prelude::sleep_for(backoff.next());
         break;
       }
-      backoff.reset();
-      const ClientEnd end = co_await asio::co_spawn(strand, serve_client(std::move(socket), parts), asio::use_awaitable);
-      if (end == ClientEnd::Refused) break;
+      set_announce_flag(parts, false);
+      co_await asio::co_spawn(strand, serve_client(std::move(client), parts), asio::use_awaitable);
     }
   }
 }

@@ -6,8 +6,11 @@
 // every tick of a 60 Hz timer until it closes or a send fails. The same ticks
 // keep the device manager's device state current.
 //
-// Clients are outside input: the opening handshake and the key must arrive
-// within a deadline, the key is compared in constant time and never logged,
+// Clients are outside input, and anyone on the machine can find the port: the
+// connections accepted while no client is served do the opening handshake and
+// send the key side by side, each within its own deadline, and the first that
+// passes is served (so a peer without the key cannot hold the page's client up);
+// the others are closed. The key is compared in constant time and never logged,
 // and a client that stops reading is dropped after a deadline.
 #include <chrono>
 #include <cstdint>
@@ -45,7 +48,7 @@ struct DeviceStateServerTimings {
   std::chrono::milliseconds announce_period{50};
   // The session's re-check of the main window and the announcer's re-check of the flag.
   std::chrono::milliseconds recheck{500};
-  // From an accepted connection to its key message.
+  // From an accepted connection to its key message, for each connection.
   std::chrono::milliseconds key_deadline{5'000};
   // Writing one state message.
   std::chrono::milliseconds write_deadline{5'000};
@@ -75,7 +78,7 @@ boost::asio::awaitable<void> run_device_state_server(DeviceStateServerParts part
 // Every announce period while the flag is true and a page listens; runs for ever.
 boost::asio::awaitable<void> announce_device_state_server(DeviceStateServerParts parts, std::uint16_t port);
 
-// Accepts and serves clients one after another; runs for ever.
+// Admits and serves clients one after another; runs for ever.
 boost::asio::awaitable<void> run_device_state_session(boost::asio::ip::tcp::acceptor listener,
                                                       DeviceStateServerParts parts);
 

@@ -1,7 +1,8 @@
 #include "ipc/osc/oscquery.hpp"
 
-#include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -26,8 +27,39 @@ namespace json = boost::json;
 constexpr std::string_view kTarget = "tessaron::ipc::osc";
 constexpr auto kIoDeadline = std::chrono::seconds(10);
 constexpr std::size_t kRequestLimit = 4096;
-constexpr int kMaxConnections = 8;
+// The listener takes every interface: a few places per peer address, so that no one
+// program or host can take them all, and a short wait for a connection's first request
+// (an OSCQuery client asks at once), so that a held connection gives its place back soon.
+constexpr std::size_t kMaxConnections = 16;
+constexpr std::size_t kMaxConnectionsPerPeer = 4;
+constexpr auto kFirstRequest = std::chrono::seconds(2);
 constexpr auto kKeepAlive = std::chrono::seconds(10);
+
+// The open connections, in all and per peer address.
+class OpenConnections {
+ public:
+  bool open(const asio::ip::address& peer) {
+    std::lock_guard lock(mutex_);
+    std::size_t& of_peer = per_peer_[peer];
+    if (all_ >= kMaxConnections || of_peer >= kMaxConnectionsPerPeer) {
+      if (of_peer == 0) per_peer_.erase(peer);
+      return false;
+    }
+    ++all_;
+    ++of_peer;
+    return true;
+  }
+  void close(const asio::ip::address& peer) {
+    std::lock_guard lock(mutex_);
+    --all_;
+    if (--per_peer_[peer] == 0) per_peer_.erase(peer);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::size_t all_ = 0;
+  std::map<asio::ip::address, std::size_t> per_peer_;
+};
 
 // ACCESS values of OSCQuery: 0 none, 2 write only (the node receives OSC).
 constexpr int kNoAccess = 0;
@@ -60,14 +92,15 @@ http::response<http::string_body> answer(const http::request<http::string_body>&
   return response;
 }
 
-asio::awaitable<void> serve_connection(Tcp::socket socket, OscQueryService service, std::shared_ptr<std::atomic<int>> open) {
+asio::awaitable<void> serve_connection(Tcp::socket socket, asio::ip::address peer, OscQueryService service,
+                                       std::shared_ptr<OpenConnections> open) {
   beast::tcp_stream stream(std::move(socket));
   beast::flat_buffer buffer(kRequestLimit);
-  for (;;) {
+  for (bool first = true;; first = false) {
     http::request_parser<http::string_body> parser;
     parser.header_limit(kRequestLimit);
     parser.body_limit(kRequestLimit);
-    stream.expires_after(kKeepAlive);
+    stream.expires_after(first ? kFirstRequest : kKeepAlive);
     boost::system::error_code ec;
     co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) break;
@@ -78,7 +111,7 @@ asio::awaitable<void> serve_connection(Tcp::socket socket, OscQueryService servi
   }
   boost::system::error_code ignored;
   stream.socket().shutdown(Tcp::socket::shutdown_both, ignored);
-  open->fetch_sub(1);
+  open->close(peer);
 }
 
 }  // namespace
@@ -111,15 +144,16 @@ prelude::Result<Tcp::acceptor> bind_oscquery_http(const asio::any_io_executor& e
 }
 
 asio::awaitable<void> serve_oscquery_http(Tcp::acceptor acceptor, OscQueryService service) {
-  auto open = std::make_shared<std::atomic<int>>(0);
+  auto open = std::make_shared<OpenConnections>();
   for (;;) {
     boost::system::error_code ec;
     auto socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) co_return;
     if (ec) continue;
-    if (open->load() >= kMaxConnections) continue;  // the socket closes as it goes out of scope
-    open->fetch_add(1);
-    asio::co_spawn(acceptor.get_executor(), serve_connection(std::move(socket), service, open), asio::detached);
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec || !open->open(peer.address())) continue;  // the socket closes as it goes out of scope
+    asio::co_spawn(acceptor.get_executor(), serve_connection(std::move(socket), peer.address(), service, open),
+                   asio::detached);
   }
 }
 

@@ -1,8 +1,11 @@
 #include "device/state_server/device_state_server.hpp"
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -196,6 +199,45 @@ TEST_F(DeviceStateServerTest, ARefusedClientIsDroppedAndTheNextOneIsServed) {
     EXPECT_EQ(read_text(*next), kNoDevice) << "after " << c.name;
     next->close(websocket::close_code::normal);
   }
+}
+
+TEST_F(DeviceStateServerTest, PeersWithoutTheKeyDoNotHoldUpTheClientWithIt) {
+  // Longer than the client below waits: it is served only if it need not wait for them.
+  parts_.timings.key_deadline = 20s;
+  start_server();
+  std::vector<std::unique_ptr<tcp::socket>> silent;  // connected, not even a handshake
+  for (int i = 0; i < 4; ++i) {
+    silent.push_back(std::make_unique<tcp::socket>(client_context_));
+    silent.back()->connect({asio::ip::make_address_v4("127.0.0.1"), port()});
+  }
+  std::vector<std::unique_ptr<websocket::stream<tcp::socket>>> keyless;  // a handshake and no key
+  for (int i = 0; i < 2; ++i) keyless.push_back(connect());
+  auto client = connect();
+  // Only so that a client that is never served fails the test instead of hanging it.
+  timeval guard{5, 0};
+  ::setsockopt(client->next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  client->write(asio::buffer(parts_.key));
+  EXPECT_EQ(read_text(*client), kNoDevice);
+
+  // One client at a time still: the next with the key is served once this one has left.
+  std::promise<std::string> second_state;
+  std::thread second([&] {
+    asio::io_context own;
+    websocket::stream<tcp::socket> ws(own);
+    ws.next_layer().connect({asio::ip::make_address_v4("127.0.0.1"), port()});
+    ws.handshake("127.0.0.1", "/");
+    ws.write(asio::buffer(parts_.key));
+    beast::flat_buffer buffer;
+    ws.read(buffer);
+    second_state.set_value(beast::buffers_to_string(buffer.data()));
+  });
+  auto second_served = second_state.get_future();
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(read_text(*client), kNoDevice);
+  EXPECT_EQ(second_served.wait_for(0s), std::future_status::timeout);
+  client->close(websocket::close_code::normal);
+  ASSERT_EQ(second_served.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(second_served.get(), kNoDevice);
+  second.join();
 }
 
 TEST_F(DeviceStateServerTest, AClientThatVanishesEndsItsSessionWithALogLine) {

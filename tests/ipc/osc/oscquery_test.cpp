@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <chrono>
 #include <future>
+#include <memory>
+#include <vector>
 #include <thread>
 
 #include <boost/asio/co_spawn.hpp>
@@ -78,6 +83,54 @@ TEST_F(OscQueryHttpTest, NothingElseIsServed) {
     EXPECT_EQ(get(target).result(), http::status::not_found) << target;
   }
   EXPECT_EQ(get("/", http::verb::post).result(), http::status::method_not_allowed);
+}
+
+// A connection from `source` that sends nothing; seen() tells whether and when the
+// service closed it.
+class SilentPeer {
+ public:
+  SilentPeer(std::uint16_t port, const char* source) : socket_(io_) {
+    socket_.open(Tcp::v4());
+    socket_.bind(Tcp::endpoint(asio::ip::make_address_v4(source), 0));
+    socket_.connect(Tcp::endpoint(asio::ip::address_v4::loopback(), port));
+    // Only so that a connection the service never closes fails the test instead of hanging it.
+    timeval guard{15, 0};
+    ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  }
+  // True when the service closed the connection (rather than the guard ending the wait).
+  bool closed_by_service() {
+    char byte;
+    boost::system::error_code ec;
+    socket_.read_some(asio::buffer(&byte, 1), ec);
+    return ec == asio::error::eof || ec == asio::error::connection_reset;
+  }
+
+ private:
+  asio::io_context io_;
+  Tcp::socket socket_;
+};
+
+TEST_F(OscQueryHttpTest, OnePeerCannotTakeEveryPlaceAndSilentPeersAreDroppedSoon) {
+  // One program holds many silent connections: only a few of them are kept...
+  std::vector<std::unique_ptr<SilentPeer>> held;
+  for (int i = 0; i < 20; ++i) held.push_back(std::make_unique<SilentPeer>(port_, "127.0.0.1"));
+  // ...so another peer is still answered at once.
+  asio::io_context client;
+  beast::tcp_stream other(client);
+  other.socket().open(Tcp::v4());
+  other.socket().bind(Tcp::endpoint(asio::ip::make_address_v4("127.0.0.2"), 0));
+  other.connect(Tcp::endpoint(asio::ip::address_v4::loopback(), port_));
+  http::request<http::empty_body> request(http::verb::get, "/?HOST_INFO", 11);
+  request.set(http::field::host, "127.0.0.1");
+  http::write(other, request);
+  beast::flat_buffer buffer;
+  http::response<http::string_body> response;
+  http::read(other, buffer, response);
+  EXPECT_EQ(response.result(), http::status::ok);
+  // Every silent one is closed well before the keep-alive wait of 10 s would end it.
+  const auto started = std::chrono::steady_clock::now();
+  for (auto& peer : held) EXPECT_TRUE(peer->closed_by_service());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
 }
 
 TEST(OscQueryService, AFailedAdvertisementIsOneWarningAndTheTaskStaysAlive) {

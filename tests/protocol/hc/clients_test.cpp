@@ -23,12 +23,12 @@ std::vector<std::pair<std::string, std::uint32_t>> listed(const HcClientList& li
 
 TEST(HcClients, RegistersOnceAndRefusesWhatCannotReceive) {
   HcClientList list;
-  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9001), HcRegistration::Added);
-  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9001), HcRegistration::AlreadyRegistered);
-  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9002), HcRegistration::Added);
-  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 0), HcRegistration::RefusedPort);
-  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 65536), HcRegistration::RefusedPort);
-  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 0xFFFFFFFFu), HcRegistration::RefusedPort);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9001).registration, HcRegistration::Added);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9001).registration, HcRegistration::AlreadyRegistered);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 9002).registration, HcRegistration::Added);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 0).registration, HcRegistration::RefusedPort);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 65536).registration, HcRegistration::RefusedPort);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 0xFFFFFFFFu).registration, HcRegistration::RefusedPort);
   EXPECT_EQ(listed(list), (std::vector<std::pair<std::string, std::uint32_t>>{{"10.0.0.2", 9001}, {"10.0.0.2", 9002}}));
 }
 
