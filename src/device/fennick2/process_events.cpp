@@ -38,9 +38,25 @@ Outcome unsupported(const hc::HandheldControllerPacket& packet) {
 
 // --- dongle packets -------------------------------------------------------
 
+// Without a connected hand nothing measures the link.
+void forget_ping_without_hands(Fennick2DeviceState& state) {
+  if (state.left.device.connection == ConnectionStatus::NotConnected &&
+      state.right.device.connection == ConnectionStatus::NotConnected)
+    state.dongle.device.ping.reset();
+}
+
+void refresh_disconnect_timer(haptics::HandTimer& timer, const HandLinkState& link, MonotonicTime now) {
+  timer.is_disarmed = link.connection == ConnectionStatus::Connected;
+  if (timer.is_disarmed) timer.started = now;
+}
+
 Outcome on_finger_sensor(Pass& p, const hc::packet::FingerSensor34& packet) {
   Fennick2HandState& hand = p.context.hand(packet.is_left);
-  if (hand.device.connection == ConnectionStatus::ConnectionEstablishing) hand.device.connection = ConnectionStatus::Connected;
+  if (hand.device.connection == ConnectionStatus::ConnectionEstablishing) {
+    hand.device.connection = ConnectionStatus::Connected;
+    // Seen connected from now on: the time-out runs from here until the next report.
+    refresh_disconnect_timer(p.context.runtime(packet.is_left).disconnect_timer, hand.device, p.now);
+  }
   auto values = finger_sensor::decode_fennick2_finger_sensor(p.context.runtime(packet.is_left).filter, packet.value.bytes);
   if (!values) return values.error();
   hand.finger_sensors = values.value();
@@ -84,18 +100,6 @@ bool apply_hand_connection(HandLinkState& link, bool connected, std::optional<st
   link.battery = battery ? std::optional(battery_percent(*battery)) : std::nullopt;
   link.is_charging = charging;
   return started;
-}
-
-// Without a connected hand nothing measures the link.
-void forget_ping_without_hands(Fennick2DeviceState& state) {
-  if (state.left.device.connection == ConnectionStatus::NotConnected &&
-      state.right.device.connection == ConnectionStatus::NotConnected)
-    state.dongle.device.ping.reset();
-}
-
-void refresh_disconnect_timer(haptics::HandTimer& timer, const HandLinkState& link, MonotonicTime now) {
-  timer.is_disarmed = link.connection == ConnectionStatus::Connected;
-  if (timer.is_disarmed) timer.started = now;
 }
 
 Outcome on_connection(Pass& p, const hc::DeviceConnection& packet) {

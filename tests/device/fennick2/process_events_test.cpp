@@ -160,6 +160,10 @@ TEST_F(ProcessEvents, HandsThatNoReportShowsForTheTimeoutAreDisconnected) {
   ASSERT_EQ(actions.size(), 1u);
   EXPECT_EQ(actions[0], (DeviceTaskActions{{hc::request::RequestDeviceVersion{}}}));
   EXPECT_EQ(context.state.left.device.connection, ConnectionStatus::ConnectionEstablishing);
+  // Its first frame shows it connected again, and the time-out runs from there.
+  run({packet_event(frame(true)), timeout}, now + 4010ms);
+  run({timeout}, now + 7009ms);
+  EXPECT_EQ(context.state.left.device.connection, ConnectionStatus::Connected);
 }
 
 TEST_F(ProcessEvents, PersistSharedGivesBothActionsInOrder) {

@@ -4,7 +4,6 @@ the key gets about sixty states a second in the document's own form; a client th
 does not (wrong key, a binary message, no key in time) is dropped and the next one is
 served. Runs the program without a display, with the simulated dongle for a glove."""
 import os
-import select
 import sys
 import time
 import unittest
@@ -174,20 +173,19 @@ class DeviceStateServer(DeviceRoadTest):
         self.program.wait_log("ERROR tessaron::device] WS session ended\n")
         self.assertNotIn(key, self.program.log())
 
-    def test_a_client_that_sends_no_key_is_dropped_at_the_deadline_and_the_waiting_one_is_served(self):
+    def test_a_client_that_sends_no_key_does_not_hold_up_the_next(self):
         self.launch()
         events = self.open_events()
         announced = events.announcement()
         silent = WebSocket(announced["port"])
-        waiting = WebSocket(announced["port"], handshake=False)
         began = time.monotonic()
-        # One client at a time: the second is not taken up while the first holds the server.
-        self.assertEqual(select.select([waiting.sock], [], [], 0)[0], [])
-        self.assertTrue(silent.closed_by_server())
-        self.assertGreater(time.monotonic() - began, 3.0, "dropped before its deadline")
-        waiting.finish_handshake()
+        # The next client with the key is served at once, while the first still has time.
+        waiting = WebSocket(announced["port"])
         waiting.send(announced["key"])
         self.assertEqual(waiting.next(), NO_DEVICE)
+        self.assertLess(time.monotonic() - began, 3.0, "held up by the client without the key")
+        # It was not chosen: it is closed, not kept waiting for a key.
+        self.assertTrue(silent.closed_by_server())
         waiting.close()
         silent.close()
 
