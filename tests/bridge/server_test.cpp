@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -351,6 +352,12 @@ class RawPeer {
     }
   }
   void close() { socket_.close(); }
+  // Whether the server has ended the connection by now; does not wait.
+  bool closed_now() {
+    char byte;
+    const auto n = ::recv(socket_.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
+  }
 
  private:
   asio::io_context io_;
@@ -537,13 +544,7 @@ TEST_F(StrictBridgeServer, KeylessPeersCannotKeepAPageOut) {
   auto page = keyed_pages(port_, main_key_, events_, 1);
   std::vector<std::unique_ptr<RawPeer>> peers;
   for (int i = 0; i < 6; ++i) peers.push_back(std::make_unique<RawPeer>(port_));
-  // The oldest keyless ones were closed to make room for the newer ones...
-  for (int i = 0; i < 4; ++i) {
-    auto seen = peers[i]->until_closed();
-    EXPECT_TRUE(seen.closed) << i;
-    EXPECT_EQ(seen.bytes, "") << i;
-  }
-  // ...and for the page's new connection, which passes the key and is answered.
+  // The page's new connections, accepted after the peers, pass the key and are answered.
   handler_ = [](Invocation&, Responder& responder) {
     responder.resolve("answered");
     return true;
@@ -557,6 +558,14 @@ TEST_F(StrictBridgeServer, KeylessPeersCannotKeepAPageOut) {
     }
   };
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(test_support::eventually(answered)) << i;
+  // The peers beyond every place were closed at once, the older keyless ones to make room
+  // for newer ones and the oldest left for the page's first connection; the keyless place
+  // the page's connections then needed was free, so only the newest peer is left waiting
+  // out its first-byte deadline (far beyond the test).
+  const auto closed = [&] {
+    return std::count_if(peers.begin(), peers.end(), [](const auto& peer) { return peer->closed_now(); });
+  };
+  EXPECT_TRUE(test_support::eventually([&] { return closed() == std::ssize(peers) - 1; })) << closed();
   // The keyed page was never closed for them.
   EXPECT_TRUE(std::holds_alternative<std::string>(next_event(*page[0], events_)));
 }
