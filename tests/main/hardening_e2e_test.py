@@ -1,7 +1,9 @@
 """The real program without a display under hostile or broken conditions: a descriptor
 storm on the bridge, hand-over peers that stall, a running copy that is stopped, files
-left behind by killed saves, and "config" and "data" files the program cannot use.
+left behind by killed saves, "config" and "data" files the program cannot use, and
+local peers that hold the loopback servers without the key.
 TESSARON_BINARY names the program."""
+import json
 import os
 import resource
 import signal
@@ -11,10 +13,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from shell_driver import EventSocket, Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+from shell_driver import EventSocket, Program, WebSocket, invoke, read_text, remove_home, wait_for  # noqa: E402
 
 BINARY = os.environ["TESSARON_BINARY"]
 HAND_OVER_LIMIT = 15.0  # a copy that cannot hand over ends well within this
+NO_DEVICE = '{"device_info":[],"selected_device":null,"selected_device_state":null}'
+HELD = 200  # more than the bridge's 128 places
 
 
 class Hardening(unittest.TestCase):
@@ -219,6 +223,53 @@ class Hardening(unittest.TestCase):
                 pass
         grown = self.resident_bytes() - before
         self.assertLess(grown, 96 << 20, f"grew by {grown >> 20} MiB; {self.state()}")
+
+
+    def hold(self, port, count):
+        """Connections that send nothing, as any local user can open."""
+        for _ in range(count):
+            self.sockets.append(socket.create_connection(("127.0.0.1", port)))
+
+    def test_keyless_connections_do_not_keep_the_page_out_of_the_bridge(self):
+        bridge = self.start()
+        page = EventSocket(bridge["port"], bridge["key"])  # the page's socket, keyed
+        self.sockets.append(page.sock)
+        self.hold(bridge["port"], HELD)
+        # The page's new connections are served at once, each in place of a held one.
+        began = time.monotonic()
+        answered = 0
+        for _ in range(40):
+            status, answer = invoke(bridge, "config_get")
+            answered += status == 200 and answer["ok"]
+        self.assertEqual(answered, 40, self.state())
+        self.assertLess(time.monotonic() - began, 10.0, self.state())
+        # The held ones that got a place are closed within the first-byte deadline.
+        for held in self.sockets[1:]:
+            held.settimeout(15)
+            self.assertEqual(held.recv(1), b"")
+        self.assertLess(time.monotonic() - began, 15.0)
+
+    def test_peers_without_the_key_do_not_hold_up_the_device_state_client(self):
+        bridge = self.start()
+        events = EventSocket(bridge["port"], bridge["key"])  # the main window, open
+        self.sockets.append(events.sock)
+        status, _ = invoke(bridge, "initialize_finished")
+        self.assertEqual(status, 200)
+
+        def announced():
+            text = events.next()
+            return text if text.startswith('{"event":"device-state-server-connection-event"') else None
+        announcement = json.loads(wait_for("the device-state announcement", announced))["payload"]
+        port = announcement["port"]
+        self.hold(port, 4)  # not even a handshake
+        keyless = [WebSocket(port) for _ in range(2)]  # a handshake and no key
+        self.sockets.extend(ws.sock for ws in keyless)
+        began = time.monotonic()
+        client = WebSocket(port)
+        self.sockets.append(client.sock)
+        client.send(announcement["key"])
+        self.assertEqual(client.next(), NO_DEVICE, self.state())
+        self.assertLess(time.monotonic() - began, 3.0, "held up by the peers without the key")
 
 
 if __name__ == "__main__":
