@@ -1,7 +1,5 @@
 #include "device/state_server/device_state_server.hpp"
 
-#include <sys/socket.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -202,9 +200,10 @@ TEST_F(DeviceStateServerTest, ARefusedClientIsDroppedAndTheNextOneIsServed) {
 }
 
 TEST_F(DeviceStateServerTest, PeersWithoutTheKeyDoNotHoldUpTheClientWithIt) {
-  // Longer than the client below waits: it is served only if it need not wait for them.
-  parts_.timings.key_deadline = 20s;
+  // How long each peer below could hold the server up, were it waited for.
+  parts_.timings.key_deadline = 4s;
   start_server();
+  const auto began = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<tcp::socket>> silent;  // connected, not even a handshake
   for (int i = 0; i < 4; ++i) {
     silent.push_back(std::make_unique<tcp::socket>(client_context_));
@@ -213,11 +212,10 @@ TEST_F(DeviceStateServerTest, PeersWithoutTheKeyDoNotHoldUpTheClientWithIt) {
   std::vector<std::unique_ptr<websocket::stream<tcp::socket>>> keyless;  // a handshake and no key
   for (int i = 0; i < 2; ++i) keyless.push_back(connect());
   auto client = connect();
-  // Only so that a client that is never served fails the test instead of hanging it.
-  timeval guard{5, 0};
-  ::setsockopt(client->next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
   client->write(asio::buffer(parts_.key));
   EXPECT_EQ(read_text(*client), kNoDevice);
+  // Served before the first peer's deadline ran out: it waited for none of them.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, parts_.timings.key_deadline);
 
   // One client at a time still: the next with the key is served once this one has left.
   std::promise<std::string> second_state;

@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -98,11 +99,11 @@ class SilentPeer {
     ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
   }
   // True when the service closed the connection (rather than the guard ending the wait).
+  // Read with recv itself: asio's blocking read waits on past the guard.
   bool closed_by_service() {
     char byte;
-    boost::system::error_code ec;
-    socket_.read_some(asio::buffer(&byte, 1), ec);
-    return ec == asio::error::eof || ec == asio::error::connection_reset;
+    const auto n = ::recv(socket_.native_handle(), &byte, 1, 0);
+    return n == 0 || (n < 0 && errno == ECONNRESET);
   }
 
  private:
