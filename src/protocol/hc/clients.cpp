@@ -91,8 +91,20 @@ void send_to_hc_clients(HcClients& clients, std::span<const std::uint8_t> bytes)
 }
 
 void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message) {
-  auto bytes = prelude::warn_on_error(ipc::osc::encode_osc_message(message));
-  if (bytes) send_to_hc_clients(clients, *bytes);
+  const auto bytes = ipc::osc::encode_osc_message(message);
+  if (bytes) {
+    send_to_hc_clients(clients, bytes.value());
+    return;
+  }
+  // The same content fails again on every tick (sixty a second) until it changes.
+  auto list = clients.write();
+  if (!list->encode_failure_log.allow(Clock::now())) return;
+  if (const auto held_back = list->encode_failure_log.held_back(); held_back > 0) {
+    app_log::warn(kTarget, "Failed to encode OSC message : {} ({} more failures since the last report)",
+                  bytes.error().message, held_back);
+  } else {
+    app_log::warn(kTarget, "Failed to encode OSC message : {}", bytes.error().message);
+  }
 }
 
 }  // namespace tessaron::protocol::hc

@@ -12,6 +12,7 @@
 
 #include "ipc/osc/message.hpp"
 #include "ipc/osc/send.hpp"
+#include "prelude/accept_failures.hpp"
 #include "prelude/locked.hpp"
 
 namespace tessaron::protocol::hc {
@@ -36,6 +37,7 @@ struct HcClientList {
   // nothing of the list, so it is done under the read lock.
   mutable std::optional<Udp::socket> socket;
   std::optional<std::chrono::steady_clock::time_point> last_refusal_log;
+  prelude::LogThrottle encode_failure_log;  // messages that could not be encoded
 };
 
 using HcClients = prelude::RwLocked<HcClientList>;
@@ -64,8 +66,8 @@ void send_to_hc_client(const HcClient& client, std::span<const std::uint8_t> byt
 // One encoded message to every client in list order, under the read lock.
 void send_to_hc_clients(HcClients& clients, std::span<const std::uint8_t> bytes);
 
-// Encodes and sends to every client; a message that cannot be encoded is warned about
-// and not sent, and the caller goes on.
+// Encodes and sends to every client; a message that cannot be encoded (too large for a
+// datagram, say) is not sent, with a warning at most once a second, and the caller goes on.
 void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message);
 
 }  // namespace tessaron::protocol::hc
