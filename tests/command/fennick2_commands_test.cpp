@@ -163,7 +163,8 @@ TEST_F(Fennick2Commands, TextsPastTheBoundOfASettingAreRefusedBeforeTheCommandRu
 TEST_F(Fennick2Commands, AFullListRefusesANewSetWithItsReason) {
   auto& sets = context().state.config.shared.binding_sets;
   while (sets.size() < config_entity::v27::kMaxBindingSets) {
-    sets.push_back({.id = {device::fennick2::ControllerBindingSetId::Name{std::to_string(sets.size())}}});
+    sets.push_back(sets.front());
+    sets.back().id = {device::fennick2::ControllerBindingSetId::Name{std::to_string(sets.size())}};
   }
   const std::string reason = R"("there are 128 binding sets already, the most a glove can keep")";
   EXPECT_EQ(harness.invoke("fennick2_add_controller_binding_set", R"({"id": "DEV1", "name": "More"})"),

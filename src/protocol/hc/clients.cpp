@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <boost/asio/ip/address.hpp>
+#include <fmt/format.h>
 
 #include "app_log/log.hpp"
 #include "prelude/error/failure.hpp"
@@ -99,12 +100,11 @@ void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message) {
   // The same content fails again on every tick (sixty a second) until it changes.
   auto list = clients.write();
   if (!list->encode_failure_log.allow(Clock::now())) return;
+  prelude::Error failure = bytes.error();
   if (const auto held_back = list->encode_failure_log.held_back(); held_back > 0) {
-    app_log::warn(kTarget, "Failed to encode OSC message : {} ({} more failures since the last report)",
-                  bytes.error().message, held_back);
-  } else {
-    app_log::warn(kTarget, "Failed to encode OSC message : {}", bytes.error().message);
+    failure.message += fmt::format(" ({} more failures since the last report)", held_back);
   }
+  (void)prelude::warn_on_error(prelude::Result<void>(std::move(failure)));
 }
 
 }  // namespace tessaron::protocol::hc

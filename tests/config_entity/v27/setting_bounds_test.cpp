@@ -26,7 +26,8 @@ TEST(SettingBounds, EveryTextValueOfTheConfigIsCutAndMapKeysStay) {
   config.news.read = {longer, "short"};
   config.fennick2.dongle_configs[longer].name = longer;
   auto& shared = config.fennick2.shared;
-  shared.binding_sets.push_back({.id = {ControllerBindingSetId::Name{longer}}});
+  shared.binding_sets.push_back(shared.binding_sets.front());
+  shared.binding_sets.back().id = {ControllerBindingSetId::Name{longer}};
   shared.external_services.push_back({.service = {ExternalService::Process{longer}},
                                       .binding_set = ControllerBindingSetId{ControllerBindingSetId::Name{longer}}});
 

@@ -155,7 +155,7 @@ TEST_F(BindingSetCommands, CopiesAndNewSetsCarryTheirBindings) {
 TEST_F(BindingSetCommands, RemovingASetClearsEveryReferenceToIt) {
   add_set(device, "Game");
   add_set(device, "Keep");
-  add_external_service(device, "game.exe");
+  EXPECT_TRUE(add_external_service(device, "game.exe").ok());
   assign_controller_binding_set_to_external_service(device, process("game.exe"), name("Game"));
   assign_controller_binding_set_to_external_service(device, kVRChat, name("Game"));
   assign_controller_binding_set_to_external_service(device, kSteamVR, name("Keep"));
@@ -275,7 +275,7 @@ TEST_F(BindingSetCommands, TheActiveSetFollowsTheFirstRunningServiceWithASet) {
     for (const char* set_name : {"Game", "Chat", "VR"}) add_set(device, set_name);
     for (const auto& [service, set_name] : c.assigned) {
       if (const auto* named = std::get_if<ExternalService::Process>(&service.value)) {
-        add_external_service(device, named->value);
+        EXPECT_TRUE(add_external_service(device, named->value).ok());
       }
       if (!set_name.empty()) assign_controller_binding_set_to_external_service(device, service, name(set_name));
     }
@@ -292,8 +292,8 @@ TEST_F(BindingSetCommands, TheActiveSetFollowsTheFirstRunningServiceWithASet) {
 
 TEST_F(BindingSetCommands, OnlyProcessesWithASetAreWatched) {
   add_set(device, "Game");
-  add_external_service(device, "game.exe");
-  add_external_service(device, "idle.exe");
+  EXPECT_TRUE(add_external_service(device, "game.exe").ok());
+  EXPECT_TRUE(add_external_service(device, "idle.exe").ok());
   assign_controller_binding_set_to_external_service(device, process("game.exe"), name("Game"));
   prelude::RwLocked<ExternalState> external;
   const auto current = current_binding_set(device, external);

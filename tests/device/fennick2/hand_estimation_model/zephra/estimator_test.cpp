@@ -94,10 +94,12 @@ TEST_F(ZephraEstimatorTest, ARecordingLeftOpenKeepsItsFirstMinuteOfFrames) {
   for (int i = 0; i < 3; ++i) {
     run_zephra_estimation_step(estimator, &frame_b_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
   }
-  const auto recording = *estimator.recording->lock();
-  ASSERT_EQ(recording->size(), kMaxRecordedFrames);
-  EXPECT_EQ(recording->back(), (ImitatedPoseFrame{frame_b_, std::nullopt}));
-  EXPECT_EQ((*recording)[kMaxRecordedFrames - 2], (ImitatedPoseFrame{frame_a_, std::nullopt}));
+  auto recording = estimator.recording->lock();
+  ASSERT_TRUE(recording->has_value());
+  const std::vector<ImitatedPoseFrame>& frames = **recording;
+  ASSERT_EQ(frames.size(), kMaxRecordedFrames);
+  EXPECT_EQ(frames.back(), (ImitatedPoseFrame{frame_b_, std::nullopt}));
+  EXPECT_EQ(frames[kMaxRecordedFrames - 2], (ImitatedPoseFrame{frame_a_, std::nullopt}));
 }
 
 TEST_F(ZephraEstimatorTest, CandidatesRunBesideTheSelectedModelInTheirSlotOrder) {
