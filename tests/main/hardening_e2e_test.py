@@ -186,23 +186,36 @@ class Hardening(unittest.TestCase):
         second = wait_for("the restarted copy's bridge", lambda: (
             lambda bridge: bridge if bridge["key"] != first["key"] else None)(self.program.bridge()[0]))
         successor, = wait_for("the restarted process", lambda: [p for p in pids_of(BINARY, self.data) if is_running(p)])
-        try:
-            status, answer = invoke(second, "config_get")
-            self.assertEqual((status, answer["value"]["vmc_port"]), (200, 40123))
+        try:  # the restarted copy loads the configuration as it starts
+            wait_for("the change in the restarted copy",
+                     lambda: invoke(second, "config_get")[1]["value"]["vmc_port"] == 40123)
         finally:
             answer_or_none(second, "quit")
             wait_for("the restarted copy to end", lambda: not is_running(successor))
 
     def test_setting_texts_past_their_bound_are_refused_and_cut_at_load(self):
-        with open(os.path.join(self.data, "config"), "w") as f:
-            f.write('27\n{"vrm_state":{"name":"' + "é" * 300 + '"},"vmc_ip":"' + "v" * (1 << 20) + '"}')
+        # A configuration the program wrote, two of its texts made long by hand.
         bridge = self.start()
+        for cmd in ("config_set_vmc_ip", "config_set_motionbuilder_ip"):
+            status, answer = invoke(bridge, cmd, {"ip": cmd})
+            self.assertEqual((status, answer["ok"]), (200, True), cmd)
+        path = os.path.join(self.data, "config")
+        text = wait_for("the saved texts", lambda: (lambda t: t if t and '"config_set_motionbuilder_ip"' in t
+                                                   and '"config_set_vmc_ip"' in t else None)(read_text(path)))
+        self.program.stop()
+        with open(path, "w") as f:
+            f.write(text.replace('"config_set_vmc_ip"', '"' + "\u00e9" * 300 + '"')
+                    .replace('"config_set_motionbuilder_ip"', '"' + "v" * (1 << 20) + '"'))
+        old_key = bridge["key"]
+        self.program = Program(BINARY, self.home)
+        bridge = wait_for("the new copy's bridge", lambda: (
+            lambda b: b if b["key"] != old_key else None)(self.program.bridge()[0]))
+        self.program.wait_log("WARN  tessaron::app::config] Cut 2 texts of the config to 256 bytes\n")
         status, answer = invoke(bridge, "config_get")
         self.assertEqual(status, 200)
         # Cut to 256 bytes without splitting a character: 128 two-byte ones.
-        self.assertEqual(answer["value"]["vrm_state"]["name"], "é" * 128)
-        self.assertEqual(answer["value"]["vmc_ip"], "v" * 256)
-        self.program.wait_log("WARN  tessaron::app::config] Cut 2 texts of the config to 256 bytes\n")
+        self.assertEqual(answer["value"]["vmc_ip"], "\u00e9" * 128)
+        self.assertEqual(answer["value"]["motionbuilder_ip"], "v" * 256)
         for cmd, key in (("config_set_vrm_name", "name"), ("config_set_vmc_ip", "ip")):
             status, answer = invoke(bridge, cmd, {key: "n" * 1048560})
             self.assertEqual((status, answer), (200, {"ok": False, "error": (

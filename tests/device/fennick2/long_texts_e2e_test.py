@@ -7,7 +7,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from device_road import DeviceRoadTest  # noqa: E402
+from device_road import BINARY, DeviceRoadTest, Program, read_text, wait_for  # noqa: E402
 
 LONG_NAME = "n" * 1048560  # whose "/TN/HC/Device" ended just short of 2^20 bytes
 
@@ -44,12 +44,23 @@ class LongNames(DeviceRoadTest):
 class LongNameInTheConfig(DeviceRoadTest):
     SERIAL = "SIM-LONG-2"
 
-    def prepare_data(self):
-        dongle = {"name": LONG_NAME, "color": "Blue", "binding_set_preference": "Auto"}
-        with open(os.path.join(self.data, "config"), "w") as f:
-            f.write("27\n" + json.dumps({"fennick2": {"dongle_configs": {self.SERIAL: dongle}}}))
-
     def test_a_long_name_in_the_config_is_cut_when_it_is_loaded(self):
+        # A configuration the program wrote, the dongle's name made long by hand.
+        dongle, _ = self.glove_road()
+        self.command("fennick2_set_name", {"id": self.SERIAL, "name": "short"})
+        self.saved_config("the name", lambda c: c["dongle_configs"][self.SERIAL]["name"] == "short")
+        dongle.unplug()
+        self.program.stop()
+        path = os.path.join(self.data, "config")
+        text = read_text(path)
+        with open(path, "w") as f:
+            f.write(text.replace('"name":"short"', json.dumps({"name": LONG_NAME})[1:-1].replace(": ", ":")))
+
+        old_key = self.bridge["key"]
+        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
+        self.addCleanup(self.program.stop)
+        self.bridge = wait_for("the new copy's bridge", lambda: (
+            lambda bridge: bridge if bridge["key"] != old_key else None)(self.program.bridge()[0]))
         self.program.wait_log("WARN  tessaron::app::config] Cut 1 texts of the config to 256 bytes\n")
         _, states = self.glove_road()
         states.wait("the name cut to 256 bytes", lambda s: dongle_name(s) == LONG_NAME[:256])
