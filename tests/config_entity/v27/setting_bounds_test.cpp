@@ -11,8 +11,8 @@ namespace {
 
 TEST(SettingBounds, ATextIsCutAtACharacterBoundary) {
   struct Case { std::string text; std::size_t limit; std::string cut; };
-  for (const Case& c : {Case{"abc", 3, "abc"}, {"abcd", 3, "abc"}, {"a\xC3\xA9", 2, "a"}, {"\xC3\xA9\xC3\xA9", 3, "\xC3\xA9"},
-                        {"\xE2\x82\xAC!", 2, ""}, {"", 0, ""}}) {
+  for (const Case& c : {Case{"abc", 3, "abc"}, {"abcd", 3, "abc"}, {"a\xC3\xA9", 2, "a"},
+                        {"\xC3\xA9\xC3\xA9", 3, "\xC3\xA9"}, {"\xE2\x82\xAC!", 2, ""}, {"", 0, ""}}) {
     EXPECT_EQ(cut_text(c.text, c.limit), c.cut) << c.text << " " << c.limit;
   }
 }

@@ -29,7 +29,9 @@ std::string text(const ControllerBindingSetId& id) { return config_entity::v27::
 std::string text(bool answer) { return answer ? "true" : "false"; }
 std::string text(const std::optional<ControllerBindingSetId>& id) { return id ? text(*id) : "none"; }
 template <class T>
-std::string text(const prelude::Result<T>& answer) { return answer ? text(answer.value()) : "refused: " + answer.error().message; }
+std::string text(const prelude::Result<T>& answer) {
+  return answer ? text(answer.value()) : "refused: " + answer.error().message;
+}
 void add_set(Fennick2DeviceParts& device, const std::string& set_name) {
   EXPECT_TRUE(add_controller_binding_set(device, set_name).ok()) << set_name;
 }

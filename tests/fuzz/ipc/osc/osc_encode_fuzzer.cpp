@@ -32,7 +32,9 @@ OscArgument argument_from(FuzzedDataProvider& input) {
   }
 }
 
-bool same_bits(const OscMessage& a, const OscMessage& b) { return encode_osc_message(a).value() == encode_osc_message(b).value(); }
+bool same_bits(const OscMessage& a, const OscMessage& b) {
+  return encode_osc_message(a).value() == encode_osc_message(b).value();
+}
 
 }  // namespace
 
