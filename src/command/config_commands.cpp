@@ -21,7 +21,8 @@ asio::awaitable<AppConfig> config_get() {
 }
 
 // Every setter changes its field under the store's lock, which marks the store dirty;
-// the save task writes the file. Values are stored as given, without checks.
+// the save task writes the file. Values are stored as given, without checks, but for the
+// bound on a text's length that reading a SettingText argument applies.
 template <class F>
 void change_config(F&& assign) {
   app::config::app_config_store().change(std::forward<F>(assign));
@@ -47,8 +48,8 @@ asio::awaitable<void> set_is_vrc_osc_enabled(AppHandle& handle, bool is_enabled)
   co_return;
 }
 
-asio::awaitable<void> set_vrm_name(std::string name) {
-  change_config([&](AppConfig& config) { config.vrm_state.name = std::move(name); });
+asio::awaitable<void> set_vrm_name(SettingText name) {
+  change_config([&](AppConfig& config) { config.vrm_state.name = std::move(name.text); });
   co_return;
 }
 
@@ -78,10 +79,10 @@ std::vector<Binding> config_command_bindings() {
   return {
       bind_async("config_get", &config_get),
       bind_async("config_set_motionbuilder_port", &set_port<&AppConfig::motionbuilder_port>),
-      bind_async("config_set_motionbuilder_ip", &set_field<&AppConfig::motionbuilder_ip, std::string>),
+      bind_async("config_set_motionbuilder_ip", &set_field<&AppConfig::motionbuilder_ip, SettingText>),
       bind_async("config_set_is_motionbuilder_enabled", &set_field<&AppConfig::is_motionbuilder_enabled, bool>),
       bind_async("config_set_vmc_port", &set_port<&AppConfig::vmc_port>),
-      bind_async("config_set_vmc_ip", &set_field<&AppConfig::vmc_ip, std::string>),
+      bind_async("config_set_vmc_ip", &set_field<&AppConfig::vmc_ip, SettingText>),
       bind_async("config_set_is_vmc_enabled", &set_field<&AppConfig::is_vmc_enabled, bool>),
       bind_async("config_set_is_vrc_osc_enabled", &set_is_vrc_osc_enabled),
       bind_async("config_set_vrm_name", &set_vrm_name),

@@ -38,6 +38,20 @@ auto answer_on_fennick2_device(std::string id, A... args)
   co_return std::nullopt;
 }
 
+// The same for a body that refuses some calls with a reason (a list at its limit): the
+// refusal's text rejects the call.
+template <auto Body, class... A>
+auto answer_or_refusal_on_fennick2_device(std::string id, A... args)
+    -> asio::awaitable<ValueOrErrorText<std::optional<
+        std::remove_cvref_t<decltype(Body(std::declval<Fennick2DeviceParts&>(), args...).value())>>>> {
+  using Answer = std::remove_cvref_t<decltype(Body(std::declval<Fennick2DeviceParts&>(), args...).value())>;
+  auto found = device::find_fennick2_device(id);
+  if (!found) co_return prelude::Result<std::optional<Answer>>(std::nullopt);
+  auto answer = Body(*found, args...);
+  if (!answer) co_return prelude::Result<std::optional<Answer>>(answer.error());
+  co_return prelude::Result<std::optional<Answer>>(std::move(answer).value());
+}
+
 // The tutorial marker belongs to the configuration, not the device; the id only gates it.
 asio::awaitable<std::optional<std::optional<body::TutorialPhase>>> get_tutorial_phase(std::string id) {
   if (!device::find_fennick2_device(id)) co_return std::nullopt;
@@ -97,7 +111,7 @@ std::vector<Binding> fennick2_command_bindings() {
       bind_async("fennick2_reset_finger_offsets", &on_fennick2_device<&body::reset_finger_offsets, bool>),
       bind_async("fennick2_switch_quick_calibration", &on_fennick2_device<&body::switch_quick_calibration, bool>),
 
-      bind_async("fennick2_set_name", &on_fennick2_device<&body::set_name, std::string>),
+      bind_async("fennick2_set_name", &on_fennick2_device<&body::set_name, SettingText>),
       bind_async("fennick2_set_color", &on_fennick2_device<&body::set_color, DeviceColor>),
       bind_async("fennick2_set_channel", &on_fennick2_device<&body::set_channel, u8>),
       bind_async("fennick2_request_pairing", &on_fennick2_device<&body::request_pairing>),
@@ -120,16 +134,16 @@ std::vector<Binding> fennick2_command_bindings() {
       bind_async("fennick2_remove_controller_binding_set",
                  &on_fennick2_device<&body::remove_controller_binding_set, SetId>),
       bind_async("fennick2_add_controller_binding_set",
-                 &answer_on_fennick2_device<&body::add_controller_binding_set, std::string>),
+                 &answer_or_refusal_on_fennick2_device<&body::add_controller_binding_set, SettingText>),
       bind_async("fennick2_duplicate_controller_binding_set",
-                 &answer_on_fennick2_device<&body::duplicate_controller_binding_set, SetId>),
+                 &answer_or_refusal_on_fennick2_device<&body::duplicate_controller_binding_set, SetId>),
       bind_async("fennick2_rename_controller_binding_set",
-                 &answer_on_fennick2_device<&body::rename_controller_binding_set, std::string, SetId>),
+                 &answer_on_fennick2_device<&body::rename_controller_binding_set, SettingText, SetId>),
       bind_async("fennick2_enable_controller", &on_fennick2_device<&body::enable_controller>),
       bind_async("fennick2_disable_controller", &on_fennick2_device<&body::disable_controller>),
 
       bind_async("fennick2_add_external_service",
-                 &answer_on_fennick2_device<&body::add_external_service, std::string>),
+                 &answer_or_refusal_on_fennick2_device<&body::add_external_service, SettingText>),
       bind_async("fennick2_remove_external_service",
                  &on_fennick2_device<&body::remove_external_service, std::string>),
       bind_async("fennick2_reorder_external_service",
@@ -140,7 +154,7 @@ std::vector<Binding> fennick2_command_bindings() {
 
       bind_async("fennick2_start_pairing_vr_tracker", &answer_on_fennick2_device<&body::start_pairing_vr_tracker, bool>),
       bind_async("fennick2_end_pairing_vr_tracker", &on_fennick2_device<&body::end_pairing_vr_tracker>),
-      bind_async("fennick2_pair_vr_tracker", &on_fennick2_device<&body::pair_vr_tracker, bool, std::string>),
+      bind_async("fennick2_pair_vr_tracker", &on_fennick2_device<&body::pair_vr_tracker, bool, SettingText>),
       bind_async("fennick2_unpair_vr_tracker", &on_fennick2_device<&body::unpair_vr_tracker, bool>),
       bind_async("fennick2_get_paired_trackers", &on_fennick2_device<&body::get_paired_trackers>),
       bind_async("fennick2_controller_position_adjustment_reset",

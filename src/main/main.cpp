@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/config/data_path.hpp"
+#include "app/config/save_task.hpp"
 #include "app/context/context.hpp"
 #include "app/file_io/stale_temporaries.hpp"
+#include "app/tiny_store/key_value_store.hpp"
 #include "app_log/logger.hpp"
 #include "assets/asset_store.hpp"
 #include "bridge/bridge_file.hpp"
@@ -73,6 +75,13 @@ shell::GeneratedContext build_context() {
   return context;
 }
 
+// The process ends at once, without its save task's next tick: a change made just before
+// is written first, and so is the start of the restarted copy, which reads the files.
+void flush_stores() {
+  app::config::flush_config_store();
+  app::tiny_store::KeyValueStore::finish_saves();
+}
+
 std::string working_dir() {
   std::error_code ec;
   auto dir = std::filesystem::current_path(ec);
@@ -123,9 +132,15 @@ int main(int argc, char** argv) {
   static bridge::KeyRing keys;
   static bridge::EventHub hub;
   static bridge::FacilityRegistry facilities;
-  static shell::Lifecycle lifecycle([](int code) { std::_Exit(code); });
+  static shell::Lifecycle lifecycle([](int code) {
+    flush_stores();
+    std::_Exit(code);
+  });
   lifecycle.add_hook(main::on_app_event);
-  lifecycle.set_before_restart([instance] { instance->release(); });
+  lifecycle.set_before_restart([instance] {
+    flush_stores();
+    instance->release();
+  });
 
   std::unique_ptr<platform::gtk::GtkWindows> windows;
   std::unique_ptr<platform::gtk::GtkTray> tray;

@@ -1,10 +1,12 @@
 // The glove's settings, calibration and dongle commands through the dispatcher, against
 // a second-generation device in the process-wide registry.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "command/fennick2_commands.hpp"
 
 #include "app/config/config_store.hpp"
+#include "config_entity/v27/setting_bounds.hpp"
 #include "device/device_manager.hpp"
 #include "device/fennick2/fake_link.hpp"
 #include "harness.hpp"
@@ -128,6 +130,48 @@ TEST_F(Fennick2Commands, UnreadableArgumentsTouchNothingAndWriteNoEntryLine) {
     EXPECT_EQ(queued(), 0u);
     EXPECT_TRUE(link->pending.empty());
   }
+}
+
+TEST_F(Fennick2Commands, TextsPastTheBoundOfASettingAreRefusedBeforeTheCommandRuns) {
+  const std::string longest(256, 'n');
+  struct Case { const char* command; const char* key; const char* rest; };
+  for (const Case& c : {Case{"fennick2_set_name", "name", ""},
+                        {"fennick2_add_controller_binding_set", "name", ""},
+                        {"fennick2_rename_controller_binding_set", "name", R"(, "bindingSetId": {"Name": "A"})"},
+                        {"fennick2_add_external_service", "process", ""},
+                        {"fennick2_pair_vr_tracker", "trackerId", R"(, "isLeft": true)"}}) {
+    const auto args = [&](const std::string& text) {
+      return fmt::format(R"({{"id": "DEV1", "{}": "{}"{}}})", c.key, text, c.rest);
+    };
+    const auto before = context().state;
+    const std::size_t queued_before = queued();
+    auto traced = harness.invoke_traced(c.command, args(longest + "n"));
+    ASSERT_TRUE(traced.answer.has_value());
+    EXPECT_FALSE(traced.answer->ok) << c.command;
+    EXPECT_EQ(traced.answer->json, json::serialize(json::value(fmt::format(
+                                       "invalid args `{}` for command `{}`: a text of 257 bytes, longer than the 256 "
+                                       "bytes a setting may have", c.key, c.command))));
+    EXPECT_EQ(traced.log.find(c.command), std::string::npos) << traced.log;
+    EXPECT_EQ(context().state, before) << c.command;
+    EXPECT_EQ(queued(), queued_before) << c.command;
+    const auto taken = harness.invoke(c.command, args(longest));
+    EXPECT_TRUE(taken && taken->ok) << c.command;
+  }
+  EXPECT_EQ(context().state.config.dongle.name, longest);
+}
+
+TEST_F(Fennick2Commands, AFullListRefusesANewSetWithItsReason) {
+  auto& sets = context().state.config.shared.binding_sets;
+  while (sets.size() < config_entity::v27::kMaxBindingSets) {
+    sets.push_back(sets.front());
+    sets.back().id = {device::fennick2::ControllerBindingSetId::Name{std::to_string(sets.size())}};
+  }
+  const std::string reason = R"("there are 128 binding sets already, the most a glove can keep")";
+  EXPECT_EQ(harness.invoke("fennick2_add_controller_binding_set", R"({"id": "DEV1", "name": "More"})"),
+            failed(reason));
+  EXPECT_EQ(harness.invoke("fennick2_duplicate_controller_binding_set", R"({"id": "DEV1", "bindingSetId": "Main"})"),
+            failed(reason));
+  EXPECT_EQ(sets.size(), config_entity::v27::kMaxBindingSets);
 }
 
 TEST_F(Fennick2Commands, ServiceCommandsAnswerForTheirDeviceAndNullForAnUnknownId) {

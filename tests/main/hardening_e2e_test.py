@@ -13,6 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from command_table_e2e_test import answer_or_none, is_running, pids_of  # noqa: E402
 from shell_driver import EventSocket, Program, WebSocket, invoke, read_text, remove_home, wait_for  # noqa: E402
 
 BINARY = os.environ["TESSARON_BINARY"]
@@ -170,6 +171,63 @@ class Hardening(unittest.TestCase):
         self.assertEqual(read_text(blocker), original)
         wait_for("the saved config", lambda: '"vmc_port":40123' in (read_text(config) or ""))
 
+    def change_then_end(self, command):
+        """A change, then at once the command that ends this copy; returns the bridge."""
+        bridge = self.start()
+        status, answer = invoke(bridge, "config_set_vmc_port", {"port": 40123})
+        self.assertEqual((status, answer["ok"]), (200, True))
+        answer_or_none(bridge, command)
+        self.assertEqual(self.program.wait_exit(), 0, self.state())
+        return bridge
+
+    def test_a_change_right_before_quit_is_saved(self):
+        self.change_then_end("quit")
+        self.assertIn('"vmc_port":40123', read_text(os.path.join(self.data, "config")) or "", self.state())
+
+    def test_a_change_right_before_restart_reaches_the_restarted_copy(self):
+        first = self.change_then_end("restart")
+        self.assertIn('"vmc_port":40123', read_text(os.path.join(self.data, "config")) or "", self.state())
+        second = wait_for("the restarted copy's bridge", lambda: (
+            lambda bridge: bridge if bridge["key"] != first["key"] else None)(self.program.bridge()[0]))
+        successor, = wait_for("the restarted process", lambda: [p for p in pids_of(BINARY, self.data) if is_running(p)])
+        try:  # the restarted copy loads the configuration as it starts
+            wait_for("the change in the restarted copy",
+                     lambda: invoke(second, "config_get")[1]["value"]["vmc_port"] == 40123)
+        finally:
+            answer_or_none(second, "quit")
+            wait_for("the restarted copy to end", lambda: not is_running(successor))
+
+    def test_setting_texts_past_their_bound_are_refused_and_cut_at_load(self):
+        # A configuration the program wrote, two of its texts made long by hand.
+        bridge = self.start()
+        for cmd in ("config_set_vmc_ip", "config_set_motionbuilder_ip"):
+            status, answer = invoke(bridge, cmd, {"ip": cmd})
+            self.assertEqual((status, answer["ok"]), (200, True), cmd)
+        path = os.path.join(self.data, "config")
+        text = wait_for("the saved texts", lambda: (lambda t: t if t and '"config_set_motionbuilder_ip"' in t
+                                                   and '"config_set_vmc_ip"' in t else None)(read_text(path)))
+        self.program.stop()
+        with open(path, "w") as f:
+            f.write(text.replace('"config_set_vmc_ip"', '"' + "\u00e9" * 300 + '"')
+                    .replace('"config_set_motionbuilder_ip"', '"' + "v" * (1 << 20) + '"'))
+        old_key = bridge["key"]
+        self.program = Program(BINARY, self.home)
+        bridge = wait_for("the new copy's bridge", lambda: (
+            lambda b: b if b["key"] != old_key else None)(self.program.bridge()[0]))
+        self.program.wait_log("WARN  tessaron::app::config] Cut 2 texts of the config to 256 bytes\n")
+        status, answer = invoke(bridge, "config_get")
+        self.assertEqual(status, 200)
+        # Cut to 256 bytes without splitting a character: 128 two-byte ones.
+        self.assertEqual(answer["value"]["vmc_ip"], "\u00e9" * 128)
+        self.assertEqual(answer["value"]["motionbuilder_ip"], "v" * 256)
+        for cmd, key in (("config_set_vrm_name", "name"), ("config_set_vmc_ip", "ip")):
+            status, answer = invoke(bridge, cmd, {key: "n" * 1048560})
+            self.assertEqual((status, answer), (200, {"ok": False, "error": (
+                f"invalid args `{key}` for command `{cmd}`: a text of 1048560 bytes, longer than the 256 bytes "
+                "a setting may have")}))
+        status, answer = invoke(bridge, "config_set_vrm_name", {"name": "n" * 256})
+        self.assertEqual((status, answer["ok"]), (200, True))
+
     def test_large_values_are_cut_in_the_log(self):
         huge = "v" * (2 << 20)
         config_text = '27\n{"vrm_name":"' + huge + '"}'
@@ -177,9 +235,10 @@ class Hardening(unittest.TestCase):
             f.write(config_text)
         bridge = self.start()
         self.program.wait_log("config (None): 27")
-        status, answer = invoke(bridge, "config_set_vrm_name", {"name": huge})
+        # A setting's text is bounded; a command whose text is no setting logs it all the same.
+        status, answer = invoke(bridge, "notification_close", {"id": huge})
         self.assertEqual((status, answer["ok"]), (200, True))
-        self.program.wait_log("config_set_vrm_name (name: ")
+        self.program.wait_log("notification_close (id: ")
         log = self.program.log()
         # Each value keeps its first 4 KiB; the entry line shows the text with its quotes.
         self.assertIn(f"... ({len(config_text) - 4096} bytes left out)", log)
@@ -193,7 +252,9 @@ class Hardening(unittest.TestCase):
 
     def test_keyless_and_stalled_peers_cost_bounded_memory(self):
         bridge = self.start()
-        for cmd, args in (("initialize_finished", None), ("config_set_vrm_name", {"name": "n" * (1 << 20)})):
+        # A setting's text is bounded: a quarter of a million bone positions make the 1 MiB.
+        positions = {"positions": [0.5] * (1 << 18)}
+        for cmd, args in (("initialize_finished", None), ("config_set_vrm_bone_positions", positions)):
             status, answer = invoke(bridge, cmd, args)
             self.assertEqual((status, answer["ok"]), (200, True), cmd)
         reader = EventSocket(bridge["port"], bridge["key"])

@@ -1,5 +1,8 @@
 #include "app/config/save_task.hpp"
 
+#include <mutex>
+#include <optional>
+
 #include "app/config/config_file.hpp"
 #include "app/config/newer_config_copy.hpp"
 #include "app/file_io/atomic_write.hpp"
@@ -13,6 +16,18 @@ namespace {
 
 constexpr std::string_view log_target = "tessaron::app::config";
 constexpr std::chrono::minutes warning_interval{1};
+
+// The save task's saver, shared with the flush at exit; a save holds the lock until its
+// file is written, so that a flush never ends the process in the middle of one.
+struct SharedSaver {
+  std::mutex lock;
+  std::optional<ConfigSaver> saver;
+};
+
+SharedSaver& shared_saver() {
+  static SharedSaver* shared = new SharedSaver;  // used until the process ends, never freed
+  return *shared;
+}
 
 }  // namespace
 
@@ -72,14 +87,27 @@ void ConfigSaver::save_if_dirty(AppConfigStore& store) {
 }
 
 boost::asio::awaitable<void> run_config_save_task(std::filesystem::path config_path) {
-  ConfigSaver saver(std::move(config_path));
+  SharedSaver& shared = shared_saver();
+  {
+    std::lock_guard guard(shared.lock);
+    shared.saver.emplace(std::move(config_path));
+  }
   auto interval = co_await prelude::make_interval(CONFIG_SAVE_PERIOD);
   AppConfigStore& store = app_config_store();
   while (true) {
     co_await interval.tick();
     if (!store.is_dirty()) continue;
-    co_await prelude::run_blocking([&] { saver.save_if_dirty(store); });
+    co_await prelude::run_blocking([&] {
+      std::lock_guard guard(shared.lock);
+      shared.saver->save_if_dirty(store);
+    });
   }
+}
+
+void flush_config_store() {
+  SharedSaver& shared = shared_saver();
+  std::lock_guard guard(shared.lock);
+  if (shared.saver) shared.saver->save_if_dirty(app_config_store());
 }
 
 }  // namespace tessaron::app::config

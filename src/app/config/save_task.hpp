@@ -39,4 +39,9 @@ class ConfigSaver {
 // Runs until the process ends: a 500 ms interval whose first tick is at once.
 boost::asio::awaitable<void> run_config_save_task(std::filesystem::path config_path);
 
+// Writes the store now when it is dirty, after a save that is under way; nothing before
+// the save task has started. The process ends without waiting for the next tick, so an
+// exit or a restart calls this first.
+void flush_config_store();
+
 }  // namespace tessaron::app::config

@@ -42,6 +42,12 @@ void append_indented(std::string& out, const json::value& value, std::size_t dep
   }
 }
 
+// Held by every save while it writes, so that finish_saves can wait for them.
+std::mutex& saves_under_way() {
+  static auto* lock = new std::mutex;  // used until the process ends, never freed
+  return *lock;
+}
+
 }  // namespace
 
 std::string to_indented_json(const json::value& value) {
@@ -107,7 +113,10 @@ void KeyValueStore::set(std::string_view key, json::value value) {
   values_[key] = std::move(value);
 }
 
+void KeyValueStore::finish_saves() { std::lock_guard wait(saves_under_way()); }
+
 prelude::Result<void> KeyValueStore::save() {
+  std::lock_guard saving(saves_under_way());
   std::string text;
   bool keep_first = false;
   {

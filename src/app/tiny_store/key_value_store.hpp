@@ -32,6 +32,10 @@ class KeyValueStore {
   // where that fails, nothing is written.
   prelude::Result<void> save();
 
+  // Returns once no store's save is under way: every set is saved at once, and the
+  // process may end only after the file of the last one is written.
+  static void finish_saves();
+
  private:
   prelude::Result<void> keep_unusable_file();
 

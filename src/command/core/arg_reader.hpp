@@ -17,6 +17,7 @@
 #include <boost/mp11/algorithm.hpp>
 #include <fmt/format.h>
 
+#include "config_entity/v27/setting_bounds.hpp"
 #include "config_entity/value_read.hpp"
 #include "config_entity/vocabulary.hpp"
 #include "prelude/result.hpp"
@@ -70,6 +71,25 @@ template <> struct ArgReader<std::uint32_t> { static auto read(const json::value
 template <> struct ArgReader<std::int32_t> { static auto read(const json::value& v) { return read_i32(v); } };
 template <> struct ArgReader<float> { static auto read(const json::value& v) { return read_f32(v); } };
 template <> struct ArgReader<std::string> { static auto read(const json::value& v) { return read_string(v); } };
+
+// A text the command keeps as a setting (a name, an address, a tracker id): longer ones
+// are refused before the command runs, see config_entity/v27/setting_bounds.hpp.
+struct SettingText {
+  std::string text;
+  operator const std::string&() const { return text; }  // implicit: bodies take the plain text
+};
+template <>
+struct ArgReader<SettingText> {
+  static prelude::Result<SettingText> read(const json::value& v) {
+    auto text = read_string(v);
+    if (!text) return text.error();
+    if (text.value().size() > config_entity::v27::kMaxSettingTextSize) {
+      return prelude::make_error("a text of {} bytes, longer than the {} bytes a setting may have", text.value().size(),
+                                 config_entity::v27::kMaxSettingTextSize);
+    }
+    return SettingText{std::move(text).value()};
+  }
+};
 
 template <config_entity::PlainEnum E>
 struct ArgReader<E> {

@@ -41,6 +41,15 @@ struct NullOrErrorText {
   prelude::Result<void> result;
 };
 
+// Result of a body whose row declares a result but no failure, where the program refuses
+// some calls with a reason (a list at its limit): a value answers as the row says, a
+// failure rejects the call with the error's text.
+template <class T>
+struct ValueOrErrorText {
+  ValueOrErrorText(prelude::Result<T> outcome) : result(std::move(outcome)) {}  // implicit, as above
+  prelude::Result<T> result;
+};
+
 struct Binding {
   const CommandSpec* spec = nullptr;
   std::function<void(CommandCall)> run_sync;                 // sync commands
@@ -58,7 +67,7 @@ struct TypeMatch {
     else if constexpr (std::is_same_v<T, std::uint32_t>) return t.kind == K::U32;
     else if constexpr (std::is_same_v<T, std::int32_t>) return t.kind == K::I32;
     else if constexpr (std::is_same_v<T, float>) return t.kind == K::F32;
-    else if constexpr (std::is_same_v<T, std::string>) return t.kind == K::String;
+    else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, SettingText>) return t.kind == K::String;
     else if constexpr (std::is_same_v<T, std::uint16_t>) return t.kind == K::U16;
     else if constexpr (DescribedType<T>) {
       return t.kind == K::Named && table_name_matches(t.name, config_entity::qualified_type_name<T>());
@@ -96,6 +105,11 @@ struct ResultShape<NoAnswer> {
 template <>
 struct ResultShape<NullOrErrorText> {
   static constexpr bool has_result = false, fallible = false, answers = true;
+};
+template <class T>
+struct ResultShape<ValueOrErrorText<T>> {
+  static constexpr bool has_result = true, fallible = false, answers = true;
+  using Value = T;
 };
 template <class T>
 struct ResultShape<prelude::Result<T>> {
@@ -172,10 +186,11 @@ void log_entry(const CommandSpec& spec, const std::tuple<Stored<A>...>& values, 
     using Arg = std::tuple_element_t<N, std::tuple<A...>>;
     if constexpr (is_handle_param<Arg>) {
       forms.push_back(debug_form("[REDACTED]"));
-    } else if constexpr (std::is_same_v<Stored<Arg>, std::string>) {
+    } else if constexpr (std::is_same_v<Stored<Arg>, std::string> || std::is_same_v<Stored<Arg>, SettingText>) {
       // The glove's commands show their texts plainly: "fennick2_set_name (id: X, name: Y)".
       const bool plain = spec.module == CommandModule::Fennick2;
-      forms.push_back(plain ? plain_text_form(std::get<N>(values)) : debug_form(std::get<N>(values)));
+      const std::string& text = std::get<N>(values);
+      forms.push_back(plain ? plain_text_form(text) : debug_form(text));
     } else {
       forms.push_back(debug_form(std::get<N>(values)));
     }
@@ -185,10 +200,18 @@ void log_entry(const CommandSpec& spec, const std::tuple<Stored<A>...>& values, 
 }
 
 template <class R>
+inline constexpr bool is_value_or_error_text = false;
+template <class T>
+inline constexpr bool is_value_or_error_text<ValueOrErrorText<T>> = true;
+
+template <class R>
 void answer(const CommandCall& call, R&& result) {
   using S = ResultShape<std::decay_t<R>>;
   if constexpr (std::is_same_v<std::decay_t<R>, NullOrErrorText>) {
     if (result.result.ok()) call.respond(Answer{true, "null"});
+    else answer_failure_text(call, result.result.error().message);
+  } else if constexpr (is_value_or_error_text<std::decay_t<R>>) {
+    if (result.result.ok()) answer(call, std::move(result.result).value());
     else answer_failure_text(call, result.result.error().message);
   } else if constexpr (S::fallible) {
     if (!result) {

@@ -26,8 +26,18 @@ using BundleHandle = std::unique_ptr<std::remove_pointer_t<lo_bundle>, BundleDel
 constexpr std::string_view kBundleHead{"#bundle\0", 8};
 constexpr std::size_t kBundleHeaderSize = 16;  // the head and the time tag
 constexpr std::size_t kBundleElementSizeField = 4;
+constexpr std::size_t kShownAddressLength = 64;  // an error names a long address by its start
 
 bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// An OSC string: its bytes, the terminating NUL, then NULs up to a multiple of four.
+std::size_t padded_string_size(std::size_t length) { return (length + 4) & ~std::size_t{3}; }
+
+std::size_t argument_size(const OscArgument& argument) {
+  if (const auto* text = std::get_if<std::string>(&argument)) return padded_string_size(text->size());
+  if (std::holds_alternative<std::int32_t>(argument) || std::holds_alternative<float>(argument)) return 4;
+  return 0;  // True and False live in the type tags alone
+}
 
 Result<void> add_argument(lo_message m, const OscArgument& argument) {
   struct Adder {
@@ -55,6 +65,10 @@ Result<void> add_argument(lo_message m, const OscArgument& argument) {
 Result<MessageHandle> build_lo_message(const OscMessage& message) {
   if (!message.address.starts_with('/') || holds_nul(message.address)) {
     return make_error("invalid OSC address {:?}", message.address);
+  }
+  if (const std::size_t size = osc_message_size(message); size > kMaxOscMessageSize) {
+    return make_error("message {} of {} bytes is larger than a UDP datagram ({} bytes)",
+                      message.address.substr(0, kShownAddressLength), size, kMaxOscMessageSize);
   }
   MessageHandle m(lo_message_new());
   if (!m) return Error{"out of memory"};
@@ -122,6 +136,12 @@ Result<OscPacket> decode_message(std::span<const std::uint8_t> datagram) {
 }
 
 }  // namespace
+
+std::size_t osc_message_size(const OscMessage& message) {
+  std::size_t size = padded_string_size(message.address.size()) + padded_string_size(1 + message.arguments.size());
+  for (const auto& argument : message.arguments) size += argument_size(argument);
+  return size;
+}
 
 Result<Bytes> encode_osc_message(const OscMessage& message) {
   auto m = build_lo_message(message);

@@ -29,8 +29,17 @@ struct OscMessage {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The largest UDP payload over IPv4 (65535 less the IP and UDP headers): a message past
+// it could never be sent, and liblo is never handed one (it overruns its buffer on
+// messages of some hundreds of KiB).
+inline constexpr std::size_t kMaxOscMessageSize = 65507;
+
+// The message's size as OSC 1.0 lays it out: the padded address, type tags and arguments.
+std::size_t osc_message_size(const OscMessage& message);
+
 // One message as one datagram. Fails for an address that does not begin with '/', a text
-// holding a NUL byte (OSC strings end at the first one) and an argument of another kind.
+// holding a NUL byte (OSC strings end at the first one), an argument of another kind and
+// a message larger than kMaxOscMessageSize.
 prelude::Result<Bytes> encode_osc_message(const OscMessage& message);
 
 // Messages as bundles with the immediate time tag, in order, each bundle at most

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <boost/asio/ip/address.hpp>
+#include <fmt/format.h>
 
 #include "app_log/log.hpp"
 #include "prelude/error/failure.hpp"
@@ -106,8 +107,17 @@ void send_to_hc_clients(HcClients& clients, std::span<const std::uint8_t> bytes)
 }
 
 void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message) {
-  auto bytes = prelude::warn_on_error(ipc::osc::encode_osc_message(message));
-  if (bytes) send_to_hc_clients(clients, *bytes);
+  const auto bytes = ipc::osc::encode_osc_message(message);
+  if (bytes) {
+    send_to_hc_clients(clients, bytes.value());
+    return;
+  }
+  // The same content fails again on every tick (sixty a second) until it changes.
+  auto list = clients.write();
+  if (!list->encode_failure_log.allow(Clock::now())) return;
+  prelude::Error failure = bytes.error();
+  failure.message += list->encode_failure_log.held_back_note("failures");
+  (void)prelude::warn_on_error(prelude::Result<void>(std::move(failure)));
 }
 
 }  // namespace tessaron::protocol::hc

@@ -46,6 +46,7 @@ struct HcClientList {
   prelude::LogThrottle refusal_log;
   prelude::LogThrottle replacement_log;
   prelude::LogThrottle disconnect_log;
+  prelude::LogThrottle encode_failure_log;  // messages that could not be encoded
 };
 
 using HcClients = prelude::RwLocked<HcClientList>;
@@ -82,8 +83,8 @@ void send_to_hc_client(const HcClient& client, std::span<const std::uint8_t> byt
 // One encoded message to every client in list order, under the read lock.
 void send_to_hc_clients(HcClients& clients, std::span<const std::uint8_t> bytes);
 
-// Encodes and sends to every client; a message that cannot be encoded is warned about
-// and not sent, and the caller goes on.
+// Encodes and sends to every client; a message that cannot be encoded (too large for a
+// datagram, say) is not sent, with a warning at most once a second, and the caller goes on.
 void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message);
 
 }  // namespace tessaron::protocol::hc

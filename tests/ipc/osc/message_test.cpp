@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/osc_bytes.hpp"
 
@@ -31,6 +33,29 @@ TEST(OscMessage, RefusesWhatOscCannotCarry) {
   EXPECT_FALSE(encode_osc_message({std::string("/a\0b", 4), {}}).ok());
   EXPECT_FALSE(encode_osc_message({"/a", {std::string("x\0y", 3)}}).ok());
   EXPECT_FALSE(encode_osc_message({"/a", {OtherArgument{'d'}}}).ok());
+}
+
+// "/a" and ",s" take four bytes each; a text of n bytes takes n + 1 rounded up to four.
+OscMessage message_with_text_of(std::size_t length) { return {"/a", {std::string(length, 'n')}}; }
+
+TEST(OscMessage, SizeIsTheEncodedSize) {
+  const std::vector<OscMessage> messages = {
+      {"/a", {}}, {"/abc", {std::string("wxyz")}}, {"/TN/HC/Device", {std::int32_t{1}, 2.0f, true, std::string("x")}},
+      message_with_text_of(65495)};
+  for (const auto& message : messages) {
+    EXPECT_EQ(osc_message_size(message), encode_osc_message(message).value().size()) << message.address;
+  }
+}
+
+TEST(OscMessage, RefusesAMessageNoDatagramCanCarry) {
+  // The largest text that fits has 65495 bytes: 4 + 4 + 65496 = 65504, the next size 65508.
+  EXPECT_EQ(encode_osc_message(message_with_text_of(65495)).value().size(), 65504u);
+  for (const std::size_t length : {std::size_t{65500}, std::size_t{524270}, std::size_t{1048560}}) {
+    const auto encoded = encode_osc_message(message_with_text_of(length));
+    ASSERT_FALSE(encoded.ok()) << length;
+    EXPECT_NE(encoded.error().message.find("is larger than a UDP datagram"), std::string::npos);
+  }
+  EXPECT_FALSE(encode_osc_bundles(std::vector{message_with_text_of(1048560)}, 1400).ok());
 }
 
 TEST(OscBundles, ImmediateTimeTagAndSizedElements) {

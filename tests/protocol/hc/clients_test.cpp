@@ -134,5 +134,18 @@ TEST(HcClients, AMessageThatCannotBeEncodedIsWarnedAboutAndNotSent) {
   disconnect_hc_client(clients, "127.0.0.1", listener.port());
 }
 
+TEST(HcClients, AMessageTooLargeForADatagramIsDroppedWithOneWarningASecond) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  test_support::UdpListener listener(std::chrono::milliseconds(200));
+  auto& clients = hc_clients();
+  connect_hc_client(clients, "127.0.0.1", listener.port());
+  const ipc::osc::OscMessage device{"/TN/HC/Device", {1, std::string(1048560, 'n')}};
+  for (int tick = 0; tick < 60; ++tick) send_hc_message(clients, device);
+  EXPECT_EQ(listener.receive(), std::nullopt);
+  EXPECT_EQ(count_text(log.text(), "is larger than a UDP datagram"), 1u) << log.text();
+  disconnect_hc_client(clients, "127.0.0.1", listener.port());
+}
+
 }  // namespace
 }  // namespace tessaron::protocol::hc

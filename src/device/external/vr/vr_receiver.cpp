@@ -59,7 +59,10 @@ void VrReceiver::on_device_serial(const std::string& serial, std::uint32_t idx) 
         },
         device);
     if (is_left) {
-      refs_.insert_or_assign(idx, VrHandRef{device_id(device), *is_left});
+      // One entry per hand: the index the driver gives a hand anew replaces its old one.
+      VrHandRef hand{device_id(device), *is_left};
+      std::erase_if(refs_, [&](const auto& entry) { return entry.second == hand; });
+      refs_.insert_or_assign(idx, std::move(hand));
       return;
     }
   }

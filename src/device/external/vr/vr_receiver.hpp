@@ -54,7 +54,7 @@ class VrReceiver {
 
   SharedDeviceList devices_;
   app::context::SharedVrTrackers trackers_;
-  std::map<std::uint32_t, VrHandRef> refs_;  // added or replaced by serials, never removed
+  std::map<std::uint32_t, VrHandRef> refs_;  // set by serials, at most one index per hand
   std::vector<vr_msg::TrackedDeviceInfo> collected_;
   std::size_t expected_ = 0;
   bool is_cap_reported_ = false;

@@ -1,9 +1,11 @@
 #include "device/fennick2/command/binding_sets.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include <fmt/format.h>
 
+#include "config_entity/v27/setting_bounds.hpp"
 #include "device/fennick2/command/persist.hpp"
 #include "prelude/uuid/uuid.hpp"
 
@@ -12,7 +14,10 @@ namespace {
 
 namespace input = shared::components::controller::input;
 using config_entity::v27::ControllerBindingSetPreference;
+using config_entity::v27::cut_text;
 using config_entity::v27::default_binding_map;
+using config_entity::v27::kMaxBindingSets;
+using config_entity::v27::kMaxSettingTextSize;
 using BindingMap = decltype(ControllerBindingSet::bindings_left);
 
 constexpr int kNumberedCopies = 100;
@@ -31,13 +36,22 @@ void change_binding(Fennick2DeviceParts& device, bool is_left, const ControllerB
 
 ControllerBindingSetId named(std::string name) { return {ControllerBindingSetId::Name{std::move(name)}}; }
 
-// The first of "<base> (1)" .. "<base> (100)" that no set has, else "<base> <uuid>".
+// The first of "<base> (1)" .. "<base> (100)" that no set has, else "<base> <uuid>"; a
+// long base is cut so that the name stays within the bound of a setting's text.
 std::string free_copy_name(const std::string& base, const input::BindingSets& sets) {
+  constexpr std::size_t kLongestNumber = std::string_view(" (100)").size();
+  const std::string numbered_base = cut_text(base, kMaxSettingTextSize - kLongestNumber);
   for (int i = 1; i <= kNumberedCopies; ++i) {
-    std::string candidate = fmt::format("{} ({})", base, i);
+    std::string candidate = fmt::format("{} ({})", numbered_base, i);
     if (!input::binding_set_exists(candidate, sets)) return candidate;
   }
-  return base + " " + prelude::new_random_uuid();
+  const std::string uuid = prelude::new_random_uuid();
+  return cut_text(base, kMaxSettingTextSize - 1 - uuid.size()) + " " + uuid;
+}
+
+prelude::Result<void> check_room(const input::BindingSets& sets) {
+  if (sets.size() < kMaxBindingSets) return {};
+  return prelude::make_error("there are {} binding sets already, the most a glove can keep", kMaxBindingSets);
 }
 
 // Points every reference to `from` at `to` (none: clears it), once no set has `from`
@@ -133,26 +147,28 @@ void remove_controller_binding_set(Fennick2DeviceParts& device, const Controller
   });
 }
 
-bool add_controller_binding_set(Fennick2DeviceParts& device, const std::string& name) {
-  return change_shared(device, [&](Fennick2Context& context) {
+prelude::Result<bool> add_controller_binding_set(Fennick2DeviceParts& device, const std::string& name) {
+  return change_shared(device, [&](Fennick2Context& context) -> prelude::Result<bool> {
     auto& sets = context.state.config.shared.binding_sets;
     if (input::binding_set_exists(name, sets)) return false;
+    if (auto room = check_room(sets); !room) return room.error();
     sets.push_back({.id = named(name), .bindings_left = default_binding_map(), .bindings_right = default_binding_map()});
     return true;
   });
 }
 
-std::optional<ControllerBindingSetId> duplicate_controller_binding_set(Fennick2DeviceParts& device,
-                                                                       const ControllerBindingSetId& id) {
-  return change_shared(device, [&](Fennick2Context& context) -> std::optional<ControllerBindingSetId> {
+prelude::Result<std::optional<ControllerBindingSetId>> duplicate_controller_binding_set(
+    Fennick2DeviceParts& device, const ControllerBindingSetId& id) {
+  return change_shared(device, [&](Fennick2Context& context) -> prelude::Result<std::optional<ControllerBindingSetId>> {
     auto& sets = context.state.config.shared.binding_sets;
     const ControllerBindingSet* source = input::find_binding_set(id, sets);
-    if (!source) return std::nullopt;
+    if (!source) return std::optional<ControllerBindingSetId>{};
+    if (auto room = check_room(sets); !room) return room.error();
     const auto* name = std::get_if<ControllerBindingSetId::Name>(&id.value);
     ControllerBindingSet copy = *source;
     copy.id = named(free_copy_name(name ? name->value : "Main", sets));
     sets.push_back(std::move(copy));  // `source` is not used past this point
-    return sets.back().id;
+    return std::optional<ControllerBindingSetId>(sets.back().id);
   });
 }
 

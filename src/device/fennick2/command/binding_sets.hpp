@@ -9,6 +9,7 @@
 
 #include "device/external_state/external_state.hpp"
 #include "device/fennick2/device_task.hpp"
+#include "prelude/result.hpp"
 
 namespace tessaron::device::fennick2::command {
 
@@ -35,13 +36,14 @@ void reset_controller_binding_set(Fennick2DeviceParts& device, const ControllerB
 // Main stays. A removed set no longer selects anything: a preference for it
 // becomes Auto and services assigned to it lose their assignment.
 void remove_controller_binding_set(Fennick2DeviceParts& device, const ControllerBindingSetId& id);
-// False when a set has that name; else a set with the default bindings is appended.
-bool add_controller_binding_set(Fennick2DeviceParts& device, const std::string& name);
+// False when a set has that name; else a set with the default bindings is appended,
+// unless kMaxBindingSets are there already (the error says so).
+prelude::Result<bool> add_controller_binding_set(Fennick2DeviceParts& device, const std::string& name);
 // Appends a copy named "<name> (1)", "<name> (2)" ... (Main's copies "Main (n)"),
 // the first that is free up to 100, then "<name> <random UUID>"; none when the
-// source does not exist.
-std::optional<ControllerBindingSetId> duplicate_controller_binding_set(Fennick2DeviceParts& device,
-                                                                       const ControllerBindingSetId& id);
+// source does not exist; the error when kMaxBindingSets are there already.
+prelude::Result<std::optional<ControllerBindingSetId>> duplicate_controller_binding_set(
+    Fennick2DeviceParts& device, const ControllerBindingSetId& id);
 // False for Main, a taken name or a missing set. The preference and the services
 // that named the set follow it to its new name.
 bool rename_controller_binding_set(Fennick2DeviceParts& device, const std::string& name,

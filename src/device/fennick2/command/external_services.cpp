@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config_entity/v27/setting_bounds.hpp"
 #include "device/fennick2/command/persist.hpp"
 #include "prelude/utf8.hpp"
 
@@ -33,9 +34,13 @@ auto change_services(Fennick2DeviceParts& device, Change&& change) {
 
 }  // namespace
 
-bool add_external_service(Fennick2DeviceParts& device, const std::string& process) {
-  return change_services(device, [&](Services& services) {
+prelude::Result<bool> add_external_service(Fennick2DeviceParts& device, const std::string& process) {
+  return change_services(device, [&](Services& services) -> prelude::Result<bool> {
     if (std::any_of(services.begin(), services.end(), names_process(process))) return false;
+    if (services.size() >= config_entity::v27::kMaxExternalServices) {
+      return prelude::make_error("there are {} external services already, the most a glove can keep",
+                                 config_entity::v27::kMaxExternalServices);
+    }
     services.push_back({.service = {ExternalService::Process{process}}, .binding_set = std::nullopt});
     return true;
   });

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "device/fennick2/device_task.hpp"
+#include "prelude/result.hpp"
 
 namespace tessaron::device::fennick2::command {
 
 using config_entity::v27::ExternalService;
 
 // False when an entry names that process already; else it is appended as given,
-// with no binding set.
-bool add_external_service(Fennick2DeviceParts& device, const std::string& process);
+// with no binding set, unless kMaxExternalServices are there already (the error says so).
+prelude::Result<bool> add_external_service(Fennick2DeviceParts& device, const std::string& process);
 // Every entry of that process; the three built-in services stay.
 void remove_external_service(Fennick2DeviceParts& device, const std::string& process);
 // One place up or down; the ends and a service not in the list stay as they are.

@@ -5,6 +5,8 @@
 #include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "device/manager/test_devices.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
@@ -96,6 +98,18 @@ TEST_F(VrReceiverTest, ASerialNamesAHandAndItsHapticsReachThatHand) {
   EXPECT_EQ(context_of(1).left.haptics.body_pulses, (std::vector<BodyPulse>{{100.0f, 0.35f, 0.1f}}));
   EXPECT_TRUE(context_of(0).left.haptics.body_pulses.empty());
   EXPECT_TRUE(context_of(1).right.haptics.body_pulses.empty());
+}
+
+TEST_F(VrReceiverTest, AHandKeepsOneIndexWhateverTheDriverRenamesIt) {
+  for (std::uint32_t idx = 10; idx < 1010; ++idx) receive(container(idx, serial("SN2_LEFT")));
+  receive(container(5, serial("SN2_RIGHT")));
+  EXPECT_EQ(receiver_.hand_refs(), (std::map<std::uint32_t, VrHandRef>{{1009, {"SN2", true}}, {5, {"SN2", false}}}));
+  EXPECT_EQ(context_of(1).left.vr_device_index, 1009u);
+
+  receive(container(1008, haptic(0.5f)));  // the hand's old index: no longer its own
+  EXPECT_TRUE(context_of(1).left.haptics.body_pulses.empty());
+  receive(container(1009, haptic(0.5f)));
+  EXPECT_EQ(context_of(1).left.haptics.body_pulses.size(), 1u);
 }
 
 TEST_F(VrReceiverTest, AnUnknownSerialChangesNothingAndIsWarnedAboutPerGloveDevice) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "config_entity/v27/log_names.hpp"
+#include "config_entity/v27/setting_bounds.hpp"
 #include "device/fennick2/command/command_fixture.hpp"
 #include "device/fennick2/command/external_services.hpp"
 #include "support/log_capture.hpp"
@@ -27,6 +28,13 @@ const ControllerBindingSetPreference kAuto{ControllerBindingSetPreference::Auto{
 std::string text(const ControllerBindingSetId& id) { return config_entity::v27::fmt_controller_binding_set_id(id); }
 std::string text(bool answer) { return answer ? "true" : "false"; }
 std::string text(const std::optional<ControllerBindingSetId>& id) { return id ? text(*id) : "none"; }
+template <class T>
+std::string text(const prelude::Result<T>& answer) {
+  return answer ? text(answer.value()) : "refused: " + answer.error().message;
+}
+void add_set(Fennick2DeviceParts& device, const std::string& set_name) {
+  EXPECT_TRUE(add_controller_binding_set(device, set_name).ok()) << set_name;
+}
 // How a named set's id is written: Name("...").
 std::string shown(const std::string& set_name) { return text(name(set_name)); }
 
@@ -95,7 +103,7 @@ TEST_F(BindingSetCommands, NamesAreUniqueAmongTheNamedSets) {
   };
   for (const NamingCase& c : cases) {
     context().state.config.shared.binding_sets = {config_entity::v27::default_main_binding_set()};
-    for (const auto& n : c.existing) add_controller_binding_set(device, n);
+    for (const auto& n : c.existing) add_set(device, n);
     device.events->lock()->clear();
     EXPECT_EQ(c.command(device), c.answer) << c.what;
     EXPECT_EQ(set_ids(), c.ids_after) << c.what;
@@ -105,9 +113,9 @@ TEST_F(BindingSetCommands, NamesAreUniqueAmongTheNamedSets) {
 }
 
 TEST_F(BindingSetCommands, AHundredTakenCopiesGiveARandomSuffix) {
-  add_controller_binding_set(device, "A");
-  for (int i = 1; i <= 100; ++i) add_controller_binding_set(device, "A (" + std::to_string(i) + ")");
-  const auto copy = duplicate_controller_binding_set(device, name("A"));
+  add_set(device, "A");
+  for (int i = 1; i <= 100; ++i) add_set(device, "A (" + std::to_string(i) + ")");
+  const auto copy = duplicate_controller_binding_set(device, name("A")).value();
   ASSERT_TRUE(copy);
   const std::string& copy_name = std::get<ControllerBindingSetId::Name>(copy->value).value;
   EXPECT_EQ(copy_name.substr(0, 2), "A ");
@@ -116,21 +124,40 @@ TEST_F(BindingSetCommands, AHundredTakenCopiesGiveARandomSuffix) {
   EXPECT_EQ(set_ids().size(), 103u);
 }
 
+TEST_F(BindingSetCommands, TheSetsStopAtTheirLimitWithAReason) {
+  for (std::size_t i = 1; i < config_entity::v27::kMaxBindingSets; ++i) add_set(device, "S" + std::to_string(i));
+  ASSERT_EQ(set_ids().size(), config_entity::v27::kMaxBindingSets);
+  const std::string refused = "refused: there are 128 binding sets already, the most a glove can keep";
+  EXPECT_EQ(text(add_controller_binding_set(device, "One more")), refused);
+  EXPECT_EQ(text(duplicate_controller_binding_set(device, kMain)), refused);
+  EXPECT_EQ(text(add_controller_binding_set(device, "S1")), "false");  // a taken name is no refusal
+  EXPECT_EQ(set_ids().size(), config_entity::v27::kMaxBindingSets);
+}
+
+TEST_F(BindingSetCommands, ACopyOfALongNameStaysWithinTheBound) {
+  const std::string longest(config_entity::v27::kMaxSettingTextSize, 'n');
+  add_set(device, longest);
+  const auto copy = duplicate_controller_binding_set(device, name(longest)).value();
+  ASSERT_TRUE(copy);
+  const std::string expected = longest.substr(0, longest.size() - 6) + " (1)";
+  EXPECT_EQ(std::get<ControllerBindingSetId::Name>(copy->value).value, expected);
+}
+
 TEST_F(BindingSetCommands, CopiesAndNewSetsCarryTheirBindings) {
   assign_action(device, true, kMain, Quorix2InputMethod::ButtonTop, ControllerAction::Screenshot);
-  const auto copy = duplicate_controller_binding_set(device, kMain);
+  const auto copy = duplicate_controller_binding_set(device, kMain).value();
   ASSERT_TRUE(copy);
   EXPECT_EQ(set(*copy).bindings_left, set(kMain).bindings_left);
   EXPECT_EQ(set(*copy).bindings_right, default_binding_map());
-  add_controller_binding_set(device, "Fresh");
+  add_set(device, "Fresh");
   EXPECT_EQ(set(name("Fresh")).bindings_left, default_binding_map());
   EXPECT_EQ(set(name("Fresh")).bindings_right, default_binding_map());
 }
 
 TEST_F(BindingSetCommands, RemovingASetClearsEveryReferenceToIt) {
-  add_controller_binding_set(device, "Game");
-  add_controller_binding_set(device, "Keep");
-  add_external_service(device, "game.exe");
+  add_set(device, "Game");
+  add_set(device, "Keep");
+  EXPECT_TRUE(add_external_service(device, "game.exe").ok());
   assign_controller_binding_set_to_external_service(device, process("game.exe"), name("Game"));
   assign_controller_binding_set_to_external_service(device, kVRChat, name("Game"));
   assign_controller_binding_set_to_external_service(device, kSteamVR, name("Keep"));
@@ -154,8 +181,8 @@ TEST_F(BindingSetCommands, RemovingASetClearsEveryReferenceToIt) {
 }
 
 TEST_F(BindingSetCommands, ARenamedSetKeepsItsPreferenceAndServices) {
-  add_controller_binding_set(device, "Old");
-  add_controller_binding_set(device, "Other");
+  add_set(device, "Old");
+  add_set(device, "Other");
   assign_controller_binding_set_to_external_service(device, kVRChat, name("Old"));
   assign_controller_binding_set_to_external_service(device, kSteamVR, name("Other"));
   preference() = exact(name("Old"));
@@ -247,10 +274,10 @@ TEST_F(BindingSetCommands, TheActiveSetFollowsTheFirstRunningServiceWithASet) {
   for (const ActiveCase& c : cases) {
     context().state.config.shared = config_entity::v27::default_shared_config();
     preference() = c.exact ? exact(name(*c.exact)) : kAuto;
-    for (const char* set_name : {"Game", "Chat", "VR"}) add_controller_binding_set(device, set_name);
+    for (const char* set_name : {"Game", "Chat", "VR"}) add_set(device, set_name);
     for (const auto& [service, set_name] : c.assigned) {
       if (const auto* named = std::get_if<ExternalService::Process>(&service.value)) {
-        add_external_service(device, named->value);
+        EXPECT_TRUE(add_external_service(device, named->value).ok());
       }
       if (!set_name.empty()) assign_controller_binding_set_to_external_service(device, service, name(set_name));
     }
@@ -266,9 +293,9 @@ TEST_F(BindingSetCommands, TheActiveSetFollowsTheFirstRunningServiceWithASet) {
 }
 
 TEST_F(BindingSetCommands, OnlyProcessesWithASetAreWatched) {
-  add_controller_binding_set(device, "Game");
-  add_external_service(device, "game.exe");
-  add_external_service(device, "idle.exe");
+  add_set(device, "Game");
+  EXPECT_TRUE(add_external_service(device, "game.exe").ok());
+  EXPECT_TRUE(add_external_service(device, "idle.exe").ok());
   assign_controller_binding_set_to_external_service(device, process("game.exe"), name("Game"));
   prelude::RwLocked<ExternalState> external;
   const auto current = current_binding_set(device, external);

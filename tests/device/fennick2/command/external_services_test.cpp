@@ -1,6 +1,7 @@
 #include "device/fennick2/command/external_services.hpp"
 
 #include "config_entity/v27/log_names.hpp"
+#include "config_entity/v27/setting_bounds.hpp"
 #include "device/fennick2/command/command_fixture.hpp"
 
 namespace tessaron::device::fennick2::command {
@@ -47,7 +48,7 @@ TEST_F(ExternalServiceCommands, AProcessIsListedOnceWhateverItsLetterCase) {
   struct Case { const char* process; bool added; };
   for (const Case& c : {Case{"vrchat.exe", true}, {"vrchat.exe", false}, {"Game.exe", true}, {"game.exe", false},
                         {"Game.exe", false}, {"GAME.EXE", false}, {"game.exe.old", true}}) {
-    EXPECT_EQ(add_external_service(device, c.process), c.added) << c.process;
+    EXPECT_EQ(add_external_service(device, c.process).value(), c.added) << c.process;
   }
   EXPECT_EQ(order(), (std::vector<std::string>{"VRChatOscAvatar", "VRChat", "SteamVR", R"(Process("vrchat.exe"))",
                                                R"(Process("Game.exe"))", R"(Process("game.exe.old"))"}));
@@ -56,9 +57,20 @@ TEST_F(ExternalServiceCommands, AProcessIsListedOnceWhateverItsLetterCase) {
   EXPECT_EQ(queued_tags().size(), 7u);
 }
 
+TEST_F(ExternalServiceCommands, TheListStopsAtItsLimitWithAReason) {
+  while (services().size() < config_entity::v27::kMaxExternalServices) {
+    ASSERT_TRUE(add_external_service(device, "p" + std::to_string(services().size()) + ".exe").value());
+  }
+  const auto refused = add_external_service(device, "one-more.exe");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message, "there are 128 external services already, the most a glove can keep");
+  EXPECT_FALSE(add_external_service(device, "p5.exe").value());  // listed already: no refusal
+  EXPECT_EQ(services().size(), config_entity::v27::kMaxExternalServices);
+}
+
 TEST_F(ExternalServiceCommands, RemovingAProcessIgnoresLetterCaseAndSparesTheBuiltInServices) {
-  add_external_service(device, "Game.exe");
-  add_external_service(device, "other.exe");
+  EXPECT_TRUE(add_external_service(device, "Game.exe").ok());
+  EXPECT_TRUE(add_external_service(device, "other.exe").ok());
   // A list written by an earlier version may hold the same process twice.
   services().push_back({process("GAME.exe"), std::nullopt});
   device.events->lock()->clear();

@@ -71,7 +71,8 @@ void run_zephra_estimation_step(ZephraEstimator& estimator, const SensorFrame* n
   estimator.splay_gain = std::clamp(configured_splay_gain, 0.0f, kMaxSplayGain);
   if (newest_frame == nullptr) return;
   const SensorFrame& frame = *newest_frame;
-  if (auto recording = estimator.recording->lock(); recording->has_value()) {
+  if (auto recording = estimator.recording->lock();
+      recording->has_value() && (*recording)->size() < kMaxRecordedFrames) {
     (*recording)->push_back({.values = frame, .label = std::nullopt});
   }
 

@@ -39,6 +39,10 @@ struct ZephraCandidate {
   SensorFrame previous_input{};
 };
 
+// A selection takes some seconds of imitated poses; one left open keeps its first minute
+// of frames (the estimation step runs every 10 ms), about 430 KiB, and records no more.
+inline constexpr std::size_t kMaxRecordedFrames = 6000;
+
 using ZephraRecording = prelude::MutexLocked<std::optional<std::vector<ImitatedPoseFrame>>>;
 using ZephraCandidates = prelude::MutexLocked<std::optional<std::array<ZephraCandidate, kCandidateCount>>>;
 

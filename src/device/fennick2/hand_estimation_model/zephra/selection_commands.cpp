@@ -45,6 +45,9 @@ prelude::Result<void> select_zephra_model(ZephraEstimator& estimator, std::uint3
   return {};
 }
 
-void cancel_selecting_zephra_model(ZephraEstimator& estimator) { clear_zephra_candidates(*estimator.candidates); }
+void cancel_selecting_zephra_model(ZephraEstimator& estimator) {
+  clear_zephra_candidates(*estimator.candidates);
+  estimator.recording->lock()->reset();
+}
 
 }  // namespace tessaron::device::fennick2::hand_estimation_model::zephra

@@ -40,7 +40,7 @@ void spawn_zephra_model_selection(PendingZephraSelection selection);
 prelude::Result<void> select_zephra_model(ZephraEstimator& estimator, std::uint32_t& configured_model_idx,
                                           std::uint32_t model_idx);
 
-// Drops the candidates.
+// Drops the candidates and the recorded frames; the estimation step records no more.
 void cancel_selecting_zephra_model(ZephraEstimator& estimator);
 
 }  // namespace tessaron::device::fennick2::hand_estimation_model::zephra

@@ -87,6 +87,21 @@ TEST_F(ZephraEstimatorTest, StepsCarryTheStateAndRecordWhileARecordingIsOpen) {
   EXPECT_FALSE(hand.candidate_poses.has_value());
 }
 
+TEST_F(ZephraEstimatorTest, ARecordingLeftOpenKeepsItsFirstMinuteOfFrames) {
+  auto estimator = make(5);
+  Fennick2HandState hand = default_fennick2_hand_state();
+  estimator.recording->lock()->emplace(kMaxRecordedFrames - 1, ImitatedPoseFrame{frame_a_, std::nullopt});
+  for (int i = 0; i < 3; ++i) {
+    run_zephra_estimation_step(estimator, &frame_b_, calibration_, 1.0f, {hand.pose, hand.candidate_poses});
+  }
+  auto recording = estimator.recording->lock();
+  ASSERT_TRUE(recording->has_value());
+  const std::vector<ImitatedPoseFrame>& frames = **recording;
+  ASSERT_EQ(frames.size(), kMaxRecordedFrames);
+  EXPECT_EQ(frames.back(), (ImitatedPoseFrame{frame_b_, std::nullopt}));
+  EXPECT_EQ(frames[kMaxRecordedFrames - 2], (ImitatedPoseFrame{frame_a_, std::nullopt}));
+}
+
 TEST_F(ZephraEstimatorTest, CandidatesRunBesideTheSelectedModelInTheirSlotOrder) {
   auto estimator = make(0);
   Fennick2HandState hand = default_fennick2_hand_state();

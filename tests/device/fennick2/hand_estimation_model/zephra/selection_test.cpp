@@ -235,5 +235,19 @@ TEST_F(ZephraSelectionCommandsTest, SelectLoadsAnyModelKeepingTheStateAndRefuses
   EXPECT_FALSE(estimator_.candidates->lock()->has_value());
 }
 
+TEST_F(ZephraSelectionCommandsTest, CancelDropsTheRecordingSoThatNoMoreFramesAreKept) {
+  start_zephra_model_selection(estimator_);
+  (*estimator_.recording->lock())->assign(100, ImitatedPoseFrame{SensorFrame{}, std::nullopt});
+  golden::offer_candidates(*estimator_.candidates, {3, 7, 12});
+  cancel_selecting_zephra_model(estimator_);
+  EXPECT_FALSE(estimator_.candidates->lock()->has_value());
+  EXPECT_FALSE(estimator_.recording->lock()->has_value());
+
+  auto hand = default_fennick2_hand_state();
+  const SensorFrame frame{};
+  run_zephra_estimation_step(estimator_, &frame, golden::golden_calibration(), 1.0f, {hand.pose, hand.candidate_poses});
+  EXPECT_FALSE(estimator_.recording->lock()->has_value());
+}
+
 }  // namespace
 }  // namespace tessaron::device::fennick2::hand_estimation_model::zephra
