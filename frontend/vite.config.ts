@@ -13,6 +13,8 @@ export default defineConfig({
     assetsInlineLimit: 0,
     target: "es2022",
   },
+  // Tests that use runes need Svelte's browser build, whose effects run.
+  resolve: process.env.VITEST ? { conditions: ["browser"] } : undefined,
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.ts"],
