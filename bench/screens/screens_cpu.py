@@ -1,10 +1,11 @@
 """Cost of the screens that move: the real program with a simulated glove streaming (both
-hands calibrated, following the simulator's pose schedule), CPU share of one core of the
-program and of its web-view processes ("web") under Xvfb with software rendering.
+hands calibrated on the straight pose, then following the simulator's pose schedule), CPU share of one core of the
+program and of its web-view processes under Xvfb with software rendering.
 
 Scenarios, each in a fresh home folder of an installed program whose glove tutorial is done:
   hand        the window shown on the glove's Hand tab, both live 3D hands moving
   controller  the window shown on the glove's Controller tab
+  stick       the same while the user moves both joysticks round and pulls the triggers
   hidden      started with --hidden: the page loaded in a window never shown
   closed      started shown, then the window closed (the program goes on in the tray)
 
@@ -13,14 +14,17 @@ scenario, so a build of the tree before a change and one after it compare in one
 
   bench/screens/run [--seconds 20] [--settle 5] [--shots DIR] [LABEL=]BINARY ...
 
-CPU share is the processes' user+system time over the wall time; "all" is the program
-with its web-view processes, the figure a hidden start is compared by with a closed window.
+CPU share is the processes' user+system time over the wall time: "web" is the web process
+that runs the page, "other" WebKit's other helpers (its network process), "all" the program
+with all of them, the figure a hidden start is compared by with a closed window.
 --shots keeps a screenshot of each shown scenario as LABEL-SCENARIO.png."""
 import argparse
 import json
+import math
 import os
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,7 +37,7 @@ SERIAL = "SIM-BENCH-1"
 # Where the side bar's "Controller" tab is in the window (the side bar does not move with
 # the window's size).
 CONTROLLER_TAB = (60, 196)
-SCENARIOS = ("hand", "controller", "hidden", "closed")
+SCENARIOS = ("hand", "controller", "stick", "hidden", "closed")
 
 
 def write(path, text):
@@ -77,13 +81,24 @@ class Dongle:
         if answer != "ok":
             raise RuntimeError(f"dongle-sim refused {step}: {answer}")
 
+    def move_module(self, stop):
+        """Until stop is set, the user moves both modules' joysticks round and pulls their
+        triggers, a new reading 20 times a second."""
+        step = 0
+        while not stop.wait(0.05):
+            angle = step * 2 * math.pi / 40
+            self.step(action="module", hand="both", joystick_x=int(128 + 100 * math.cos(angle)),
+                      joystick_y=int(128 + 100 * math.sin(angle)), trigger=int(127 + 127 * math.sin(angle)))
+            step += 1
+
     def unplug(self):
         self.process.terminate()
         self.process.wait()
 
 
 def calibrated_and_moving(program, bridge, dongle):
-    """Both hands calibrated on the straight pose, then following the pose schedule."""
+    """Both hands calibrated on the straight pose (as bench/live-hands does), then following
+    the pose schedule."""
     dongle.step(action="pose", hand="both", pose="straight")
     args = {"id": SERIAL, "phase": "Straight", "isLeftEnabled": True, "isRightEnabled": True}
     # Asked again until it is done: the command fails until the program has taken the glove
@@ -109,15 +124,26 @@ def ticks_of(pids):
     return ticks
 
 
+def name_of(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
 def measure(program, seconds):
-    """CPU % of one core of the program and of its web-view processes (alive throughout)."""
+    """CPU % of one core of the program, of its web process(es) and of its other helper
+    processes (WebKit's network process), each counted while alive throughout."""
     pids = family(program)
     before, start = ticks_of(pids), time.monotonic()
     time.sleep(seconds)
     after, wall = ticks_of(pids), time.monotonic() - start
-    share = {pid: (after[pid] - before[pid]) / TICKS / wall * 100 for pid in before.keys() & after.keys()}
-    own = share.pop(program, 0.0)
-    return own, sum(share.values())
+    shares = {"program": 0.0, "web": 0.0, "other": 0.0}
+    for pid in before.keys() & after.keys():
+        kind = "program" if pid == program else "web" if name_of(pid).startswith("WebKitWebProces") else "other"
+        shares[kind] += (after[pid] - before[pid]) / TICKS / wall * 100
+    return shares
 
 
 def run_scenario(binary, simulator, config, scenario, seconds, settle, shot):
@@ -128,7 +154,8 @@ def run_scenario(binary, simulator, config, scenario, seconds, settle, shot):
     ports = os.path.join(home, "ports.json")
     args = ["--hidden"] if scenario == "hidden" else []
     program = Program(binary, home, display, args, env={"TESSARON_SIMULATED_PORTS": ports})
-    dongle = None
+    dongle = moving = None
+    stopped = threading.Event()
     try:
         bridge, _ = program.bridge()
         program.wait_log('notify_webview_activated (handle: "[REDACTED]")')
@@ -137,18 +164,24 @@ def run_scenario(binary, simulator, config, scenario, seconds, settle, shot):
             wait_for("the window shown", lambda: display.map_state(window) == "IsViewable")
         dongle = Dongle(simulator, ports)
         calibrated_and_moving(program, bridge, dongle)
-        if scenario == "controller":
+        if scenario in ("controller", "stick"):
             display.x("xdotool", "mousemove", "--window", window, *map(str, CONTROLLER_TAB), "click", "1")
         elif scenario == "closed":
             invoke(bridge, "plugin:window|close")
             wait_for("the window closed", lambda: display.main_window() is None)
         elif scenario == "hidden" and display.map_state(window) != "IsUnMapped":
             raise RuntimeError("the hidden start showed its window")
+        if scenario == "stick":
+            moving = threading.Thread(target=dongle.move_module, args=(stopped,))
+            moving.start()
         time.sleep(settle)  # the screen drawn, the device streaming: what follows is steady
-        if shot and scenario in ("hand", "controller"):
+        if shot and scenario not in ("hidden", "closed"):
             display.screenshot(shot)
         return measure(program.process.pid, seconds)
     finally:
+        stopped.set()
+        if moving is not None:
+            moving.join()
         if dongle is not None:
             dongle.unplug()
         program.stop()
@@ -172,13 +205,14 @@ def main():
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     configs = {binary: tutorial_done_config(binary) for _, binary in builds}
-    print(f"{'build':<12} {'scenario':<11} {'program %':>10} {'web %':>8} {'all %':>8}  (of one core)")
+    print(f"{'build':<12} {'scenario':<11} {'program':>8} {'web':>6} {'other':>6} {'all':>6}  (% of one core)")
     for scenario in args.scenarios.split(","):
         for label, binary in builds:
             shot = os.path.join(args.shots, f"{label}-{scenario}.png") if args.shots else None
-            own, web = run_scenario(binary, os.path.abspath(args.simulator), configs[binary], scenario, args.seconds,
-                                    args.settle, shot)
-            print(f"{label:<12} {scenario:<11} {own:>10.1f} {web:>8.1f} {own + web:>8.1f}", flush=True)
+            cost = run_scenario(binary, os.path.abspath(args.simulator), configs[binary], scenario, args.seconds,
+                                args.settle, shot)
+            print(f"{label:<12} {scenario:<11} {cost['program']:>8.1f} {cost['web']:>6.1f} {cost['other']:>6.1f} "
+                  f"{sum(cost.values()):>6.1f}", flush=True)
 
 
 if __name__ == "__main__":

@@ -89,6 +89,8 @@ await walk(async (t) => {
 
   // Hidden: the socket is closed (so the server is free and announces itself again) and
   // nothing is drawn or changed, although the glove moves and its battery runs down.
+  const battery = side("Left").locator(".battery");
+  const shownBattery = await battery.textContent();
   await page.evaluate(() => window.__setHidden(true));
   await waitMessages(page, "announcements", 10);
   const hidden = await counts(page);
@@ -97,10 +99,10 @@ await walk(async (t) => {
   await waitMessages(page, "announcements", 20);
   const after = await counts(page);
   assert.deepEqual([after.draws, after.states, after.mutations], [hidden.draws, hidden.states, hidden.mutations]);
-  assert.equal(await side("Left").getByText("42%").count(), 0);
+  assert.equal(await battery.textContent(), shownBattery);
 
   // Shown again, the page catches up and draws the hands.
   await page.evaluate(() => window.__setHidden(false));
-  await side("Left").getByText("42%").waitFor();
+  await waitFor("the new battery level shown", async () => (await battery.textContent()) !== shownBattery);
   await waitFor("the hands drawn again", async () => (await counts(page)).draws > after.draws);
 });
