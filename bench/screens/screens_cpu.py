@@ -1,6 +1,7 @@
-"""Cost of the screens that move: the real program with a simulated glove streaming (both
-hands calibrated on the straight pose, then following the simulator's pose schedule), CPU share of one core of the
-program and of its web-view processes under Xvfb with software rendering.
+"""Cost of the screens that move: the real program with a simulated glove streaming
+(tools/dongle-sim, named by DONGLE_SIM; both hands calibrated on the straight pose, as
+bench/live-hands does, then following the simulator's pose schedule), CPU share of one core
+of the program and of its web-view processes under Xvfb with software rendering.
 
 Scenarios, each in a fresh home folder of an installed program whose glove tutorial is done:
   hand        the window shown on the glove's Hand tab, both live 3D hands moving
@@ -22,7 +23,6 @@ import argparse
 import json
 import math
 import os
-import subprocess
 import sys
 import threading
 import time
@@ -30,8 +30,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "main"))
 sys.path.insert(0, os.path.join(HERE, "..", "idle"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "device"))
 from shell_driver import Display, Program, invoke, remove_home, wait_for  # noqa: E402
 from idle_cpu import INSTALLED_DATA, TICKS, cpu_ticks, family  # noqa: E402
+from device_road import Dongle  # noqa: E402  (the simulator named by DONGLE_SIM)
 
 SERIAL = "SIM-BENCH-1"
 # Where the side bar's "Controller" tab is in the window (the side bar does not move with
@@ -66,34 +68,15 @@ def tutorial_done_config(binary):
         remove_home(home)
 
 
-class Dongle:
-    """The simulated dongle on the program's simulated port list, driven over standard input."""
-
-    def __init__(self, simulator, ports_file):
-        self.process = subprocess.Popen([simulator, "--ports-file", ports_file, "--serial", SERIAL, "--control", "-"],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.process.stdout.readline()  # its pseudo-terminal: it is listed
-
-    def step(self, **step):
-        self.process.stdin.write(json.dumps(step) + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline().strip()
-        if answer != "ok":
-            raise RuntimeError(f"dongle-sim refused {step}: {answer}")
-
-    def move_module(self, stop):
-        """Until stop is set, the user moves both modules' joysticks round and pulls their
-        triggers, a new reading 20 times a second."""
-        step = 0
-        while not stop.wait(0.05):
-            angle = step * 2 * math.pi / 40
-            self.step(action="module", hand="both", joystick_x=int(128 + 100 * math.cos(angle)),
-                      joystick_y=int(128 + 100 * math.sin(angle)), trigger=int(127 + 127 * math.sin(angle)))
-            step += 1
-
-    def unplug(self):
-        self.process.terminate()
-        self.process.wait()
+def move_modules(dongle, stop):
+    """Until stop is set, the user moves both modules' joysticks round and pulls their
+    triggers, a new reading 20 times a second."""
+    step = 0
+    while not stop.wait(0.05):
+        angle = step * 2 * math.pi / 40
+        dongle.step(action="module", hand="both", joystick_x=int(128 + 100 * math.cos(angle)),
+                    joystick_y=int(128 + 100 * math.sin(angle)), trigger=int(127 + 127 * math.sin(angle)))
+        step += 1
 
 
 def calibrated_and_moving(program, bridge, dongle):
@@ -146,7 +129,7 @@ def measure(program, seconds):
     return shares
 
 
-def run_scenario(binary, simulator, config, scenario, seconds, settle, shot):
+def run_scenario(binary, config, scenario, seconds, settle, shot):
     display = Display()
     home = Program.prepare_home()
     write(os.path.join(home, "data", "data"), INSTALLED_DATA)
@@ -162,7 +145,7 @@ def run_scenario(binary, simulator, config, scenario, seconds, settle, shot):
         window = wait_for("the main window", display.main_window)
         if scenario != "hidden":
             wait_for("the window shown", lambda: display.map_state(window) == "IsViewable")
-        dongle = Dongle(simulator, ports)
+        dongle = Dongle(ports, SERIAL, os.path.join(home, "record.jsonl"))
         calibrated_and_moving(program, bridge, dongle)
         if scenario in ("controller", "stick"):
             display.x("xdotool", "mousemove", "--window", window, *map(str, CONTROLLER_TAB), "click", "1")
@@ -172,7 +155,7 @@ def run_scenario(binary, simulator, config, scenario, seconds, settle, shot):
         elif scenario == "hidden" and display.map_state(window) != "IsUnMapped":
             raise RuntimeError("the hidden start showed its window")
         if scenario == "stick":
-            moving = threading.Thread(target=dongle.move_module, args=(stopped,))
+            moving = threading.Thread(target=move_modules, args=(dongle, stopped))
             moving.start()
         time.sleep(settle)  # the screen drawn, the device streaming: what follows is steady
         if shot and scenario not in ("hidden", "closed"):
@@ -194,10 +177,11 @@ def main():
     parser.add_argument("--seconds", type=float, default=20.0, help="measuring time per scenario")
     parser.add_argument("--settle", type=float, default=5.0, help="time after the set-up before measuring")
     parser.add_argument("--scenarios", default=",".join(SCENARIOS))
-    parser.add_argument("--simulator", default=os.environ.get("DONGLE_SIM", "build/release/tools/dongle-sim/dongle-sim"))
     parser.add_argument("--shots", help="folder for a screenshot of each shown scenario")
     parser.add_argument("binaries", nargs="+", metavar="[LABEL=]BINARY")
     args = parser.parse_args()
+    if not os.environ.get("DONGLE_SIM"):
+        sys.exit("DONGLE_SIM names no simulator")
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         sys.exit("run inside a D-Bus session: dbus-run-session -- python3 " + " ".join(sys.argv))
 
@@ -209,8 +193,7 @@ def main():
     for scenario in args.scenarios.split(","):
         for label, binary in builds:
             shot = os.path.join(args.shots, f"{label}-{scenario}.png") if args.shots else None
-            cost = run_scenario(binary, os.path.abspath(args.simulator), configs[binary], scenario, args.seconds,
-                                args.settle, shot)
+            cost = run_scenario(binary, configs[binary], scenario, args.seconds, args.settle, shot)
             print(f"{label:<12} {scenario:<11} {cost['program']:>8.1f} {cost['web']:>6.1f} {cost['other']:>6.1f} "
                   f"{sum(cost.values()):>6.1f}", flush=True)
 
