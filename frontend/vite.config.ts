@@ -1,7 +1,7 @@
 import { defineConfig } from "vite";
 import { svelte } from "@sveltejs/vite-plugin-svelte";
 
-export default defineConfig({
+export default defineConfig(({ mode }) => ({
   plugins: [svelte()],
   base: "/",
   // Our generated hand models are assets like the pictures.
@@ -13,8 +13,10 @@ export default defineConfig({
     assetsInlineLimit: 0,
     target: "es2022",
   },
+  // Tests that use runes need Svelte's browser build, whose effects run.
+  resolve: mode === "test" ? { conditions: ["browser"] } : undefined,
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.ts"],
   },
-});
+}));

@@ -1,7 +1,7 @@
 // Frame time of the live 3D hands: the real program with a simulated glove whose hands are
 // calibrated and then follow the simulator's pose schedule, the Hand tab in headless Chromium
-// (WebGL by SwiftShader, on the CPU). Every animation-frame callback of the page is timed up to
-// the end of the GPU work it queued (gl.finish), and the frames' own spacing is recorded.
+// (WebGL by SwiftShader, on the CPU). Every animation-frame callback of the page that drew is
+// timed up to the end of the GPU work it queued (gl.finish), and the drawings' spacing is recorded.
 // Usage: node frame_time.mjs <tessaron binary>   (DONGLE_SIM names the simulator; BENCH_SECONDS)
 import { INSTALLED, walk } from "../../tests/frontend/e2e/support/session.mjs";
 
@@ -10,10 +10,20 @@ const SECONDS = Number(process.env.BENCH_SECONDS ?? 15);
 function timeFrames() {
   const request = window.requestAnimationFrame.bind(window);
   const frames = (window.__frames = { at: [], work: [] });
+  // Only the frames that drew count (three.js clears the canvas once a drawing): the view
+  // waits out some animation frames between drawings.
+  let draws = 0;
+  const clear = WebGL2RenderingContext.prototype.clear;
+  WebGL2RenderingContext.prototype.clear = function (...args) {
+    draws += 1;
+    return clear.apply(this, args);
+  };
   window.requestAnimationFrame = (callback) =>
     request((at) => {
       const start = performance.now();
+      const before = draws;
       callback(at);
+      if (draws === before) return;
       document.querySelector(".view canvas")?.getContext("webgl2")?.finish();
       frames.work.push(performance.now() - start);
       frames.at.push(at);

@@ -53,17 +53,12 @@ export function placeHand(model: Object3D, side: Side, alone: boolean): void {
   model.position.set(...(alone ? centred : position));
 }
 
-let webgl: boolean | undefined;
-/** Whether this page can draw with WebGL 2 (which the renderer needs); asked once. */
-export function webglAvailable(): boolean {
-  if (webgl === undefined) {
-    try {
-      webgl = document.createElement("canvas").getContext("webgl2") !== null;
-    } catch {
-      webgl = false;
-    }
-  }
-  return webgl;
+interface SceneOptions {
+  distance: number;
+  /** Whether the user may turn the camera round the hands. */
+  orbit: boolean;
+  /** Called whenever the camera has moved and the hands need drawing again. */
+  onmove?: () => void;
 }
 
 interface LoadedHand {
@@ -81,7 +76,7 @@ export class LiveHandScene {
   private constructor(
     private readonly renderer: WebGLRenderer,
     private readonly hands: Record<Side, LoadedHand>,
-    { distance, orbit }: { distance: number; orbit: boolean },
+    { distance, orbit, onmove }: SceneOptions,
   ) {
     this.camera = new PerspectiveCamera(30, ASPECT, 0.1, 100);
     this.camera.position.set(0, 0, distance);
@@ -95,17 +90,21 @@ export class LiveHandScene {
       this.controls.enablePan = false;
       this.controls.enableZoom = false;
       this.controls.enableDamping = true;
-      this.controls.dampingFactor = 0.2;
+      // Damped per drawn frame, of which there are at most 30 a second: 0.36 a frame is the
+      // slowing of 0.2 a frame at 60.
+      this.controls.dampingFactor = 0.36;
+      // A turn by the user, and each step of its slowing down, moves the camera.
+      if (onmove) this.controls.addEventListener("change", onmove);
     }
   }
 
-  static async create(canvas: HTMLCanvasElement, { distance = 70, orbit = false } = {}): Promise<LiveHandScene> {
+  static async create(canvas: HTMLCanvasElement, { distance = 70, orbit = false, onmove }: Partial<SceneOptions> = {}): Promise<LiveHandScene> {
     const renderer = new WebGLRenderer({ canvas, antialias: true, alpha: true });
     renderer.setPixelRatio(window.devicePixelRatio);
     try {
       const loader = new GLTFLoader();
       const [left, right] = await Promise.all((["left", "right"] as const).map(async (side) => prepare((await loader.loadAsync(modelUrls[side])).scene)));
-      return new LiveHandScene(renderer, { left, right }, { distance, orbit });
+      return new LiveHandScene(renderer, { left, right }, { distance, orbit, onmove });
     } catch (e) {
       renderer.dispose();
       throw e;

@@ -2,12 +2,18 @@
 // window hidden or minimised), and on the screens while a dialog covers them. The classes
 // set here on the body are what base.css pauses the animations by.
 
-/** Keeps "page-hidden" on the root element in step with the page's visibility. */
-export function followVisibility(doc: Document): () => void {
-  const update = () => doc.body.classList.toggle("page-hidden", doc.hidden);
+/** Calls `onchange` with whether the page is hidden, now and on every change until the
+ * returned function is called. */
+export function watchVisibility(doc: Document, onchange: (hidden: boolean) => void): () => void {
+  const update = () => onchange(doc.hidden);
   update();
   doc.addEventListener("visibilitychange", update);
   return () => doc.removeEventListener("visibilitychange", update);
+}
+
+/** Keeps "page-hidden" on the root element in step with the page's visibility. */
+export function followVisibility(doc: Document): () => void {
+  return watchVisibility(doc, (hidden) => doc.body.classList.toggle("page-hidden", hidden));
 }
 
 let covering = 0;

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { DeviceStateClient } from "./deviceState";
 import { FakeSocket } from "../testing/fakeSocket";
 
@@ -67,5 +67,36 @@ describe("device-state client", () => {
     expect(sockets[0].onmessage).toBeNull();
     client.connect(5000, "k");
     expect(sockets).toHaveLength(1);
+  });
+
+  it("while the page is hidden has no socket and takes no announcement, and connects again once shown", () => {
+    const { client, sockets } = setup();
+    client.connect(5000, "k1");
+    sockets[0].onopen!();
+    const state = { device_info: [], selected_device: { id: "A", kind: "Fennick2" }, selected_device_state: null };
+    sockets[0].onmessage!({ data: JSON.stringify(state) });
+    client.setHidden(true);
+    expect(sockets[0].closed).toBe(true);
+    expect(sockets[0].onmessage).toBeNull();
+    client.connect(5000, "k1");
+    expect(sockets).toHaveLength(1);
+    expect(client.current).toEqual(state);
+    client.setHidden(false);
+    client.connect(5000, "k1");
+    expect(sockets).toHaveLength(2);
+    sockets[1].onopen!();
+    expect(sockets[1].sent).toEqual(["k1"]);
+  });
+
+  it("parses only the message that is read", () => {
+    const { client, sockets } = setup();
+    client.connect(5000, "k");
+    const parse = vi.spyOn(JSON, "parse");
+    for (let i = 0; i < 5; i++) sockets[0].onmessage!({ data: JSON.stringify({ device_info: [], selected_device: null, selected_device_state: i }) });
+    expect(parse).not.toHaveBeenCalled();
+    expect(client.current.selected_device_state).toBe(4);
+    expect(client.current.selected_device_state).toBe(4);
+    expect(parse).toHaveBeenCalledTimes(1);
+    parse.mockRestore();
   });
 });
