@@ -122,29 +122,28 @@ TEST(HcClients, EveryClientReceivesEachMessage) {
   EXPECT_TRUE(clients.read()->clients.empty());
 }
 
-TEST(HcClients, AMessageThatCannotBeEncodedIsWarnedAboutAndNotSent) {
+// The log of `ticks` sends of a message that cannot be encoded to one registered client,
+// which must receive nothing.
+std::string log_of_unsent(const ipc::osc::OscMessage& message, int ticks) {
   test_support::install_logger_once();
   test_support::LogCapture log;
   test_support::UdpListener listener(std::chrono::milliseconds(200));
   auto& clients = hc_clients();
   connect_hc_client(clients, "127.0.0.1", listener.port());
-  send_hc_message(clients, {"/TN/HC/Device", {1, std::string("a\0b", 3)}});
+  for (int tick = 0; tick < ticks; ++tick) send_hc_message(clients, message);
   EXPECT_EQ(listener.receive(), std::nullopt);
-  EXPECT_EQ(count_text(log.text(), "src/protocol/hc/clients.cpp"), 1u) << log.text();
   disconnect_hc_client(clients, "127.0.0.1", listener.port());
+  return log.text();
+}
+
+TEST(HcClients, AMessageThatCannotBeEncodedIsWarnedAboutAndNotSent) {
+  const std::string log = log_of_unsent({"/TN/HC/Device", {1, std::string("a\0b", 3)}}, 1);
+  EXPECT_EQ(count_text(log, "src/protocol/hc/clients.cpp"), 1u) << log;
 }
 
 TEST(HcClients, AMessageTooLargeForADatagramIsDroppedWithOneWarningASecond) {
-  test_support::install_logger_once();
-  test_support::LogCapture log;
-  test_support::UdpListener listener(std::chrono::milliseconds(200));
-  auto& clients = hc_clients();
-  connect_hc_client(clients, "127.0.0.1", listener.port());
-  const ipc::osc::OscMessage device{"/TN/HC/Device", {1, std::string(1048560, 'n')}};
-  for (int tick = 0; tick < 60; ++tick) send_hc_message(clients, device);
-  EXPECT_EQ(listener.receive(), std::nullopt);
-  EXPECT_EQ(count_text(log.text(), "is larger than a UDP datagram"), 1u) << log.text();
-  disconnect_hc_client(clients, "127.0.0.1", listener.port());
+  const std::string log = log_of_unsent({"/TN/HC/Device", {1, std::string(1048560, 'n')}}, 60);
+  EXPECT_EQ(count_text(log, "is larger than a UDP datagram"), 1u) << log;
 }
 
 }  // namespace
