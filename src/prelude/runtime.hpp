@@ -80,7 +80,8 @@ asio::awaitable<std::invoke_result_t<F&>> run_blocking(F f) {
 // What an interval does with the ticks a caller missed while it was held up.
 enum class MissedTicks {
   Burst,  // they complete one after another without delay, none skipped
-  Delay,  // they are dropped: the late tick completes at once and the next a period later
+  Delay,  // they are dropped: the late tick completes at once and the next on the grid's
+          // next point after it
 };
 
 // When the first tick completes.
@@ -93,7 +94,7 @@ enum class FirstTick {
 
 // Periodic ticks: the first tick completes at once (or on the grid); each next deadline
 // is the previous deadline plus the period. Once a whole period has been missed, Burst
-// makes the late ticks up and Delay goes on from now.
+// makes the late ticks up and Delay drops them, going on at the next deadline after now.
 template <class Clock = std::chrono::steady_clock>
 class BasicInterval {
  public:
@@ -105,17 +106,27 @@ class BasicInterval {
 
   asio::awaitable<void> tick() {
     // Delay: a caller held up beyond the next deadline gets its tick at once; a tick that
-    // completes a whole period late (a stalled runtime) moves the next one to a period on.
-    if (missed_ == MissedTicks::Delay && Clock::now() >= next_ + period_) next_ = Clock::now();
+    // completes a whole period late (a stalled runtime) drops the deadlines it passed. Either
+    // way the next tick stays on the interval's own grid (its first deadline plus whole
+    // periods), so intervals that share a grid go on ticking in one wake-up.
+    if (missed_ == MissedTicks::Delay) next_ = latest_deadline_passed(next_, Clock::now());
     timer_.expires_at(next_);
     next_ += period_;
     co_await timer_.async_wait(asio::use_awaitable);
-    if (missed_ == MissedTicks::Delay && Clock::now() >= next_) next_ = Clock::now() + period_;
+    if (missed_ == MissedTicks::Delay && Clock::now() >= next_) next_ = latest_deadline_passed(next_, Clock::now()) + period_;
   }
 
   typename Clock::duration period() const { return period_; }
 
  private:
+  // The last grid point at or before `now` counting from `deadline`, or `deadline` itself
+  // when it has not passed.
+  typename Clock::time_point latest_deadline_passed(typename Clock::time_point deadline,
+                                                    typename Clock::time_point now) const {
+    if (now < deadline || period_ <= Clock::duration::zero()) return deadline;
+    return deadline + (now - deadline) / period_ * period_;
+  }
+
   static typename Clock::time_point first_deadline(typename Clock::duration period, FirstTick first) {
     using Duration = typename Clock::duration;
     const auto now = Clock::now();

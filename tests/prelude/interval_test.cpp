@@ -46,6 +46,19 @@ namespace asio = boost::asio;
 using std::chrono::milliseconds;
 
 class IntervalTicks : public ::testing::Test {
+ public:
+  // Runs the ticker until it has ticked `count` times in all; false when it stays idle
+  // for a long time first (a bound on a hang, not a speed check).
+  bool run_until_ticks(size_t count) {
+    while (ticks_.size() < count) {
+      if (io_.run_one_for(std::chrono::seconds(10)) == 0) return false;
+    }
+    return true;
+  }
+
+  // Lets the ticker run for a short real while: a tick that is not due must not come.
+  void run_briefly() { io_.run_for(std::chrono::milliseconds(20)); }
+
  protected:
   void SetUp() override {
     if (first_ == FirstTick::OnGrid) {
@@ -62,18 +75,6 @@ class IntervalTicks : public ::testing::Test {
       }
     }, asio::detached);
   }
-
-  // Runs the ticker until it has ticked `count` times in all; false when it stays idle
-  // for a long time first (a bound on a hang, not a speed check).
-  bool run_until_ticks(size_t count) {
-    while (ticks_.size() < count) {
-      if (io_.run_one_for(std::chrono::seconds(10)) == 0) return false;
-    }
-    return true;
-  }
-
-  // Lets the ticker run for a short real while: a tick that is not due must not come.
-  void run_briefly() { io_.run_for(std::chrono::milliseconds(20)); }
 
   MissedTicks missed_ = MissedTicks::Burst;
   FirstTick first_ = FirstTick::AtOnce;
@@ -139,31 +140,35 @@ class DelayedIntervalTicks : public IntervalTicks {
   DelayedIntervalTicks() { missed_ = MissedTicks::Delay; }
 };
 
-TEST_F(DelayedIntervalTicks, AfterAStallTheLateTickComesOnceAndTheNextAPeriodLater) {
+// After the late tick the next one waits for the grid's next point (40), not for a whole
+// period after the late tick (45): the interval keeps its phase, so that it goes on
+// ticking in one wake-up with the others on the same grid.
+void expect_late_tick_then_the_grid(IntervalTicks& test, std::vector<FakeClock::duration>& ticks) {
+  EXPECT_EQ(ticks, (std::vector<FakeClock::duration>{milliseconds(0), milliseconds(35)}));
+  FakeClock::advance(milliseconds(4));
+  test.run_briefly();
+  EXPECT_EQ(ticks.size(), 2u) << "the missed ticks are not made up";
+  FakeClock::advance(milliseconds(1));
+  ASSERT_TRUE(test.run_until_ticks(3));
+  EXPECT_EQ(ticks[2], milliseconds(40));
+  FakeClock::advance(milliseconds(10));
+  ASSERT_TRUE(test.run_until_ticks(4));
+  EXPECT_EQ(ticks[3], milliseconds(50));
+}
+
+TEST_F(DelayedIntervalTicks, AfterAStallTheLateTickComesOnceAndTheNextOnTheGrid) {
   ASSERT_TRUE(run_until_ticks(1));
   FakeClock::advance(milliseconds(35));  // the deadlines 10, 20 and 30 have passed
   ASSERT_TRUE(run_until_ticks(2));
   run_briefly();
-  EXPECT_EQ(ticks_, (std::vector<FakeClock::duration>{milliseconds(0), milliseconds(35)}));
-  FakeClock::advance(milliseconds(9));
-  run_briefly();
-  EXPECT_EQ(ticks_.size(), 2u) << "the missed ticks are not made up";
-  FakeClock::advance(milliseconds(1));
-  ASSERT_TRUE(run_until_ticks(3));
-  EXPECT_EQ(ticks_[2], milliseconds(45));
+  expect_late_tick_then_the_grid(*this, ticks_);
 }
 
-TEST_F(DelayedIntervalTicks, ACallerHeldUpGetsOneTickAtOnceAndTheNextAPeriodLater) {
+TEST_F(DelayedIntervalTicks, ACallerHeldUpGetsOneTickAtOnceAndTheNextOnTheGrid) {
   caller_work_ = milliseconds(35);  // after the first tick: the deadlines 10, 20 and 30 pass
   ASSERT_TRUE(run_until_ticks(2));
   run_briefly();
-  EXPECT_EQ(ticks_, (std::vector<FakeClock::duration>{milliseconds(0), milliseconds(35)}));
-  FakeClock::advance(milliseconds(9));
-  run_briefly();
-  EXPECT_EQ(ticks_.size(), 2u);
-  FakeClock::advance(milliseconds(1));
-  ASSERT_TRUE(run_until_ticks(3));
-  EXPECT_EQ(ticks_[2], milliseconds(45));
+  expect_late_tick_then_the_grid(*this, ticks_);
 }
 
 TEST_F(DelayedIntervalTicks, ATickLateByLessThanAPeriodKeepsTheGrid) {
@@ -177,6 +182,31 @@ TEST_F(DelayedIntervalTicks, ATickLateByLessThanAPeriodKeepsTheGrid) {
   FakeClock::advance(milliseconds(1));
   ASSERT_TRUE(run_until_ticks(3));
   EXPECT_EQ(ticks_[2], milliseconds(20));
+}
+
+// The VR sender's interval: started on the grid, held up by one tick's sends for longer
+// than a period, it comes back to the same grid points as the output loop's.
+class DelayedGridIntervalTicks : public IntervalTicks {
+ protected:
+  DelayedGridIntervalTicks() {
+    missed_ = MissedTicks::Delay;
+    first_ = FirstTick::OnGrid;
+  }
+};
+
+TEST_F(DelayedGridIntervalTicks, OneDelayedTickRejoinsTheGridAtItsNextPoint) {
+  FakeClock::advance(milliseconds(7));  // started 3 ms past the grid: the first tick is on it
+  ASSERT_TRUE(run_until_ticks(1));
+  caller_work_ = milliseconds(25);  // the next tick's sends wait past two grid points (27, 37)
+  FakeClock::advance(milliseconds(10));
+  ASSERT_TRUE(run_until_ticks(3));  // at 17, then the delayed one at once
+  EXPECT_EQ(ticks_, (std::vector<FakeClock::duration>{milliseconds(7), milliseconds(17), milliseconds(42)}));
+  FakeClock::advance(milliseconds(4));
+  run_briefly();
+  EXPECT_EQ(ticks_.size(), 3u) << "the next tick waits for the grid";
+  FakeClock::advance(milliseconds(1));
+  ASSERT_TRUE(run_until_ticks(4));
+  EXPECT_EQ(ticks_[3], milliseconds(47)) << "on the grid (a multiple of the period), not 42 + 10";
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ class OscListener:
         self.closed = False
         self.received = []
         self.datagrams = 0
+        self.bundles = 0  # datagrams that were bundles
         self.errors = []
         self.changed = threading.Condition()
         self.thread = threading.Thread(target=self._run, daemon=True)
@@ -106,6 +107,7 @@ class OscListener:
                     arrival = seconds + nanoseconds / 1e9
             with self.changed:
                 self.datagrams += 1
+                self.bundles += data.startswith(b"#bundle\0")
                 try:
                     for address, tags, values in decode_packet(data):
                         self.received.append(Received(arrival, self.datagrams, len(data), address, tags, values))

@@ -35,11 +35,27 @@ bool query_external_state(ExternalStateQuery query) {
   return answer_external_state_query(*external_state()->read(), query, now);
 }
 
+void note_process_facts_asked(const ExternalState& state, MonotonicTime now) {
+  state.process_facts_asked_at.store(now.time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+bool are_process_facts_wanted(const ExternalState& state, MonotonicTime now) {
+  const auto asked = state.process_facts_asked_at.load(std::memory_order_relaxed);
+  return asked != ExternalState::kNeverAsked && now - MonotonicTime(MonotonicTime::duration(asked)) < kProcessFactsWantedFor;
+}
+
+void forget_process_facts(ExternalState& state) {
+  state.processes.clear();
+  state.is_steamvr_running = false;
+  state.is_vrchat_running = false;
+  for (auto& [name, is_running] : state.watched_processes) is_running = false;
+}
+
 bool answer_external_state_query(const ExternalState& state, ExternalStateQuery query, MonotonicTime now) {
   switch (query) {
-    case ExternalStateQuery::SteamVrRunning: return state.is_steamvr_running;
+    case ExternalStateQuery::SteamVrRunning: note_process_facts_asked(state, now); return state.is_steamvr_running;
     case ExternalStateQuery::VrDriverConnected: return state.is_vr_driver_connected;
-    case ExternalStateQuery::VrChatRunning: return state.is_vrchat_running;
+    case ExternalStateQuery::VrChatRunning: note_process_facts_asked(state, now); return state.is_vrchat_running;
     case ExternalStateQuery::VrChatOscRecent:
       return std::any_of(state.osc_receive_times.begin(), state.osc_receive_times.end(),
                          [now](MonotonicTime arrival) { return age_ms(arrival, now) < 1000; });
@@ -54,9 +70,8 @@ void record_osc_arrival(ExternalState& state, MonotonicTime now) {
 }
 
 void refresh_external_state(ExternalState& state, std::vector<std::string> processes, MonotonicTime now) {
+  forget_process_facts(state);
   state.processes = std::move(processes);
-  state.is_steamvr_running = false;
-  state.is_vrchat_running = false;
   std::unordered_set<std::string> running;
   for (const auto& name : state.processes) {
     std::string lowered = prelude::ascii_lower_case(name);
@@ -68,7 +83,10 @@ void refresh_external_state(ExternalState& state, std::vector<std::string> proce
     running.insert(std::move(lowered));
   }
   for (auto& [name, is_running] : state.watched_processes) is_running = running.contains(prelude::ascii_lower_case(name));
+  drop_old_osc_arrivals(state, now);
+}
 
+void drop_old_osc_arrivals(ExternalState& state, MonotonicTime now) {
   auto& arrivals = state.osc_receive_times;
   arrivals.erase(std::remove_if(arrivals.begin(), arrivals.end(),
                                 [now](MonotonicTime arrival) { return age_ms(arrival, now) > 3000; }),

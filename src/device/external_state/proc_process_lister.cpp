@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace tessaron::device {
 namespace {
@@ -21,28 +22,34 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// argv[0] of one process: its command line up to the first NUL, read in small pieces so
-// that the arguments after it are never copied. Empty when the process has none or has
-// ended meanwhile.
-std::string read_argv0(int proc_fd, const char* pid) {
-  std::array<char, 32> path{};
-  std::snprintf(path.data(), path.size(), "%s/cmdline", pid);
+// A /proc file of one process up to the first of the `stop` characters, read in small
+// pieces so that what follows is never copied; empty when the process has ended.
+std::string read_first(int proc_fd, const char* pid, const char* file, std::string_view stop) {
+  std::array<char, 48> path{};
+  std::snprintf(path.data(), path.size(), "%s/%s", pid, file);
   const int fd = ::openat(proc_fd, path.data(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  std::string argv0;
+  std::string text;
   std::array<char, 256> piece;
   for (;;) {
     const ssize_t got = ::read(fd, piece.data(), piece.size());
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     const std::string_view chunk(piece.data(), static_cast<std::size_t>(got));
-    const auto end = chunk.find('\0');
-    argv0.append(chunk.substr(0, end));
+    const auto end = chunk.find_first_of(stop);
+    text.append(chunk.substr(0, end));
     if (end != std::string_view::npos) break;
   }
   ::close(fd);
-  return argv0;
+  return text;
 }
+
+// argv[0] of one process: its command line up to the first NUL.
+std::string read_argv0(int proc_fd, const char* pid) { return read_first(proc_fd, pid, "cmdline", std::string_view("\0", 1)); }
+
+// The kernel's name of the process (at most 15 bytes), cheap to read: no look into the
+// process's memory, unlike its command line.
+std::string read_comm(int proc_fd, const char* pid) { return read_first(proc_fd, pid, "comm", std::string_view("\n")); }
 
 }  // namespace
 
@@ -54,15 +61,24 @@ std::string executable_name(std::string_view cmdline) {
 
 std::vector<std::string> ProcProcessLister::executable_names() {
   std::vector<std::string> names;
+  std::unordered_map<std::string, Known> listed;
   std::unique_ptr<DIR, DirCloser> proc(::opendir(proc_root_.c_str()));
-  if (!proc) return names;
+  if (!proc) {
+    known_.clear();
+    return names;
+  }
   const int proc_fd = ::dirfd(proc.get());
   while (const dirent* entry = ::readdir(proc.get())) {
     if (!is_process_id(entry->d_name)) continue;
-    if (std::string name = executable_name(read_argv0(proc_fd, entry->d_name)); !name.empty()) {
-      names.push_back(std::move(name));
-    }
+    std::string comm = read_comm(proc_fd, entry->d_name);
+    auto found = known_.find(entry->d_name);
+    Known known = found != known_.end() && found->second.comm == comm
+                      ? std::move(found->second)
+                      : Known{std::move(comm), executable_name(read_argv0(proc_fd, entry->d_name))};
+    if (!known.name.empty()) names.push_back(known.name);
+    listed.emplace(entry->d_name, std::move(known));
   }
+  known_ = std::move(listed);
   return names;
 }
 

@@ -6,8 +6,15 @@ boost::asio::awaitable<void> run_external_state_watcher(SharedExternalState stat
                                                         ProcessLister& processes, MonotonicClock clock) {
   for (;;) {
     co_await interval.tick();
-    auto locked = state->write();  // the whole tick, the listing included, is one change
-    refresh_external_state(*locked, processes.executable_names(), clock());
+    if (!are_process_facts_wanted(*state->read(), clock())) {
+      auto locked = state->write();
+      forget_process_facts(*locked);
+      drop_old_osc_arrivals(*locked, clock());
+      continue;
+    }
+    // Listed before the lock is taken: the device tasks read the state on every cycle.
+    auto names = processes.executable_names();
+    refresh_external_state(*state->write(), std::move(names), clock());
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The external-environment watcher: on every tick of its interval it refreshes
-// the process facts of the state under its write lock. It never ends.
+// The external-environment watcher: on every tick of its interval it refreshes the
+// process facts of the state while they are asked for (listing the processes first, then
+// writing them under the state's write lock), and forgets them while nobody asks. Old
+// OSC arrivals are dropped on every tick. It never ends.
 #include <boost/asio/awaitable.hpp>
 
 #include "device/external_state/external_state.hpp"

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
@@ -16,6 +18,7 @@
 #include "app_log/log.hpp"
 #include "ipc/named_pipe/log_target.hpp"
 #include "ipc/named_pipe/serve_cycle.hpp"
+#include "prelude/change_signal.hpp"
 #include "prelude/error/failure.hpp"
 
 namespace tessaron::ipc::named_pipe {
@@ -76,6 +79,8 @@ asio::awaitable<void> run_pipe_reader(std::string leaf, std::shared_ptr<LinkStat
   }
 }
 
+namespace {
+
 // The driver never writes to this socket: once it turns readable the driver has hung up
 // (anything it did write is thrown away).
 bool has_gone_quiet_or_away(SeqPacket::socket& socket) {
@@ -85,31 +90,68 @@ bool has_gone_quiet_or_away(SeqPacket::socket& socket) {
   return false;
 }
 
-asio::awaitable<void> run_pipe_writer(std::string leaf, std::shared_ptr<OutgoingChannel> messages) {
-  using namespace asio::experimental::awaitable_operators;
+// The writer's client, shared by the two halves of the writer on its one executor: the
+// serving half connects it and drops it when it hangs up, the writing half drops it when
+// a write fails. Each connection has its own number, so that a half never drops a client
+// the other has already replaced.
+struct WriterClient {
+  std::optional<ConnectedClient> client;
+  std::uint64_t connection = 0;
+  prelude::ChangeSignal changed;
+
+  void drop(std::uint64_t which) {
+    if (!client || connection != which) return;
+    app_log::info(kLogTarget, "A named pipe client disconnected ({})", client->path.string());
+    client.reset();
+    changed.notify();
+  }
+};
+
+// Serves one client after another; while one is connected it waits for the client to
+// hang up, so that a driver that goes while nothing is to be written is noticed at once
+// and a new one can connect without waiting for the next write to fail.
+asio::awaitable<void> serve_writer_clients(std::string leaf, WriterClient& shared) {
   for (;;) {
     ConnectedClient client = co_await serve_one_client(leaf);
-    for (;;) {
-      // A driver that goes while nothing is to be written is noticed at once, so that a
-      // new one can connect without waiting for the next write to fail.
-      auto next = co_await (messages->async_receive(as_tuple(use_awaitable)) ||
-                            client.socket.async_wait(asio::socket_base::wait_read, as_tuple(use_awaitable)));
-      if (next.index() == 1) {
-        if (!has_gone_quiet_or_away(client.socket)) continue;
-        co_await drop_client(client);
-        app_log::info(kLogTarget, "A named pipe client disconnected ({})", client.path.string());
-        break;
-      }
-      auto [ec, bytes] = std::get<0>(std::move(next));
-      if (ec) co_return;  // every sender has gone
-      auto [write_ec, n] = co_await client.socket.async_send(asio::buffer(bytes), 0, as_tuple(use_awaitable));
-      if (!write_ec) continue;
-      app_log::info(kLogTarget, "Failed to write to {} ({})", client.path.string(), write_ec.message());
-      co_await drop_client(client);
-      app_log::info(kLogTarget, "A named pipe client disconnected ({})", client.path.string());
-      break;
+    const std::uint64_t connection = ++shared.connection;
+    shared.client.emplace(std::move(client));
+    shared.changed.notify();
+    while (shared.client && shared.connection == connection) {
+      auto [ec] = co_await shared.client->socket.async_wait(asio::socket_base::wait_read, as_tuple(use_awaitable));
+      if (!shared.client || shared.connection != connection) break;  // dropped after a failed write
+      if (!ec && !has_gone_quiet_or_away(shared.client->socket)) continue;
+      co_await drop_client(*shared.client);
+      shared.drop(connection);
     }
+    co_await shared.changed.wait_until([&] { return !shared.client; });
   }
+}
+
+// Takes every message from the channel and writes it to the client, waiting for one while
+// none is connected. The channel's receive is never raced against anything: a receive
+// that is cancelled can take a message with it, and the channel can be left refusing
+// further messages into its buffer, so the sender stops while nothing is queued.
+asio::awaitable<void> write_messages(OutgoingChannel& messages, WriterClient& shared) {
+  for (;;) {
+    auto [ec, bytes] = co_await messages.async_receive(as_tuple(use_awaitable));
+    if (ec) co_return;  // every sender has gone
+    co_await shared.changed.wait_until([&] { return shared.client.has_value(); });
+    const std::uint64_t connection = shared.connection;
+    auto [write_ec, n] = co_await shared.client->socket.async_send(asio::buffer(bytes), 0, as_tuple(use_awaitable));
+    if (!write_ec || !shared.client || shared.connection != connection) continue;
+    app_log::info(kLogTarget, "Failed to write to {} ({})", shared.client->path.string(), write_ec.message());
+    co_await drop_client(*shared.client);
+    shared.drop(connection);
+  }
+}
+
+}  // namespace
+
+asio::awaitable<void> run_pipe_writer(std::string leaf, std::shared_ptr<OutgoingChannel> messages) {
+  using namespace asio::experimental::awaitable_operators;
+  WriterClient shared;
+  // The serving half never ends: this ends when the writing half does.
+  co_await (write_messages(*messages, shared) || serve_writer_clients(std::move(leaf), shared));
 }
 
 }  // namespace tessaron::ipc::named_pipe

@@ -18,14 +18,8 @@ struct MessageDeleter {
 };
 using MessageHandle = std::unique_ptr<std::remove_pointer_t<lo_message>, MessageDeleter>;
 
-struct BundleDeleter {
-  void operator()(lo_bundle b) const { lo_bundle_free_recursive(b); }
-};
-using BundleHandle = std::unique_ptr<std::remove_pointer_t<lo_bundle>, BundleDeleter>;
-
 constexpr std::string_view kBundleHead{"#bundle\0", 8};
 constexpr std::size_t kBundleHeaderSize = 16;  // the head and the time tag
-constexpr std::size_t kBundleElementSizeField = 4;
 constexpr std::size_t kShownAddressLength = 64;  // an error names a long address by its start
 
 bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
@@ -153,49 +147,6 @@ Result<Bytes> encode_osc_message(const OscMessage& message) {
   }
   bytes.resize(size);
   return bytes;
-}
-
-Result<std::vector<Bytes>> encode_osc_bundles(std::span<const OscMessage> messages, std::size_t max_datagram_size) {
-  std::vector<Bytes> datagrams;
-  BundleHandle bundle;
-  std::size_t bundle_size = 0;
-  const auto close_bundle = [&]() -> Result<void> {
-    if (!bundle) return {};
-    std::size_t size = lo_bundle_length(bundle.get());
-    Bytes bytes(size);
-    if (lo_bundle_serialise(bundle.get(), bytes.data(), &size) == nullptr) {
-      return Error{"liblo could not serialise the bundle"};
-    }
-    bytes.resize(size);
-    datagrams.push_back(std::move(bytes));
-    bundle.reset();
-    return {};
-  };
-  for (const auto& message : messages) {
-    auto m = build_lo_message(message);
-    if (!m) return m.error();
-    const std::size_t element_size = kBundleElementSizeField + lo_message_length(m.value().get(), message.address.c_str());
-    if (kBundleHeaderSize + element_size > max_datagram_size) {
-      return make_error("message {} of {} bytes does not fit a bundle of {} bytes", message.address, element_size,
-                        max_datagram_size);
-    }
-    if (bundle && bundle_size + element_size > max_datagram_size) {
-      if (auto closed = close_bundle(); !closed) return closed.error();
-    }
-    if (!bundle) {
-      bundle.reset(lo_bundle_new(LO_TT_IMMEDIATE));
-      if (!bundle) return Error{"out of memory"};
-      bundle_size = kBundleHeaderSize;
-    }
-    // The bundle takes its own reference and frees the message with itself.
-    if (lo_bundle_add_message(bundle.get(), message.address.c_str(), m.value().get()) != 0) {
-      return Error{"out of memory"};
-    }
-    m.value().release();
-    bundle_size += element_size;
-  }
-  if (auto closed = close_bundle(); !closed) return closed.error();
-  return datagrams;
 }
 
 Result<OscPacket> decode_osc_packet(std::span<const std::uint8_t> datagram) {

@@ -2,7 +2,6 @@
 // OSC 1.0 messages as the program builds and reads them, encoded and decoded by liblo.
 // Four argument kinds are sent (Int, Float, String, Bool); a received argument of
 // any other kind is kept as its type tag so that checks of argument kinds can refuse it.
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,11 +40,6 @@ std::size_t osc_message_size(const OscMessage& message);
 // holding a NUL byte (OSC strings end at the first one), an argument of another kind and
 // a message larger than kMaxOscMessageSize.
 prelude::Result<Bytes> encode_osc_message(const OscMessage& message);
-
-// Messages as bundles with the immediate time tag, in order, each bundle at most
-// `max_datagram_size` bytes; a message too large for any bundle fails the whole list.
-prelude::Result<std::vector<Bytes>> encode_osc_bundles(std::span<const OscMessage> messages,
-                                                       std::size_t max_datagram_size);
 
 // A received bundle; the program reads no bundle's content.
 struct OscBundle {

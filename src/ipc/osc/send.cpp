@@ -47,9 +47,8 @@ void print_line(std::string_view line) {
   std::fflush(stdout);
 }
 
-bool frames_as_bundles(OscTarget target) { return target == OscTarget::Vmc; }
-
-// The packet's datagrams up to the first message that cannot be encoded, and that failure.
+// The packet's datagrams, one message each, up to the first message that cannot be
+// encoded, and that failure.
 struct EncodedPacket {
   std::vector<Bytes> datagrams;
   std::optional<Error> failure;
@@ -57,12 +56,6 @@ struct EncodedPacket {
 
 EncodedPacket encode_packet(const OutgoingOscPacket& packet) {
   EncodedPacket encoded;
-  if (frames_as_bundles(packet.target)) {
-    auto bundles = encode_osc_bundles(packet.messages, kSafeUdpPayloadSize);
-    if (bundles) encoded.datagrams = std::move(bundles).value();
-    else encoded.failure = bundles.error();
-    return encoded;
-  }
   encoded.datagrams.reserve(packet.messages.size());
   for (const auto& message : packet.messages) {
     auto bytes = encode_osc_message(message);

@@ -18,10 +18,6 @@ namespace tessaron::ipc::osc {
 
 using Udp = boost::asio::ip::udp;
 
-// The largest VMC bundle: below the usual path MTU, tunnels included, so no bundle is
-// fragmented on the way to a receiver on the local network.
-inline constexpr std::size_t kSafeUdpPayloadSize = 1400;
-
 // A UDP socket bound to `address` ("0.0.0.0:0" style), non-blocking.
 prelude::Result<Udp::socket> bind_udp_socket(const boost::asio::any_io_executor& executor, std::string_view address);
 
@@ -32,8 +28,8 @@ prelude::Result<void> send_datagram(Udp::socket& socket, const Udp::endpoint& to
 // the asynchronous resolver. An empty host or a bad port names nothing.
 boost::asio::awaitable<prelude::Result<Udp::endpoint>> resolve_target(std::string_view target);
 
-// The packet's messages to `target`, in order. VMC packets go out as bundles of at most
-// kSafeUdpPayloadSize bytes, the others one message per datagram. An encoding failure
+// The packet's messages to `target`, in order, each message a datagram of its own (no
+// bundles, for every target: receivers read one message per datagram). An encoding failure
 // prints "Failed to encode OSC message : {}" and ends the packet; a send failure prints
 // "Failed to send message to {} : {}" and goes on. Both lines go to standard output.
 boost::asio::awaitable<void> send_osc_messages(Udp::socket& socket, std::string target, const OutgoingOscPacket& packet);

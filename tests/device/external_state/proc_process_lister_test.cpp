@@ -45,6 +45,32 @@ TEST(ProcProcessLister, ListsProcessFoldersWithACommandLine) {
   EXPECT_TRUE(ProcProcessLister(proc / "missing").executable_names().empty());
 }
 
+TEST(ProcProcessLister, TheCommandLineIsReadAgainOnlyWhenTheKernelNameChanges) {
+  test_support::TempDir proc;
+  auto process = [&](const std::string& folder, const std::string& comm, const std::string& cmdline) {
+    std::filesystem::create_directories(proc / folder);
+    test_support::write_file(proc / folder / "comm", comm + "\n");
+    test_support::write_file(proc / folder / "cmdline", cmdline);
+  };
+  process("300", "wine64-preload", "/usr/lib/wine/wine64-preloader\0Z:\\Games\\VRChat.exe\0"s);
+  ProcProcessLister lister(proc.path());
+  EXPECT_EQ(lister.executable_names(), std::vector<std::string>{"wine64-preloader"});
+
+  // Same kernel name: the command line is not read again (it would name another program).
+  test_support::write_file(proc / "300" / "cmdline", "/usr/bin/other\0"s);
+  EXPECT_EQ(lister.executable_names(), std::vector<std::string>{"wine64-preloader"});
+
+  // Wine renames the process to the program it runs: argv[0] is read again.
+  process("300", "VRChat.exe", "Z:\\Games\\VRChat.exe\0"s);
+  EXPECT_EQ(lister.executable_names(), std::vector<std::string>{"VRChat.exe"});
+
+  // A process that has gone is forgotten; a new one with the same id is read afresh.
+  std::filesystem::remove_all(proc / "300");
+  EXPECT_TRUE(lister.executable_names().empty());
+  process("300", "VRChat.exe", "/usr/bin/VRChat.exe\0"s);
+  EXPECT_EQ(lister.executable_names(), std::vector<std::string>{"VRChat.exe"});
+}
+
 TEST(ProcProcessLister, TheRealListHoldsThisTest) {
   auto names = ProcProcessLister().executable_names();
   EXPECT_NE(std::find(names.begin(), names.end(), "test_device_external_state"), names.end());

@@ -55,41 +55,6 @@ TEST(OscMessage, RefusesAMessageNoDatagramCanCarry) {
     ASSERT_FALSE(encoded.ok()) << length;
     EXPECT_NE(encoded.error().message.find("is larger than a UDP datagram"), std::string::npos);
   }
-  EXPECT_FALSE(encode_osc_bundles(std::vector{message_with_text_of(1048560)}, 1400).ok());
-}
-
-TEST(OscBundles, ImmediateTimeTagAndSizedElements) {
-  const OscMessage first{"/VMC/Ext/T", {2.5f}};
-  const OscMessage second{"/x", {std::int32_t{7}}};
-  const Bytes first_bytes = cat({str("/VMC/Ext/T"), str(",f"), f32(2.5f)});
-  const Bytes second_bytes = cat({str("/x"), str(",i"), i32(7)});
-  const auto bundles = encode_osc_bundles(std::vector{first, second}, 1400);
-  ASSERT_TRUE(bundles.ok());
-  ASSERT_EQ(bundles.value().size(), 1u);
-  EXPECT_EQ(bundles.value()[0], bundle({first_bytes, second_bytes}));
-}
-
-TEST(OscBundles, SplitsBeforeTheLimitAndKeepsTheOrder) {
-  std::vector<OscMessage> messages;
-  for (std::int32_t i = 0; i < 40; ++i) messages.push_back({"/n", {i}});  // 12 bytes each, 16 as elements
-  const auto bundles = encode_osc_bundles(messages, 16 + 16 * 15);
-  ASSERT_TRUE(bundles.ok());
-  ASSERT_EQ(bundles.value().size(), 3u);  // 15 + 15 + 10
-  std::int32_t next = 0;
-  for (const auto& datagram : bundles.value()) {
-    EXPECT_LE(datagram.size(), 16u + 16 * 15);
-    for (std::size_t at = 16; at < datagram.size(); at += 16) {
-      EXPECT_EQ(Bytes(datagram.begin() + at, datagram.begin() + at + 16),
-                cat({be32(12), str("/n"), str(",i"), i32(next)}));
-      ++next;
-    }
-  }
-  EXPECT_EQ(next, 40);
-}
-
-TEST(OscBundles, AMessageLargerThanAnyBundleFails) {
-  std::vector<OscMessage> messages{{"/big", std::vector<OscArgument>(100, OscArgument{1.0f})}};
-  EXPECT_FALSE(encode_osc_bundles(messages, 256).ok());
 }
 
 TEST(OscDecode, ReadsWhatTheStandardWrites) {

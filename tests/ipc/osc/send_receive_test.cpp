@@ -61,23 +61,20 @@ TEST(SendOscMessages, ATargetThatNamesNothingFailsEveryMessage) {
   }
 }
 
-TEST(SendOscMessages, VmcPacketsArriveAsBundlesOfASafeSize) {
-  UdpListener listener;
-  OutgoingOscPacket packet{{}, OscTarget::Vmc};
-  for (int i = 0; i < 60; ++i) {
-    packet.messages.push_back({"/VMC/Ext/Bone/Pos", {std::string("LeftIndexProximal"), 1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f}});
+TEST(SendOscMessages, EveryTargetGetsOneMessagePerDatagramInOrder) {
+  for (const auto target : {OscTarget::VRChat, OscTarget::MotionBuilder, OscTarget::Vmc}) {
+    UdpListener listener;
+    OutgoingOscPacket packet{{}, target};
+    for (std::int32_t i = 0; i < 34; ++i) packet.messages.push_back({"/VMC/Ext/Bone/Pos", {std::string("Bone"), i}});
+    const auto printed = send_and_capture_stdout("127.0.0.1:" + std::to_string(listener.port()), packet);
+    EXPECT_EQ(printed, "");
+    for (std::int32_t i = 0; i < 34; ++i) {
+      EXPECT_EQ(listener.receive(), cat({str("/VMC/Ext/Bone/Pos"), str(",si"), str("Bone"), i32(i)}))
+          << "message " << i << " of target " << static_cast<int>(target);
+    }
+    listener.set_limit(std::chrono::milliseconds(200));
+    EXPECT_EQ(listener.receive(), std::nullopt) << "no datagram beyond the 34 messages";
   }
-  const auto printed = send_and_capture_stdout("127.0.0.1:" + std::to_string(listener.port()), packet);
-  EXPECT_EQ(printed, "");
-  std::size_t elements = 0;
-  while (elements < 60) {
-    auto datagram = listener.receive();
-    ASSERT_TRUE(datagram);
-    EXPECT_LE(datagram->size(), kSafeUdpPayloadSize);
-    EXPECT_EQ(Bytes(datagram->begin(), datagram->begin() + 8), str("#bundle"));
-    elements += (datagram->size() - 16) / 80;  // each element: 4-byte size and a 76-byte message
-  }
-  EXPECT_EQ(elements, 60u);
 }
 
 struct Received {

@@ -24,8 +24,8 @@ std::vector<vr_msg::AppMessageKind> collect_vr_tick(prelude::MutexLocked<DeviceL
                                                     prelude::RwLocked<app::context::VrTrackerList>& trackers);
 
 // Never returns. After a stall (the writer's channel full while no driver reads) the
-// sender does not make up the ticks it missed: it goes on from now, and the messages
-// already queued go out first.
+// sender does not make up the ticks it missed: it goes on at the next point of the grid
+// it shares with the output loop, and the messages already queued go out first.
 boost::asio::awaitable<void> run_vr_sender(SharedDeviceList devices,
                                            std::shared_ptr<ipc::named_pipe::OutgoingChannel> channel,
                                            std::chrono::nanoseconds period = kVrSendPeriod,

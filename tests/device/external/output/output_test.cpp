@@ -100,9 +100,9 @@ TEST(SendOutputTick, EachPacketGoesWhereTheConfigurationSaysAtThatMoment) {
     ASSERT_TRUE(packet);
     EXPECT_EQ(Bytes(packet->begin(), packet->begin() + 12), str("/Fennick"));
   }
-  const auto bundle = vmc.receive();
-  ASSERT_TRUE(bundle);
-  EXPECT_EQ(Bytes(bundle->begin(), bundle->begin() + 8), str("#bundle"));
+  const auto time = vmc.receive();  // a tick's first VMC message, in a datagram of its own
+  ASSERT_TRUE(time);
+  EXPECT_EQ(Bytes(time->begin(), time->begin() + 16), cat({str("/VMC/Ext/T"), str(",f")}));
   // Switched off: the next tick sends nothing there.
   store.change([](app::config::AppConfig& c) { c.is_motionbuilder_enabled = false; });
   motionbuilder.set_limit(std::chrono::milliseconds(200));

@@ -130,7 +130,8 @@ class OutputsOff(OutputRoad):
                          [("/avatar/parameters/FKGestureLeft", "i"), ("/avatar/parameters/FKGestureLeftWeight", "f"),
                           ("/avatar/parameters/FKGestureRight", "i"), ("/avatar/parameters/FKGestureRightWeight", "f")])
 
-        # VMC: bundles under the safe size; a tick is the time, 16 bones a hand, the status.
+        # VMC: one message per datagram, no bundles; a tick is the time, 16 bones a hand and
+        # the status: 34 datagrams while the controller inputs do not change.
         times = self.assert_about_sixty_a_second(self.vmc, "/VMC/Ext/T")
         first = self.vmc.received.index(times[1])
         tick = self.vmc.messages(since=first)
@@ -140,8 +141,11 @@ class OutputsOff(OutputRoad):
         self.assertEqual([m.values[0] for m in bones], [side + bone for side in ("Left", "Right") for bone in BONES])
         self.assertTrue(all(m.tags == "sfffffff" for m in bones))
         self.assertEqual((tick[-1].address, tick[-1].tags, tick[-1].values[2]), ("/VMC/Ext/OK", "iii", 0))
-        self.assertGreater(len({m.datagram for m in tick}), 1)  # several bundles a tick,
-        self.assertLessEqual(max(m.size for m in tick), 1400)  # each under the safe UDP size
+        self.assertEqual([m.address for m in tick if m.address not in ("/VMC/Ext/T", "/VMC/Ext/Bone/Pos", "/VMC/Ext/OK")],
+                         [], "the held glove changes no controller input")
+        self.assertEqual(len(tick), 34)
+        self.assertEqual(len({m.datagram for m in tick}), 34)  # a datagram of its own for each message
+        self.assertEqual(self.vmc.bundles, 0)
         self.assertLess(times[-1].values[0] - times[0].values[0], 5.0)  # seconds since start, not epoch minutes
 
         # MotionBuilder: one message of 133 arguments a tick.

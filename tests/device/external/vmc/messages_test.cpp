@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "ipc/osc/message.hpp"
-#include "ipc/osc/send.hpp"
 #include "support/osc_bytes.hpp"
 
 namespace tessaron::device::external::vmc {
@@ -26,27 +25,13 @@ Bytes con(std::int32_t active, std::string_view name, std::int32_t is_left, std:
               f32(x), f32(y), f32(0.0f)});
 }
 
-// The elements of a sequence of bundles, read by the standard's framing.
-std::vector<Bytes> bundle_elements(const std::vector<Bytes>& bundles) {
-  std::vector<Bytes> elements;
-  for (const auto& b : bundles) {
-    EXPECT_EQ(Bytes(b.begin(), b.begin() + 16), cat({str("#bundle"), be32(0), be32(1)}));
-    for (std::size_t at = 16; at + 4 <= b.size();) {
-      const std::size_t size = (std::size_t{b[at]} << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
-      elements.emplace_back(b.begin() + at + 4, b.begin() + at + 4 + size);
-      at += 4 + size;
-    }
-  }
-  return elements;
-}
-
 constexpr Quaternion kSample{0.5f, 0.1f, 0.2f, 0.3f};
 constexpr std::string_view kFingerBones[] = {"IndexProximal",  "IndexIntermediate",  "IndexDistal",
                                              "MiddleProximal", "MiddleIntermediate", "MiddleDistal",
                                              "RingProximal",   "RingIntermediate",   "RingDistal",
                                              "LittleProximal", "LittleIntermediate", "LittleDistal"};
 
-TEST(VmcMessages, APacketGoesOutAsTheseBundles) {
+TEST(VmcMessages, APacketIsTheseMessagesEachADatagramOfItsOwn) {
   HandSkeleton skeleton;
   skeleton.thumb.cmc = kSample;
   skeleton.index.mcp = kSample;
@@ -90,10 +75,9 @@ TEST(VmcMessages, APacketGoesOutAsTheseBundles) {
   expected.push_back(con(0, "TouchAbutton", 1, 1, 0, 0.0f, 0.0f));
   expected.push_back(cat({str("/VMC/Ext/OK"), str(",iii"), i32(1), i32(2), i32(0)}));
 
-  const auto bundles = ipc::osc::encode_osc_bundles(packet.messages, ipc::osc::kSafeUdpPayloadSize);
-  ASSERT_TRUE(bundles.ok());
-  for (const auto& b : bundles.value()) EXPECT_LE(b.size(), ipc::osc::kSafeUdpPayloadSize);
-  EXPECT_EQ(bundle_elements(bundles.value()), expected);
+  std::vector<Bytes> datagrams;
+  for (const auto& message : packet.messages) datagrams.push_back(ipc::osc::encode_osc_message(message).value());
+  EXPECT_EQ(datagrams, expected);
   EXPECT_EQ(previous, (VmcPreviousStates{left_state, right_state}));
 }
 

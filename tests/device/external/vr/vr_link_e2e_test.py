@@ -19,6 +19,7 @@ from device_road import FIST, DeviceRoadTest, invoke, selected, wait_for  # noqa
 from vr_driver_double import VrDriver, connect, pipe_path  # noqa: E402
 
 BODY_LEFT = 0x0F
+GAP = 1.5  # seconds without a driver, three times what fills the sender's queue
 SPLAY_MAX = {"index": 20.0, "middle": 15.0, "ring": 10.0, "little": 7.0}
 
 
@@ -131,6 +132,39 @@ class VrLink(DeviceRoadTest):
         log = self.program.log()
         self.assertEqual(log.count("INFO  tessaron::ipc::named_pipe] A named pipe client disconnected ("), 2, log)
         self.assertEqual(log.count("INFO  tessaron::ipc::named_pipe] Disconnected ("), 1)
+
+    def test_what_was_made_while_no_driver_was_connected_arrives_oldest_first_on_each_reconnect(self):
+        self.glove_road()
+        driver = self.driver()
+        self.name_hands(driver)
+        run = os.path.join(self.home, "run")
+        writer_gone = "INFO  tessaron::ipc::named_pipe] A named pipe client disconnected (" + pipe_path(run, "tn.vr")
+        for gap in range(1, 11):
+            driver.close()
+            wait_for("the writer to drop the driver", lambda: self.program.log().count(writer_gone) == gap)
+            # Marks in what the sender makes: one request at the start of the gap, queued
+            # among its first records, and one at its end, made after the queue has filled
+            # and the sender waits (128 records at four a tick take about half a second).
+            self.mark(gap, 0.0)
+            time.sleep(GAP)
+            self.mark(gap, 1.0)
+            driver = VrDriver(run)
+            self.addCleanup(driver.close)
+            marks = lambda: [(i, m.controller_position_adjustment.detail) for i, (_, m) in enumerate(driver.received)
+                             if m.WhichOneof("message") == "controller_position_adjustment"]
+            driver.wait(f"both marks of gap {gap}", lambda: len(marks()) >= 2)
+            (first, start), (second, end) = marks()[:2]
+            self.assertEqual([(start.x, start.y), (end.x, end.y)], [(gap, 0.0), (gap, 1.0)])
+            # The oldest records come first: the start mark is among the first ticks made
+            # after the writer dropped the driver, and 128 records of the gap come before
+            # the end mark, which waited behind them.
+            self.assertLess(first, 64, f"gap {gap}: the start mark behind {first} records")
+            self.assertGreaterEqual(second, 128, f"gap {gap}: the end mark behind only {second} records")
+
+    def mark(self, gap, at):
+        """A position-detail request for the left hand carrying the gap's number and its moment."""
+        self.command("fennick2_controller_position_adjustment_detail",
+                     {"id": self.SERIAL, "isLeft": True, "x": float(gap), "y": at, "z": 0.0})
 
 
 if __name__ == "__main__":

@@ -24,10 +24,12 @@ void warn_missing(const ControllerBindingSetId& id) {
 }
 
 // A watched process's running flag; a name seen for the first time is added as
-// not running and the watcher keeps it current from then on.
-bool is_watched_process_running(prelude::RwLocked<ExternalState>& external, const std::string& name) {
+// not running and the watcher keeps it current from then on, while it is asked for.
+bool is_watched_process_running(prelude::RwLocked<ExternalState>& external, const std::string& name,
+                                MonotonicTime now) {
   {
     const auto state = external.read();
+    note_process_facts_asked(*state, now);
     const auto found = state->watched_processes.find(name);
     if (found != state->watched_processes.end()) return found->second;
   }
@@ -44,7 +46,7 @@ bool is_service_active(const ExternalService& service, prelude::RwLocked<Externa
                  [&](const ExternalService::VRChat&) { return answer(ExternalStateQuery::VrChatRunning); },
                  [&](const ExternalService::VRChatOscAvatar&) { return answer(ExternalStateQuery::VrChatOscRecent); },
                  [&](const ExternalService::Process& process) {
-                   return is_watched_process_running(external, process.value);
+                   return is_watched_process_running(external, process.value, now);
                  }},
       service.value);
 }
