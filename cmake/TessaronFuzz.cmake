@@ -7,7 +7,9 @@ if(TESSARON_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TESSARON_FUZZ needs clang (scripts/fuzz sets it up)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  # -O1, as libFuzzer's own guide builds targets: the tests run each target briefly, and
+  # the tree compiles in about half the time it takes at -O2.
+  add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   add_custom_target(fuzz_targets)
 endif()

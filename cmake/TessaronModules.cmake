@@ -19,6 +19,7 @@ function(tessaron_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tessaron_use_pch(${name} library)
 endfunction()
 
 # tessaron_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
@@ -33,6 +34,7 @@ function(tessaron_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  tessaron_use_pch(${name} test)
   # Value-parameterised cases keep their index in their names: a record without a printer
   # prints as its bytes, padding and pointers included, which change from build to build.
   gtest_discover_tests(${name}

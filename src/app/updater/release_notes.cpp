@@ -67,7 +67,7 @@ std::optional<std::string> render_publication_date(std::string_view s) {
     if (fraction.empty()) return std::nullopt;
   }
   while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
-  if (fraction.empty()) fraction = "0";
+  if (fraction.empty()) fraction.push_back('0');  // (assigning "0" trips a false -Wrestrict in GCC 12)
   char sign = '+';
   int offset_hours = 0, offset_minutes = 0;
   if (!s.empty() && (s.front() == 'Z' || s.front() == 'z')) {
