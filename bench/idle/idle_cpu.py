@@ -120,22 +120,28 @@ def run_scenario(binary, scenario, seconds, settle):
         remove_home(home)
 
 
+def parse_builds(parser):
+    """The bench scripts' common last steps: parses the arguments, whose positional ones are
+    [LABEL=]BINARY, checks for a D-Bus session, and gives the arguments and (label, path) pairs."""
+    parser.add_argument("binaries", nargs="+", metavar="[LABEL=]BINARY")
+    args = parser.parse_args()
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        sys.exit("run inside a D-Bus session: dbus-run-session -- python3 " + " ".join(sys.argv))
+    builds = [(label or binary, os.path.abspath(binary)) for label, _, binary in (b.rpartition("=") for b in args.binaries)]
+    return args, builds
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=20.0, help="measuring time per scenario")
     parser.add_argument("--settle", type=float, default=5.0, help="time after start-up before measuring")
     parser.add_argument("--scenarios", default="window,first-run,headless")
-    parser.add_argument("binaries", nargs="+", metavar="[LABEL=]BINARY")
-    args = parser.parse_args()
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        sys.exit("run inside a D-Bus session: dbus-run-session -- python3 " + " ".join(sys.argv))
+    args, builds = parse_builds(parser)
 
     print(f"{'build':<12} {'scenario':<10} {'CPU % of one core':>18} {'wake-ups/s':>11} {'processes':>9}")
-    for given in args.binaries:
-        label, _, binary = given.rpartition("=")
-        label = label or binary
+    for label, binary in builds:
         for scenario in args.scenarios.split(","):
-            cpu, wakeups, count = run_scenario(os.path.abspath(binary), scenario, args.seconds, args.settle)
+            cpu, wakeups, count = run_scenario(binary, scenario, args.seconds, args.settle)
             print(f"{label:<12} {scenario:<10} {cpu:>18.2f} {wakeups:>11.1f} {count:>9}", flush=True)
 
 

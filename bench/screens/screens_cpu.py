@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "main"))
 sys.path.insert(0, os.path.join(HERE, "..", "idle"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "device"))
 from shell_driver import Display, Program, invoke, remove_home, wait_for  # noqa: E402
-from idle_cpu import INSTALLED_DATA, TICKS, cpu_ticks, family  # noqa: E402
+from idle_cpu import INSTALLED_DATA, TICKS, cpu_ticks, family, parse_builds  # noqa: E402
 from device_road import Dongle  # noqa: E402  (the simulator named by DONGLE_SIM)
 
 SERIAL = "SIM-BENCH-1"
@@ -178,14 +178,9 @@ def main():
     parser.add_argument("--settle", type=float, default=5.0, help="time after the set-up before measuring")
     parser.add_argument("--scenarios", default=",".join(SCENARIOS))
     parser.add_argument("--shots", help="folder for a screenshot of each shown scenario")
-    parser.add_argument("binaries", nargs="+", metavar="[LABEL=]BINARY")
-    args = parser.parse_args()
+    args, builds = parse_builds(parser)
     if not os.environ.get("DONGLE_SIM"):
         sys.exit("DONGLE_SIM names no simulator")
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        sys.exit("run inside a D-Bus session: dbus-run-session -- python3 " + " ".join(sys.argv))
-
-    builds = [(label or binary, os.path.abspath(binary)) for label, _, binary in (b.rpartition("=") for b in args.binaries)]
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     configs = {binary: tutorial_done_config(binary) for _, binary in builds}

@@ -24,7 +24,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "main"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "idle"))
-from idle_cpu import prepare_home  # noqa: E402
+from idle_cpu import parse_builds, prepare_home  # noqa: E402
 from shell_driver import Display, Program, remove_home  # noqa: E402
 
 LOOK = 0.003  # seconds between two looks
@@ -93,17 +93,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--starts", type=int, default=7, help="starts per scenario; the median is shown")
     parser.add_argument("--scenarios", default="window,headless")
-    parser.add_argument("binaries", nargs="+", metavar="[LABEL=]BINARY")
-    args = parser.parse_args()
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        sys.exit("run inside a D-Bus session: dbus-run-session -- python3 " + " ".join(sys.argv))
+    args, builds = parse_builds(parser)
     print(f"load average {os.getloadavg()[0]:.1f}; milestones in ms after the start, median of {args.starts} "
           "(min-max)")
-    for given in args.binaries:
-        label, _, binary = given.rpartition("=")
-        label = label or binary
+    for label, binary in builds:
         for scenario in args.scenarios.split(","):
-            runs = [one_start(os.path.abspath(binary), scenario) for _ in range(args.starts)]
+            runs = [one_start(binary, scenario) for _ in range(args.starts)]
             milestones = sorted({m for run in runs for m in run}, key=lambda m: statistics.median(
                 run[m] for run in runs if m in run))
             print(f"{label} {scenario}:")
