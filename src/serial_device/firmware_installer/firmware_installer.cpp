@@ -115,14 +115,14 @@ boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget targ
     // Reset while waiting (the user cancelled): end without flashing what is plugged later.
     if (state->lock()->mode != FirmwareUpdaterMode::Waiting) {
       app_log::info(kTarget, "Firmware installation cancelled");
-      co_return;
+      break;
     }
     co_await prelude::sleep_for(kPortPollPeriod);
   }
 
   // The tracker kinds are never listed, so a port found here always has an image.
-  const std::string image = *firmware_image_path(target.kind);
-  for (int attempt_no = 1; attempt_no <= kMaxAttempts; ++attempt_no) {
+  const std::string image = port ? *firmware_image_path(target.kind) : std::string();
+  for (int attempt_no = 1; port && attempt_no <= kMaxAttempts; ++attempt_no) {
     auto result = co_await prelude::run_blocking([&] { return attempt(*port, image, state); });
     if (result) {
       app_log::info(kTarget, "Update completed");
@@ -132,6 +132,7 @@ boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget targ
     app_log::warn(kTarget, "Failed to install firmware: {}", result.error().message);
     if (attempt_no == kMaxAttempts) state->lock()->mode = FirmwareUpdaterMode::Error;
   }
+  // However it ended, the target's ports are listed again from now on.
   {
     auto locked = state->lock();
     locked->target = std::nullopt;

@@ -51,6 +51,7 @@ class RecordingHost final : public PortWatcherHost {
     std::lock_guard lock(mutex_);
     if (!selected_) selected_ = serial;
   }
+  std::vector<std::string> returned_ports() override { return {}; }
   std::vector<std::string> remove_dead_devices() override {
     std::lock_guard lock(mutex_);
     std::vector<std::string> removed;
