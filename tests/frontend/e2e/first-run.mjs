@@ -8,7 +8,8 @@ import { join } from "node:path";
 import { callsOf, nextAnswer, readText, waitFor, walk } from "./support/session.mjs";
 
 await walk(async (t) => {
-  const program = await t.start();
+  // Both installs succeed here: pkexec and SteamVR's vrpathreg are there.
+  const program = await t.start({ tools: { vrpathreg: 0 } });
   const page = await t.open(program);
   const dialog = page.getByRole("dialog", { name: "Welcome to Tessaron" });
   await dialog.getByRole("heading", { name: "Term of Use" }).waitFor();
