@@ -41,6 +41,15 @@ struct NullOrErrorText {
   prelude::Result<void> result;
 };
 
+// Result of a fallible body whose failure carries its reason to the page as the error text
+// (every other fallible command fails with null): the driver installs, whose screens tell the
+// user why they failed and what to do about it.
+template <class T>
+struct ReasonedResult {
+  ReasonedResult(prelude::Result<T> outcome) : result(std::move(outcome)) {}  // implicit: bodies return a Result
+  prelude::Result<T> result;
+};
+
 struct Binding {
   const CommandSpec* spec = nullptr;
   std::function<void(CommandCall)> run_sync;                 // sync commands
@@ -102,6 +111,13 @@ struct ResultShape<prelude::Result<T>> {
   static constexpr bool has_result = !std::is_void_v<T>, fallible = true, answers = true;
   using Value = T;
 };
+template <class T>
+struct ResultShape<ReasonedResult<T>> : ResultShape<prelude::Result<T>> {};
+
+template <class R>
+inline constexpr bool is_reasoned = false;
+template <class T>
+inline constexpr bool is_reasoned<ReasonedResult<T>> = true;
 
 template <class R>
 bool result_matches(const CommandSpec& spec) {
@@ -190,6 +206,10 @@ void answer(const CommandCall& call, R&& result) {
   if constexpr (std::is_same_v<std::decay_t<R>, NullOrErrorText>) {
     if (result.result.ok()) call.respond(Answer{true, "null"});
     else answer_failure_text(call, result.result.error().message);
+  } else if constexpr (is_reasoned<std::decay_t<R>>) {
+    if (!result.result) return answer_failure_text(call, result.result.error().message);
+    if constexpr (S::has_result) answer(call, std::move(result.result).value());
+    else call.respond(Answer{true, "null"});
   } else if constexpr (S::fallible) {
     if (!result) {
       call.respond(Answer{false, "null"});
