@@ -404,6 +404,7 @@ export const en = {
     usbByHand:
       "To install the rule by hand, run Tessaron's helper as root, for example:\nsudo /usr/share/tessaron/usb_driver/install-udev-rule\n(the log names its exact path on the line \"Run command: pkexec\"), then plug your dongle in again.",
     steamVrUnavailable: "Unavailable until SteamVR is found",
+    vrDriverUnknown: "Unavailable: the SteamVR driver's state could not be read",
   },
   usbDriverUpdate: {
     title: "Update USB Driver",

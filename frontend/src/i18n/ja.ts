@@ -405,6 +405,7 @@ export const ja: Dictionary = {
     usbByHand:
       "ルールを手動でインストールするには、Tessaronのヘルパーを管理者として実行してください。例:\nsudo /usr/share/tessaron/usb_driver/install-udev-rule\n（正確なパスはログの「Run command: pkexec」の行にあります）。そのあとドングルを差し直してください。",
     steamVrUnavailable: "SteamVRが見つかるまで使えません",
+    vrDriverUnknown: "使用できません: SteamVRドライバの状態を読み取れませんでした",
   },
   usbDriverUpdate: {
     title: "USBドライバのアップデート",
