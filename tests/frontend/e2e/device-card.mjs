@@ -76,12 +76,12 @@ await walk(async (t) => {
   await page.getByRole("button", { name: "Back" }).click();
   await card.waitFor();
 
-  // Renamed at a typist's pace: the field keeps every keystroke while the live state follows,
+  // Renamed faster than the live state comes back: the field keeps every keystroke meanwhile,
   // and the name the glove keeps is the one typed.
   await card.getByRole("button", { name: "Edit" }).click();
   const nameField = card.getByRole("textbox", { name: "Name" });
   await nameField.selectText();
-  await nameField.pressSequentially("Studio Gloves", { delay: 80 });
+  await nameField.pressSequentially("Studio Gloves", { delay: 10 });
   assert.equal(await nameField.inputValue(), "Studio Gloves");
   await card.getByRole("button", { name: "Done" }).click();
   await waitFor("the typed name shown", async () => (await card.locator(".name").textContent()) === "Studio Gloves");

@@ -27,24 +27,24 @@ await walk(async (t) => {
     (await dialog.getByRole("switch", { name: "2x speed mode" }).getAttribute("aria-checked")) === "true");
   await t.shots(page, program, "calibration-introduction");
 
-  // Each step's pose pictures are drawn in 3D by the time its heading shows, before its gauge
-  // has gone far: the step's gauge is read in the same look as the drawn pictures.
+  // Each step's pose pictures are drawn in 3D when the step shows, before its gauge moves: the
+  // page notes the drawn pictures in the same moment as each step's heading appears.
   const pictures = dialog.locator(".pictures .view[data-drawn=true] canvas");
   await waitFor("the introduction's pictures drawn", async () => (await pictures.count()) === 2);
-  const drawnAtStart = async (heading) => {
-    await dialog.getByRole("heading", { name: heading }).waitFor();
-    const seen = await dialog.evaluate((d) => ({
-      drawn: d.querySelectorAll(".pictures .view[data-drawn=true] canvas").length,
-      gauge: parseFloat(d.querySelector(".gauge .fill")?.style.width ?? "0"),
-    }));
-    assert.equal(seen.drawn, 2, `${heading}: pictures drawn at ${seen.gauge} % of the gauge`);
-  };
+  await dialog.evaluate((d) => {
+    const seen = (window.stepPictures = {});
+    new MutationObserver(() => {
+      const step = d.querySelector("h2")?.textContent.match(/^\[(\d)\/5\]/)?.[1];
+      if (step && !(step in seen)) seen[step] = d.querySelectorAll(".pictures .view[data-drawn=true] canvas").length;
+    }).observe(d, { subtree: true, childList: true, characterData: true });
+  });
   await dialog.getByRole("button", { name: "Start" }).click();
-  await drawnAtStart("[1/5] Straighten and keep all five fingers together.");
+  await dialog.getByRole("heading", { name: "[1/5] Straighten and keep all five fingers together." }).waitFor();
   await dialog.getByRole("heading", { name: "Repeat closing and opening your hand several times." }).waitFor();
   await t.shots(page, program, "calibration-range");
   await dialog.getByRole("button", { name: "Next" }).click();
-  for (const n of [2, 3, 4, 5]) await drawnAtStart(new RegExp(`^\\[${n}/5\\]`));
+  for (const n of [2, 3, 4, 5]) await dialog.getByRole("heading", { name: new RegExp(`^\\[${n}/5\\]`) }).waitFor();
+  assert.deepEqual(await page.evaluate(() => window.stepPictures), { 1: 2, 2: 2, 3: 2, 4: 2, 5: 2 });
 
   const chosen = {};
   for (const [hand, isLeft] of [["Left Hand", true], ["Right Hand", false]]) {
