@@ -1,9 +1,8 @@
 #include "device/device_commands.hpp"
 
-#include "device/lent_port_link.hpp"
-
 #include "app_log/log.hpp"
 #include "app_log/value_cut.hpp"
+#include "device/lent_port_link.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::device {
