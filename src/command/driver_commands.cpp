@@ -14,16 +14,17 @@
 namespace tessaron::command {
 namespace {
 
-asio::awaitable<prelude::Result<void>> install_openvr_driver() {
+// The driver commands fail with their reason: the screens that start them say why.
+asio::awaitable<ReasonedResult<void>> install_openvr_driver() {
   co_return co_await openvr_driver::install_openvr_driver(app_context().resource_dir());
 }
 
-asio::awaitable<prelude::Result<void>> uninstall_openvr_driver() {
+asio::awaitable<ReasonedResult<void>> uninstall_openvr_driver() {
   co_await openvr_driver::remove_openvr_drivers();
   co_return prelude::Result<void>{};
 }
 
-asio::awaitable<prelude::Result<bool>> is_openvr_driver_installed() {
+asio::awaitable<ReasonedResult<bool>> is_openvr_driver_installed() {
   co_return co_await openvr_driver::is_openvr_driver_installed();
 }
 
@@ -40,11 +41,11 @@ asio::awaitable<bool> should_update_usb_driver(AppHandle& handle) {
 }
 
 // The version is recorded only when the rule was installed (the helper exited 0).
-asio::awaitable<prelude::Result<void>> install_usb_driver(AppHandle& handle) {
+asio::awaitable<ReasonedResult<void>> install_usb_driver(AppHandle& handle) {
   auto installed = co_await usb_driver::install_udev_rule(app_context().resource_dir());
   if (!installed) {
     app_log::warn("tessaron::command", "Failed to install USB driver: {}", installed.error().message);
-    co_return installed.error();
+    co_return prelude::Result<void>(installed.error());
   }
   prelude::warn_on_error(handle.tiny_store_set(kUsbDriverVersion, json::value(std::int64_t{usb_driver::USB_DRIVER_VERSION})));
   co_return prelude::Result<void>{};

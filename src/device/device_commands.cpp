@@ -2,6 +2,7 @@
 
 #include "app_log/log.hpp"
 #include "app_log/value_cut.hpp"
+#include "device/lent_port_link.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::device {
@@ -9,18 +10,22 @@ namespace {
 
 constexpr std::string_view kLogTarget = "tessaron::device";
 
+// The loan of the lent port ends with the installer, after its target is cleared: the
+// watcher then lists the port again and takes it back.
 boost::asio::awaitable<void> run_installer_in_slot(boost::asio::awaitable<void> installer,
-                                                   SharedFirmwareInstallerSlot slot) {
+                                                   SharedFirmwareInstallerSlot slot, std::shared_ptr<const void> loan) {
   co_await std::move(installer);
   slot->lock()->is_installer_running = false;
+  loan.reset();
 }
 
-void detach_dongle_links(DeviceList& list, const firmware::FirmwareInstallerTarget& target) {
+void lend_dongle_ports(DeviceList& list, const firmware::FirmwareInstallerTarget& target,
+                       const std::shared_ptr<const void>& loan) {
   const std::optional<DeviceKind> family = dongle_device_kind(target.kind);
   if (!family || !target.id) return;
   for (const Device& device : list.devices) {
     if (device_id(device) == *target.id && device_kind(device) == *family) {
-      device_replace_serial_link(device, std::make_unique<DetachedLink>());
+      device_replace_serial_link(device, std::make_unique<LentPortLink>(loan));
     }
   }
 }
@@ -77,9 +82,10 @@ prelude::Result<void> install_firmware(prelude::MutexLocked<DeviceManager>& mana
     }
     slot->is_installer_running = true;
   }
-  detach_dongle_links(*locked->devices->lock(), target);
+  auto loan = std::make_shared<const char>();
+  lend_dongle_ports(*locked->devices->lock(), target, loan);
   auto slot = locked->firmware_installer->lock();
-  prelude::spawn(run_installer_in_slot(task(std::move(target), slot->state), locked->firmware_installer));
+  prelude::spawn(run_installer_in_slot(task(std::move(target), slot->state), locked->firmware_installer, std::move(loan)));
   return {};
 }
 

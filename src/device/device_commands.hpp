@@ -33,8 +33,9 @@ firmware::FirmwareInstallerState get_firmware_installer_state(prelude::MutexLock
 using FirmwareInstallerTask =
     std::function<boost::asio::awaitable<void>(firmware::FirmwareInstallerTarget, firmware::SharedFirmwareInstallerState)>;
 
-// Detaches the link of the targeted dongle's device (a dongle kind with an id) so the
-// flashing tool can open its port, and spawns the installer. Refused with an error,
+// Lends the port of the targeted dongle's device (a dongle kind with an id) to the
+// flashing tool, detaching the device's link until the installer ends, and spawns the
+// installer. Refused with an error,
 // touching nothing, while an earlier installer still runs.
 prelude::Result<void> install_firmware(prelude::MutexLocked<DeviceManager>& manager, firmware::FirmwareInstallerTarget target,
                                        const FirmwareInstallerTask& task = firmware::run_firmware_installer);

@@ -1,5 +1,6 @@
 #include "device/port_watcher_host.hpp"
 
+#include "device/lent_port_link.hpp"
 #include "device/shared/handheld_controller/handler/serial/serial_handler.hpp"
 
 namespace tessaron::device {
@@ -28,6 +29,17 @@ void DeviceManagerPortWatcherHost::select_device_if_none(const std::string& seri
   if (find_device(*shares_.devices->lock(), serial_number) == nullptr) return;
   auto state = shares_.device_state->lock();
   if (!state->selected_device) state->selected_device = SelectedDevice{serial_number, *family};
+}
+
+std::vector<std::string> DeviceManagerPortWatcherHost::returned_ports() {
+  std::vector<std::string> returned;
+  auto list = shares_.devices->lock();
+  for (const Device& device : list->devices) {
+    auto link = device_link(device)->lock();
+    auto* lent = dynamic_cast<LentPortLink*>(link->get());
+    if (lent != nullptr && !lent->is_alive()) returned.push_back(device_id(device));
+  }
+  return returned;
 }
 
 std::vector<std::string> DeviceManagerPortWatcherHost::remove_dead_devices() {

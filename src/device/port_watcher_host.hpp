@@ -17,6 +17,8 @@ class DeviceManagerPortWatcherHost final : public serial_device::port_watcher::P
                     SerialDeviceKind kind) override;
   // Only a registered device is selected.
   void select_device_if_none(const std::string& serial_number, SerialDeviceKind kind) override;
+  // The devices whose lent port's loan has ended (their link is still the lent one).
+  std::vector<std::string> returned_ports() override;
   std::vector<std::string> remove_dead_devices() override;
 
  private:

@@ -45,6 +45,7 @@
 #include "shell/facilities.hpp"
 #include "shell/generated_context.hpp"
 #include "shell/lifecycle.hpp"
+#include "shell/resource_folder.hpp"
 
 namespace {
 
@@ -150,7 +151,10 @@ int main(int argc, char** argv) {
     tray = std::make_unique<platform::gtk::GtkTray>(
         platform::gtk::encode_png(context.default_window_icon, shell::kIconSize), runtime_dir.value());
   }
-  static const platform::Autostart autostart(platform::Autostart::default_entry(), "/proc/self/exe", {"--hidden"});
+  // Resolved now: at log-on the entry is run by the session, for which /proc/self/exe names itself.
+  auto executable = shell::executable_path();
+  if (!executable.ok()) fail(executable.error().message);
+  static const platform::Autostart autostart(platform::Autostart::default_entry(), executable.value(), {"--hidden"});
   static shell::Application app(context, hub, lifecycle, windows.get(), args);
   if (start_hidden) app.page_show_hold().hold();  // before any page can load
   shell::register_facilities(facilities, windows.get(), autostart, app.page_show_hold());

@@ -5,11 +5,17 @@
 
 namespace tessaron::shell {
 
-prelude::Result<std::filesystem::path> executable_folder() {
+prelude::Result<std::filesystem::path> executable_path() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return prelude::make_error("cannot find the executable: {}", ec.message());
-  return exe.parent_path();
+  return exe;
+}
+
+prelude::Result<std::filesystem::path> executable_folder() {
+  auto exe = executable_path();
+  if (!exe.ok()) return exe.error();
+  return exe.value().parent_path();
 }
 
 std::filesystem::path resources_folder() {

@@ -6,6 +6,10 @@
 
 namespace tessaron::shell {
 
+// The running executable's own path, read from /proc/self/exe; that link names whatever
+// process reads it, so a path handed to another program (an autostart entry) must be this.
+prelude::Result<std::filesystem::path> executable_path();
+
 // The folder that holds the running executable.
 prelude::Result<std::filesystem::path> executable_folder();
 

@@ -62,7 +62,7 @@ TEST_F(AppCommandsTest, UsbDriverVersionIsRecordedOnlyWhenTheHelperSucceeds) {
   std::string helper = (context.resources / "usb_driver/install-udev-rule").string();
   exit_with("pkexec", 126);  // the user dismissed the authentication
   auto traced = harness.invoke_traced("install_usb_driver");
-  EXPECT_EQ(traced.answer, failed("null"));
+  EXPECT_EQ(traced.answer, failed(R"("pkexec exited with status 126")"));  // the reason, for the screens
   EXPECT_FALSE(harness.handle->store.contains("e"));
   EXPECT_NE(traced.log.find("WARN  tessaron::command] Failed to install USB driver: pkexec exited with status 126"),
             std::string::npos) << traced.log;
@@ -78,7 +78,7 @@ TEST_F(AppCommandsTest, UsbDriverVersionIsRecordedOnlyWhenTheHelperSucceeds) {
   EXPECT_EQ(harness.invoke("should_update_usb_driver"), ok("false"));
 
   fs::remove(dir.path() / "bin/pkexec");
-  EXPECT_EQ(harness.invoke("install_usb_driver"), failed("null"));
+  EXPECT_EQ(harness.invoke("install_usb_driver"), failed(R"("pkexec not found on the search path")"));
 }
 
 TEST_F(AppCommandsTest, FirstRunFlow) {

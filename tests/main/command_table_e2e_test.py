@@ -267,7 +267,7 @@ ROWS = [
 
     # The USB driver: a failed helper records nothing; a good one records the version.
     Row("should_update_usb_driver", {}, ok(True), f"should_update_usb_driver (handle: {HANDLE})"),
-    Row("install_usb_driver", {}, fails(None), f"install_usb_driver (handle: {HANDLE})",
+    Row("install_usb_driver", {}, fails("pkexec exited with status 1"), f"install_usb_driver (handle: {HANDLE})",
         logs=("WARN  tessaron::command] Failed to install USB driver: pkexec exited with status 1\n",),
         effects=(ToolFails("pkexec", 1), Stored("e", ABSENT))),
     Row("install_usb_driver", {}, ok(), f"install_usb_driver (handle: {HANDLE})",
@@ -311,8 +311,11 @@ ROWS = [
     Row("is_openvr_driver_installed", {}, ok(True)),
     Row("uninstall_openvr_driver", {}, ok(), "uninstall_openvr_driver ()"),
     Row("is_openvr_driver_installed", {}, ok(False)),
-    Row("is_openvr_driver_installed", {}, fails(None), effects=(ToolFails("vrpathreg", 3),)),
-    Row("install_openvr_driver", {}, fails(None), "install_openvr_driver ()",
+    # The driver commands fail with their reason, which the screens show.
+    Row("is_openvr_driver_installed", {}, fails('Failed to run vrpathreg (["finddriver", "quillmark"])'),
+        effects=(ToolFails("vrpathreg", 3),)),
+    Row("install_openvr_driver", {},
+        lambda world: fails(f'Failed to run vrpathreg (["adddriver", "{world.driver_folder}"])'), "install_openvr_driver ()",
         logs=('WARN  tessaron::openvr_driver] Failed to install driver: Failed to run vrpathreg '
               '(["adddriver", "{driver}"])\n',),
         effects=(ToolFails("vrpathreg", 3),)),

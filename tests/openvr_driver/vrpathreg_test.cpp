@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
 #include <gtest/gtest.h>
 
 #include "command/core/app_context_port.hpp"
@@ -99,19 +101,21 @@ TEST_F(VrpathregTest, InstallRemovesBothNamesRegistersAndReportsTwice) {
   EXPECT_EQ(harness.invoke("is_openvr_driver_installed"), command::testing::ok("false"));
 }
 
-TEST_F(VrpathregTest, FailedVerbsRejectWithNull) {
+TEST_F(VrpathregTest, FailedVerbsRejectWithTheirReason) {
   write_library_folders("250820");
   write_fake_tool(steam_tool(), state());
   write_file(state() / "fail_adddriver", "");
   write_file(state() / "fail_finddriver", "");  // prints the name but exits 3
   Harness harness{command::openvr_driver_command_bindings()};
   auto traced = harness.invoke_traced("install_openvr_driver");
-  EXPECT_EQ(traced.answer, command::testing::failed("null"));
-  std::string expected = "WARN  tessaron::openvr_driver] Failed to install driver: Failed to run vrpathreg ([\"adddriver\", \"" +
-                         (context.resources / "openvr/quillmark").string() + "\"])";
-  EXPECT_NE(traced.log.find(expected), std::string::npos) << traced.log;
+  const std::string reason = "Failed to run vrpathreg ([\"adddriver\", \"" +
+                             (context.resources / "openvr/quillmark").string() + "\"])";
+  EXPECT_EQ(traced.answer, command::testing::failed(boost::json::serialize(boost::json::value(reason))));
+  EXPECT_NE(traced.log.find("WARN  tessaron::openvr_driver] Failed to install driver: " + reason), std::string::npos)
+      << traced.log;
   EXPECT_EQ(runs().size(), 4u);  // no report after the failed registration
-  EXPECT_EQ(harness.invoke("is_openvr_driver_installed"), command::testing::failed("null"));
+  EXPECT_EQ(harness.invoke("is_openvr_driver_installed"),
+            command::testing::failed(R"j("Failed to run vrpathreg ([\"finddriver\", \"quillmark\"])")j"));
 
   write_file(state() / "fail_removedriverswithname", "");
   auto removal = harness.invoke_traced("uninstall_openvr_driver");

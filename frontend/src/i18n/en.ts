@@ -4,6 +4,8 @@ export const en = {
     firmwareUpdateAvailable: "Firmware Update Available",
     giveFeedback: "Give Feedback",
     connectYourDongle: "Connect your dongle",
+    deviceDisconnected: "{name} was disconnected",
+    deviceDisconnectedHint: "The dongle was unplugged or stopped answering. Plug it in again to go on.",
   },
   appInitialization: {
     decline: "Decline",
@@ -24,6 +26,9 @@ export const en = {
     vrDriverFailed: "The VR driver was not installed",
     installFailedHint: "The reason is in the log (Settings › Open Log File). You can try again in Settings › {setting}.",
     close: "Close",
+    installationIncomplete: "Installation Not Complete",
+    installationPending: "Finishing the driver installs...",
+    installLater: "You can install it later in Settings › {setting}.",
   },
   appSettingsView: {
     settings: "Settings",
@@ -392,11 +397,22 @@ export const en = {
     description:
       "We apologize for the inconvenience, but please uninstall Tessaron and reinstall it in a path that does not contain non-ascii characters. Please follow the manual to uninstall Tessaron and reinstall it in a path that does not contain non-ascii characters.",
   },
+  driverFailure: {
+    reason: "Reason: {reason}",
+    steamVrNotFound:
+      "SteamVR was not found. Tessaron looks for it in the Steam library (~/.local/share/Steam and ~/.steam/steam) and in SteamVR's paths file (~/.config/openvr/openvrpaths.vrpath). Install SteamVR from Steam and start it once, then try again.",
+    usbByHand:
+      "To install the rule by hand, run Tessaron's helper as root, for example:\nsudo /usr/share/tessaron/usb_driver/install-udev-rule\n(the log names its exact path on the line \"Run command: pkexec\"), then plug your dongle in again.",
+    steamVrUnavailable: "Unavailable until SteamVR is found",
+    vrDriverUnknown: "Unavailable: the SteamVR driver's state could not be read",
+  },
   usbDriverUpdate: {
     title: "Update USB Driver",
     description:
       "The latest USB driver is required to use our products.\n\nPlease click \"Update\" to open the installer (this may take a few seconds.)",
     update: "Update",
+    installing: "Installing...",
+    failed: "The USB driver was not updated",
   },
   restart: {
     desc: "Please restart Tessaron to apply the changes.",
@@ -453,6 +469,8 @@ export const en = {
     vrSetupControllerDesc: "Use this controller in VR",
     confirmExitTitle: "Exit Tutorial?",
     confirmExitDesc: "This tutorial can be accessed at any time from \"User Guide\" → \"Tutorial\".",
+    installDriverFailed: "The SteamVR add-on was not installed",
+    setUpVrLater: "Set Up VR Later",
   },
   fk2Calibration: {
     introduction: "Five different poses will be displayed. Match your hand shapes in order.",
@@ -489,6 +507,8 @@ export const en = {
     minMaxDurationRecommendation: "About ten seconds are enough.",
     cancel: "Cancel",
     failed: "The glove did not accept every calibration step. Please retry.",
+    notCompleted: "Calibration Not Complete",
+    selectionNotCompleted: "No model was chosen for the {hand}: it keeps the model it had. Retry to calibrate it again.",
   },
   fk2Controller: {
     controller: "Controller",

@@ -6,6 +6,8 @@ export const ja: Dictionary = {
     firmwareUpdateAvailable: "ファームウェアのアップデートがあります",
     giveFeedback: "フィードバックを送る",
     connectYourDongle: "ドングルを接続してください",
+    deviceDisconnected: "{name}の接続が切れました",
+    deviceDisconnectedHint: "ドングルが抜かれたか、応答しなくなりました。もう一度差し込むと続けられます。",
   },
   appInitialization: {
     decline: "同意しない",
@@ -26,6 +28,9 @@ export const ja: Dictionary = {
     vrDriverFailed: "VRドライバをインストールできませんでした",
     installFailedHint: "理由はログに記録されています（設定 › ログファイルを開く）。設定 › {setting} からもう一度お試しください。",
     close: "閉じる",
+    installationIncomplete: "インストールは完了していません",
+    installationPending: "ドライバのインストールを完了しています...",
+    installLater: "あとで 設定 › {setting} からインストールできます。",
   },
   appSettingsView: {
     settings: "設定",
@@ -393,11 +398,22 @@ export const ja: Dictionary = {
     description:
       "大変申し訳ございませんが、日本語が含まれているパスにTessaronをインストールすることはできません。下のボタンを押すと、マニュアルが開きます。マニュアルに沿って再インストールしてください。",
   },
+  driverFailure: {
+    reason: "理由: {reason}",
+    steamVrNotFound:
+      "SteamVRが見つかりませんでした。TessaronはSteamライブラリ（~/.local/share/Steam と ~/.steam/steam）とSteamVRのパスファイル（~/.config/openvr/openvrpaths.vrpath）を探します。SteamからSteamVRをインストールして一度起動してから、もう一度お試しください。",
+    usbByHand:
+      "ルールを手動でインストールするには、Tessaronのヘルパーを管理者として実行してください。例:\nsudo /usr/share/tessaron/usb_driver/install-udev-rule\n（正確なパスはログの「Run command: pkexec」の行にあります）。そのあとドングルを差し直してください。",
+    steamVrUnavailable: "SteamVRが見つかるまで使えません",
+    vrDriverUnknown: "使用できません: SteamVRドライバの状態を読み取れませんでした",
+  },
   usbDriverUpdate: {
     title: "USBドライバのアップデート",
     description:
       "最新の製品を使用するためにUSBドライバをアップデートする必要があります。\n\nアップデートボタンを押し、インストーラを起動してください(起動に数秒かかる場合があります)。",
     update: "アップデート",
+    installing: "インストール中...",
+    failed: "USBドライバをアップデートできませんでした",
   },
   restart: {
     desc: "変更を反映させるためには再起動が必要です。",
@@ -454,6 +470,8 @@ export const ja: Dictionary = {
     vrSetupControllerDesc: "このコントローラをVRで使う",
     confirmExitTitle: "チュートリアルを終了しますか?",
     confirmExitDesc: "このチュートリアルは \"使い方ガイド\" → \"チュートリアル\" からいつでも開くことができます。",
+    installDriverFailed: "SteamVRアドオンをインストールできませんでした",
+    setUpVrLater: "VRのセットアップはあとで",
   },
   fk2Calibration: {
     introduction: "5種類のポーズが表示されます。順番に手の形を合わせてください。",
@@ -490,6 +508,8 @@ export const ja: Dictionary = {
     minMaxDurationRecommendation: "10秒ほど続ければ十分です。",
     cancel: "キャンセル",
     failed: "グローブがキャリブレーションの一部の手順を受け付けませんでした。もう一度お試しください。",
+    notCompleted: "キャリブレーションは完了していません",
+    selectionNotCompleted: "{hand}のモデルは選ばれませんでした。以前のモデルのままです。もう一度キャリブレーションするには「再試行」を押してください。",
   },
   fk2Controller: {
     controller: "コントローラ",

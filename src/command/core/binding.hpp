@@ -50,6 +50,15 @@ struct ValueOrErrorText {
   prelude::Result<T> result;
 };
 
+// Result of a fallible body whose failure carries its reason to the page as the error text
+// (every other fallible command fails with null): the driver installs, whose screens tell the
+// user why they failed and what to do about it.
+template <class T>
+struct ReasonedResult {
+  ReasonedResult(prelude::Result<T> outcome) : result(std::move(outcome)) {}  // implicit, as above
+  prelude::Result<T> result;
+};
+
 struct Binding {
   const CommandSpec* spec = nullptr;
   std::function<void(CommandCall)> run_sync;                 // sync commands
@@ -116,6 +125,18 @@ struct ResultShape<prelude::Result<T>> {
   static constexpr bool has_result = !std::is_void_v<T>, fallible = true, answers = true;
   using Value = T;
 };
+template <class T>
+struct ResultShape<ReasonedResult<T>> : ResultShape<prelude::Result<T>> {};
+
+// The results whose failure answers with its text.
+template <class R>
+inline constexpr bool carries_error_text = false;
+template <>
+inline constexpr bool carries_error_text<NullOrErrorText> = true;
+template <class T>
+inline constexpr bool carries_error_text<ValueOrErrorText<T>> = true;
+template <class T>
+inline constexpr bool carries_error_text<ReasonedResult<T>> = true;
 
 template <class R>
 bool result_matches(const CommandSpec& spec) {
@@ -200,19 +221,12 @@ void log_entry(const CommandSpec& spec, const std::tuple<Stored<A>...>& values, 
 }
 
 template <class R>
-inline constexpr bool is_value_or_error_text = false;
-template <class T>
-inline constexpr bool is_value_or_error_text<ValueOrErrorText<T>> = true;
-
-template <class R>
 void answer(const CommandCall& call, R&& result) {
   using S = ResultShape<std::decay_t<R>>;
-  if constexpr (std::is_same_v<std::decay_t<R>, NullOrErrorText>) {
-    if (result.result.ok()) call.respond(Answer{true, "null"});
-    else answer_failure_text(call, result.result.error().message);
-  } else if constexpr (is_value_or_error_text<std::decay_t<R>>) {
-    if (result.result.ok()) answer(call, std::move(result.result).value());
-    else answer_failure_text(call, result.result.error().message);
+  if constexpr (carries_error_text<std::decay_t<R>>) {
+    if (!result.result) return answer_failure_text(call, result.result.error().message);
+    if constexpr (S::has_result) answer(call, std::move(result.result).value());
+    else call.respond(Answer{true, "null"});
   } else if constexpr (S::fallible) {
     if (!result) {
       call.respond(Answer{false, "null"});

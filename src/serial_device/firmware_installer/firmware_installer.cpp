@@ -73,6 +73,23 @@ prelude::Result<void> attempt(const SerialPortEntry& port, const std::string& im
   return {};
 }
 
+// Up to five runs of the tool; the mode ends as Success or Error.
+boost::asio::awaitable<void> flash(const SerialPortEntry& port, SerialDeviceKind kind,
+                                   const SharedFirmwareInstallerState& state) {
+  // The tracker kinds are never listed, so a port found here always has an image.
+  const std::string image = *firmware_image_path(kind);
+  for (int attempt_no = 1; attempt_no <= kMaxAttempts; ++attempt_no) {
+    auto result = co_await prelude::run_blocking([&] { return attempt(port, image, state); });
+    if (result) {
+      app_log::info(kTarget, "Update completed");
+      state->lock()->mode = FirmwareUpdaterMode::Success;
+      co_return;
+    }
+    app_log::warn(kTarget, "Failed to install firmware: {}", result.error().message);
+    if (attempt_no == kMaxAttempts) state->lock()->mode = FirmwareUpdaterMode::Error;
+  }
+}
+
 }  // namespace
 
 std::string_view firmware_updater_mode_name(FirmwareUpdaterMode mode) {
@@ -115,23 +132,13 @@ boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget targ
     // Reset while waiting (the user cancelled): end without flashing what is plugged later.
     if (state->lock()->mode != FirmwareUpdaterMode::Waiting) {
       app_log::info(kTarget, "Firmware installation cancelled");
-      co_return;
+      break;
     }
     co_await prelude::sleep_for(kPortPollPeriod);
   }
 
-  // The tracker kinds are never listed, so a port found here always has an image.
-  const std::string image = *firmware_image_path(target.kind);
-  for (int attempt_no = 1; attempt_no <= kMaxAttempts; ++attempt_no) {
-    auto result = co_await prelude::run_blocking([&] { return attempt(*port, image, state); });
-    if (result) {
-      app_log::info(kTarget, "Update completed");
-      state->lock()->mode = FirmwareUpdaterMode::Success;
-      break;
-    }
-    app_log::warn(kTarget, "Failed to install firmware: {}", result.error().message);
-    if (attempt_no == kMaxAttempts) state->lock()->mode = FirmwareUpdaterMode::Error;
-  }
+  if (port) co_await flash(*port, target.kind, state);
+  // However it ended, the target's ports are listed again from now on.
   {
     auto locked = state->lock();
     locked->target = std::nullopt;

@@ -59,6 +59,9 @@ void forget_ports_of(std::vector<SerialPortEntry>& known, const std::vector<std:
 }  // namespace
 
 boost::asio::awaitable<void> watch_serial_ports_tick(PortWatcherHost& host, std::vector<SerialPortEntry>& known_ports) {
+  // A port given back may never have been seen to go (a flash that failed within one tick):
+  // forgetting it has it opened again below while it is listed.
+  forget_ports_of(known_ports, host.returned_ports());
   const auto target = host.installer_target();
   auto listed = list_device_ports(target);
   if (!listed) {

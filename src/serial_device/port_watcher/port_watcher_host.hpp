@@ -19,6 +19,9 @@ class PortWatcherHost {
                             communicator::SerialDeviceKind kind) = 0;
   // Selects the device for the front end when none is selected.
   virtual void select_device_if_none(const std::string& serial_number, communicator::SerialDeviceKind kind) = 0;
+  // The serial numbers of the dongles whose port the firmware installer had borrowed and
+  // has given back since: the watcher opens them anew as if plugged again.
+  virtual std::vector<std::string> returned_ports() = 0;
   // Removes every device whose link is no longer alive, and a main id naming none left;
   // answers the removed devices' serial numbers.
   virtual std::vector<std::string> remove_dead_devices() = 0;

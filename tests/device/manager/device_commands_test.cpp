@@ -119,10 +119,17 @@ TEST_P(InstallDetaches, OnlyTheDeviceOfTheTargetedDongle) {
   EXPECT_EQ(sn1->dropped.load(), GetParam().detaches_sn1);
   EXPECT_FALSE(sn2->dropped);
   EXPECT_EQ(shares().devices->lock()->devices.size(), 2u);  // a detached device stays
-  auto list = shares().devices->lock();
-  EXPECT_TRUE((*device_link(*find_device(*list, "SN1"))->lock())->is_alive());
+  const auto sn1_alive = [&] {
+    auto list = shares().devices->lock();
+    return (*device_link(*find_device(*list, "SN1"))->lock())->is_alive();
+  };
+  EXPECT_TRUE(sn1_alive());
   EXPECT_TRUE(eventually([&] { return fake->started == 1; }));
   fake->release = true;
+  // Once the installer has ended, a lent port's link answers dead, so that the port watcher
+  // takes the port back or, with the dongle gone, removes the device.
+  EXPECT_TRUE(eventually([&] { return slot_free(); }));
+  EXPECT_TRUE(eventually([&] { return sn1_alive() != GetParam().detaches_sn1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(

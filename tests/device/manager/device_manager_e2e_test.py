@@ -78,6 +78,38 @@ class DeviceRoad(DeviceRoadTest):
         self.assertEqual(self.call("device_get_firmware_installer_state"),
                          {"ok": True, "value": {**waiting, "mode": "Idle"}})
 
+    def test_a_failed_firmware_update_gives_the_port_back(self):
+        # The build's resources hold no flashing tool: every attempt fails at once, within one
+        # look of the port watcher.
+        dongle, states = self.glove_road()
+        self.wait_connected(states, "right")
+        self.command("device_install_firmware", {"target": {"kind": "Fennick2Dongle", "id": SERIAL}})
+        self.program.wait_log("INFO  tessaron::serial_device::firmware_installer] Exit firmware installer\n")
+        self.assertEqual(self.call("device_get_firmware_installer_state"),
+                         {"ok": True, "value": {"target": None, "mode": "Error", "progress": 0}})
+        # Reading resumes on the same device: what the glove sends reaches the state again.
+        self.wait_count(f"Port added: Fennick2Dongle ({SERIAL}, ", 2)
+        state = self.sync(dongle, states, "right")
+        self.assertEqual([info["id"] for info in state["device_info"]], [SERIAL])
+        self.assertNotIn(f"Fennick2 removed | {SERIAL}", self.program.log())
+        # And an unplug then removes the device.
+        dongle.unplug()
+        self.program.wait_log(f"INFO  tessaron::device::fennick2] Fennick2 removed | {SERIAL}\n")
+        states.wait("no device listed", lambda s: s["device_info"] == [])
+
+    def test_a_cancelled_firmware_update_lists_its_target_again(self):
+        self.launch()
+        target = {"kind": "Fennick2Dongle", "id": "SIM-ABSENT"}
+        self.command("device_install_firmware", {"target": target})
+        wait_for("the installer waiting", lambda: self.call("device_get_firmware_installer_state")["value"]["mode"] == "Waiting")
+        self.command("device_initialize_firmware_installer")
+        self.program.wait_log("INFO  tessaron::serial_device::firmware_installer] Exit firmware installer\n")
+        self.assertEqual(self.call("device_get_firmware_installer_state"),
+                         {"ok": True, "value": {"target": None, "mode": "Idle", "progress": 0}})
+        # A dongle of that serial number plugged now is opened and set up.
+        self.plug(serial="SIM-ABSENT")
+        self.program.wait_log("INFO  tessaron::device::fennick2] Setup Fennick2 | SIM-ABSENT\n")
+
     def test_a_quick_replug_keeps_the_glove_working(self):
         dongle, states = self.glove_road()
         self.wait_connected(states, "right")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/lent_port_link.hpp"
 #include "device/manager/test_devices.hpp"
 #include "support/log_capture.hpp"
 
@@ -81,6 +82,21 @@ TEST_F(HostTest, DeadDevicesAreRemovedFromTheSharedList) {
   EXPECT_EQ(host.remove_dead_devices(), std::vector<std::string>{"SN1"});
   EXPECT_TRUE(shares.devices->lock()->devices.empty());
   EXPECT_FALSE(shares.devices->lock()->main_handheld_controller_id);
+}
+
+TEST_F(HostTest, APortIsReturnedOnceItsLoanHasEndedWhileTheDeviceStillHoldsTheLentLink) {
+  auto [device, probe] = testing::probed_device("SN1");  // a serial link: never returned
+  shares.devices->lock()->devices.push_back(std::move(device));
+  Device lent = testing::fennick2_device("SN2");
+  auto loan = std::make_shared<const char>();
+  device_replace_serial_link(lent, std::make_unique<LentPortLink>(loan));
+  shares.devices->lock()->devices.push_back(std::move(lent));
+  EXPECT_TRUE(host.returned_ports().empty());
+  loan.reset();
+  EXPECT_EQ(host.returned_ports(), std::vector<std::string>{"SN2"});
+  // The dead lent link also makes the device removable, should its dongle not come back.
+  EXPECT_EQ(host.remove_dead_devices(), std::vector<std::string>{"SN2"});
+  EXPECT_TRUE(host.returned_ports().empty());
 }
 
 }  // namespace

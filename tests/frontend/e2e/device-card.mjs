@@ -1,7 +1,8 @@
 // A simulated second-generation dongle against the real program: the glove's screen opens with
 // its frame, tabs and both hands' state (the core selects the first device by itself), follows
 // the gloves live, pulses a finger, pairs; back home its card shows the name, colour and both
-// hands' battery, opens the screen again when clicked, and disappears when the dongle is unplugged.
+// hands' battery, opens the screen again when clicked, keeps every keystroke of a rename, and
+// disappears when the dongle is unplugged, with its screen and an open dialog, telling the user.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
 
@@ -75,8 +76,25 @@ await walk(async (t) => {
   await page.getByRole("button", { name: "Back" }).click();
   await card.waitFor();
 
-  // Unplugged: the card goes.
+  // Renamed faster than the live state comes back: the field keeps every keystroke meanwhile,
+  // and the name the glove keeps is the one typed.
+  await card.getByRole("button", { name: "Edit" }).click();
+  const nameField = card.getByRole("textbox", { name: "Name" });
+  await nameField.selectText();
+  await nameField.pressSequentially("Studio Gloves", { delay: 10 });
+  assert.equal(await nameField.inputValue(), "Studio Gloves");
+  await card.getByRole("button", { name: "Done" }).click();
+  await waitFor("the typed name shown", async () => (await card.locator(".name").textContent()) === "Studio Gloves");
+  assert.equal(callsOf(page, "fennick2_set_name").at(-1).args.name, "Studio Gloves");
+
+  // Unplugged while its screen and a dialog of it are open: both go, and the user is told why.
+  await card.click();
+  await page.getByRole("button", { name: "Calibration", exact: true }).click();
+  await page.getByRole("dialog", { name: "Calibration" }).waitFor();
   await dongle.unplug();
   await page.getByText("Connect your dongle").waitFor();
   assert.equal(await card.count(), 0);
+  const told = page.locator(".toast").filter({ hasText: "Studio Gloves was disconnected" });
+  await told.getByText("Plug it in again to go on.", { exact: false }).waitFor();
+  await t.shots(page, program, "home-device-disconnected");
 });

@@ -1,15 +1,18 @@
 // The first run on a machine where both driver installs fail (pkexec refuses, vrpathreg fails):
-// the flow still goes on to its last step, and each failure is shown as a toast that says where
-// its reason is (the log) and the Settings row to try again from, in English and then in
-// Japanese; the reasons are in the log.
+// the flow still goes on to its last step, which does not say it is done but names each step
+// that did not complete, with its reason and the Settings row to install it from later; each
+// failure is also shown as a toast that says where its reason is (the log) and the Settings row
+// to try again from, in English and then in Japanese; the reasons are in the log.
 import assert from "node:assert/strict";
-import { walk } from "./support/session.mjs";
+import { waitFor, walk } from "./support/session.mjs";
 
 const LANGUAGES = [
   {
     lang: "EnUS",
     terms: "Term of Use", accept: "Accept", next: "Next", install: "Install",
-    usb: "Install USB Driver", vr: "Install VR Driver", done: "Installation Done 🎉",
+    usb: "Install USB Driver", vr: "Install VR Driver", done: "Installation Done 🎉", notDone: "Installation Not Complete",
+    reason: "Reason: ", usbLater: "You can install it later in Settings › USB Driver.",
+    vrLater: "You can install it later in Settings › SteamVR Driver.",
     usbFailed: "The USB driver was not installed", vrFailed: "The VR driver was not installed",
     log: "The reason is in the log (Settings › Open Log File).",
     usbRetry: "You can try again in Settings › USB Driver.", vrRetry: "You can try again in Settings › SteamVR Driver.",
@@ -17,7 +20,9 @@ const LANGUAGES = [
   {
     lang: "JaJP",
     terms: "利用規約", accept: "同意する", next: "次へ", install: "インストール",
-    usb: "USBドライバのインストール", vr: "VRドライバのインストール", done: "インストール完了 🎉",
+    usb: "USBドライバのインストール", vr: "VRドライバのインストール", done: "インストール完了 🎉", notDone: "インストールは完了していません",
+    reason: "理由: ", usbLater: "あとで 設定 › USBドライバ からインストールできます。",
+    vrLater: "あとで 設定 › SteamVRドライバ からインストールできます。",
     usbFailed: "USBドライバをインストールできませんでした", vrFailed: "VRドライバをインストールできませんでした",
     log: "理由はログに記録されています（設定 › ログファイルを開く）。",
     usbRetry: "設定 › USBドライバ からもう一度お試しください。", vrRetry: "設定 › SteamVRドライバ からもう一度お試しください。",
@@ -39,7 +44,15 @@ await walk(async (t) => {
     await dialog.getByRole("button", { name: text.install }).click();
     await dialog.getByRole("heading", { name: text.vr }).waitFor();
     await dialog.getByRole("button", { name: text.install }).click();
-    await dialog.getByRole("heading", { name: text.done }).waitFor();
+    await dialog.getByRole("heading", { name: text.notDone }).waitFor();
+    assert.equal(await dialog.getByRole("heading", { name: text.done }).count(), 0);
+    const steps = dialog.getByRole("alert");
+    await waitFor("both failed steps named", async () => (await steps.count()) === 2);
+    for (const [i, [failed, later, reason]] of [[text.usbFailed, text.usbLater, "pkexec exited with status 126"],
+      [text.vrFailed, text.vrLater, "Failed to run vrpathreg"]].entries()) {
+      const shown = await steps.nth(i).innerText();
+      assert.ok(shown.includes(failed) && shown.includes(later) && shown.includes(text.reason + reason), shown);
+    }
 
     const toast = (title) => page.locator(".toast.error").filter({ hasText: title }).innerText();
     for (const [failed, retry] of [[text.usbFailed, text.usbRetry], [text.vrFailed, text.vrRetry]]) {

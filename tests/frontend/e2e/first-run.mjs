@@ -2,11 +2,14 @@
 // both driver steps to its last step, and closing it records the first run and leaves the home
 // screen; a reloaded page is told that no first run is needed.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { realpathSync } from "node:fs";
 import { join } from "node:path";
 import { callsOf, nextAnswer, readText, waitFor, walk } from "./support/session.mjs";
 
 await walk(async (t) => {
-  const program = await t.start();
+  // Both installs succeed here: pkexec and SteamVR's vrpathreg are there.
+  const program = await t.start({ tools: { vrpathreg: 0 } });
   const page = await t.open(program);
   const dialog = page.getByRole("dialog", { name: "Welcome to Tessaron" });
   await dialog.getByRole("heading", { name: "Term of Use" }).waitFor();
@@ -26,7 +29,13 @@ await walk(async (t) => {
   await dialog.getByRole("heading", { name: "Installation Done 🎉" }).waitFor();
   await dialog.getByRole("switch", { name: "Launch at Login" }).click();
   const autostart = join(program.home, "config", "autostart", "tessaron.desktop");
-  assert.match(await waitFor("the autostart entry", () => readText(autostart)), /^Exec=.* --hidden$/m);
+  const exec = (await waitFor("the autostart entry", () => readText(autostart))).match(/^Exec=(.*) --hidden$/m);
+  assert.ok(exec, "the entry runs the program with --hidden");
+  // The entry names this program itself, not a link whose meaning depends on who reads it;
+  // run at log-on with the same folders, it hands over to the running copy and ends with 0.
+  assert.equal(exec[1], realpathSync(process.argv[2]));
+  const atLogOn = spawnSync(exec[1], ["--hidden"], { env: program.env, timeout: 30000 });
+  assert.equal(atLogOn.status, 0, `the entry's program: ${atLogOn.stderr}`);
   const firstRunDone = () => "a" in JSON.parse(program.dataFile("data") ?? "{}");
   assert.equal(firstRunDone(), false, "the first run is recorded only when the dialog closes");
 

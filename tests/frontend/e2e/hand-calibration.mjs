@@ -1,8 +1,9 @@
 // A hand calibration of the simulated second-generation glove against the real program, in
 // quick mode: the straight pose, the range, the four reference poses, then model selection
 // with the candidates the program scored; the chosen models and the calibration reach the
-// saved configuration. In a second run a glove that goes away is skipped; a wrist
-// calibration ends in its command.
+// saved configuration; each step's pose pictures are there when the step starts. In a second
+// run a glove that goes away is skipped and the end says the calibration did not complete; a
+// wrist calibration ends in its command.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
 
@@ -26,12 +27,24 @@ await walk(async (t) => {
     (await dialog.getByRole("switch", { name: "2x speed mode" }).getAttribute("aria-checked")) === "true");
   await t.shots(page, program, "calibration-introduction");
 
+  // Each step's pose pictures are drawn in 3D when the step shows, before its gauge moves: the
+  // page notes the drawn pictures in the same moment as each step's heading appears.
+  const pictures = dialog.locator(".pictures .view[data-drawn=true] canvas");
+  await waitFor("the introduction's pictures drawn", async () => (await pictures.count()) === 2);
+  await dialog.evaluate((d) => {
+    const seen = (window.stepPictures = {});
+    new MutationObserver(() => {
+      const step = d.querySelector("h2")?.textContent.match(/^\[(\d)\/5\]/)?.[1];
+      if (step && !(step in seen)) seen[step] = d.querySelectorAll(".pictures .view[data-drawn=true] canvas").length;
+    }).observe(d, { subtree: true, childList: true, characterData: true });
+  });
   await dialog.getByRole("button", { name: "Start" }).click();
   await dialog.getByRole("heading", { name: "[1/5] Straighten and keep all five fingers together." }).waitFor();
   await dialog.getByRole("heading", { name: "Repeat closing and opening your hand several times." }).waitFor();
   await t.shots(page, program, "calibration-range");
   await dialog.getByRole("button", { name: "Next" }).click();
   for (const n of [2, 3, 4, 5]) await dialog.getByRole("heading", { name: new RegExp(`^\\[${n}/5\\]`) }).waitFor();
+  assert.deepEqual(await page.evaluate(() => window.stepPictures), { 1: 2, 2: 2, 3: 2, 4: 2, 5: 2 });
 
   const chosen = {};
   for (const [hand, isLeft] of [["Left Hand", true], ["Right Hand", false]]) {
@@ -83,7 +96,11 @@ await walk(async (t) => {
   await dialog.getByText("Device was disconnected during calibration").waitFor();
   await t.shots(page, program, "calibration-disconnected");
   await dialog.getByRole("button", { name: "Next" }).click();
-  await dialog.getByRole("heading", { name: "Calibration Complete" }).waitFor();
+  // The run went on, but it did not complete: the end says so and names the hand left out.
+  await dialog.getByRole("heading", { name: "Calibration Not Complete" }).waitFor();
+  assert.equal(await dialog.getByRole("heading", { name: "Calibration Complete" }).count(), 0);
+  await dialog.getByText("No model was chosen for the Left Hand: it keeps the model it had.", { exact: false }).waitFor();
+  await t.shots(page, program, "calibration-not-complete");
   assert.deepEqual(callsOf(page, "fennick2_cancel_selecting_zephra_model").map((c) => c.args), [{ id, isLeft: true }]);
   assert.equal(callsOf(page, "fennick2_start_zephra_model_selection").filter((c) => !c.args.isLeft).length, 1);
   await page.keyboard.press("Enter");

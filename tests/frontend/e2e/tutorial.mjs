@@ -4,7 +4,8 @@
 // begins the saved marker says "VR", so a reload opens it there (without "Back"); the add-on
 // step waits for the VR driver double, a tracker is assigned, and finishing the last phase
 // clears the marker, so a reload does not start it again; opened from the User Guide and left,
-// it clears the marker too.
+// it clears the marker too. Without SteamVR the add-on's failed install says why, and the VR
+// part can be put off until later.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, nextAnswer, walk, waitFor } from "./support/session.mjs";
 
@@ -95,6 +96,13 @@ await walk(async (t) => {
   await heading("Launch SteamVR");
   const waiting = tutorial.getByRole("button", { name: "Waiting for addon..." });
   assert.equal(await waiting.isDisabled(), true);
+  // This home has no SteamVR: the failed install says so, and where SteamVR was looked for.
+  const failure = tutorial.getByRole("alert");
+  await failure.getByText("The SteamVR add-on was not installed").waitFor();
+  const told = await failure.innerText();
+  assert.ok(told.includes("Reason: Failed to read openvrpaths") && told.includes("SteamVR was not found.")
+    && told.includes("~/.config/openvr/openvrpaths.vrpath"), told);
+  assert.equal(await tutorial.getByRole("button", { name: "Set Up VR Later" }).count(), 1);
   await t.shots(page, program, "tutorial-launch-steamvr");
   const driver = await t.vrDriver(program);
   // Trackers go to gloves that the driver has given their device indices.
@@ -144,4 +152,12 @@ await walk(async (t) => {
   await press("Exit");
   await tutorial.waitFor({ state: "detached" });
   await program.savedConfig("the tutorial left", (body) => body.fennick2.tutorial_phase === null);
+
+  // The VR part can be put off: "Set Up VR Later" closes the tutorial, which comes back at it.
+  await page.getByRole("button", { name: "Setup VR" }).click();
+  await press("Next");
+  await heading("Install SteamVR Addon");
+  await press("Set Up VR Later");
+  await tutorial.waitFor({ state: "detached" });
+  await program.savedConfig("the VR part still marked", (body) => body.fennick2.tutorial_phase === "VR");
 });

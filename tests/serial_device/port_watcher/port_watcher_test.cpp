@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,14 @@ class RecordingHost final : public PortWatcherHost {
   void select_device_if_none(const std::string& serial, SerialDeviceKind) override {
     std::lock_guard lock(mutex_);
     if (!selected_) selected_ = serial;
+  }
+  std::vector<std::string> returned_ports() override {
+    std::lock_guard lock(mutex_);
+    return std::exchange(returned_, {});
+  }
+  void return_port(const std::string& serial) {
+    std::lock_guard lock(mutex_);
+    returned_.push_back(serial);
   }
   std::vector<std::string> remove_dead_devices() override {
     std::lock_guard lock(mutex_);
@@ -96,6 +105,7 @@ class RecordingHost final : public PortWatcherHost {
   std::vector<std::string> removed_;
   std::optional<std::string> selected_;
   std::optional<communicator::PortFilter> installer_target_;
+  std::vector<std::string> returned_;
 };
 
 // Whether got is expected with some entries left out, in the same order.
@@ -393,6 +403,24 @@ TEST_F(PortWatcherTicks, TheDongleBeingFlashedIsRemovedAndAddedAgainWithANewLink
   EXPECT_EQ(test_support::count_text(log.text(), "Port added: Fennick2Dongle (SIM-DONGLE-1"), 2u);
   EXPECT_TRUE(eventually([&] { return sim->received().size() == 2; }));
   EXPECT_EQ(sim->received().back().name, "RequestDeviceVersion");
+}
+
+TEST_F(PortWatcherTicks, APortGivenBackUnseenIsOpenedAgainInTheSameTick) {
+  test_support::LogCapture log;
+  auto sim = dongle("SIM-DONGLE-1", kFennick2Dongle);
+  list({{sim->port_name(), kFennick2Dongle, "SIM-DONGLE-1"}});
+  tick();
+  ASSERT_TRUE(eventually([&] { return sim->received().size() == 1; }));
+  // The installer borrowed the port and gave it back between two ticks: the watcher never saw
+  // it go, yet it opens it anew and the device gets a new link.
+  host_->return_port("SIM-DONGLE-1");
+  tick();
+  EXPECT_EQ(host_->setups(), 2u);
+  EXPECT_EQ(known_serials(), std::vector<std::string>{"SIM-DONGLE-1"});
+  EXPECT_EQ(test_support::count_text(log.text(), "Port added: Fennick2Dongle (SIM-DONGLE-1"), 2u);
+  EXPECT_TRUE(eventually([&] { return sim->received().size() == 2; }));
+  tick();
+  EXPECT_EQ(host_->setups(), 2u);
 }
 
 TEST_F(PortWatcherTicks, AReplugBetweenTwoTicksRemovesTheDeadLinkAndTheNextTickOpensThePortAgain) {

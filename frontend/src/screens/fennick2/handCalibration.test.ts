@@ -54,7 +54,7 @@ describe("hand calibration", () => {
     expect(last()).toEqual({ kind: "Selection", isLeft: false });
     run.choose(2);
     expect(callsNamed("selectModel")).toEqual([["selectModel", true, 7], ["selectModel", false, 2]]);
-    expect(last()).toEqual({ kind: "Finished", failed: false });
+    expect(last()).toEqual({ kind: "Finished", failed: false, unchosen: [] });
   });
 
   it("halves every timed step in quick mode and calibrates and selects only the chosen hand", async () => {
@@ -69,7 +69,7 @@ describe("hand calibration", () => {
     expect(last()).toEqual({ kind: "Selection", isLeft: false });
   });
 
-  it("can leave the scoring wait: the hand's selection is cancelled and the run goes on", async () => {
+  it("can leave the scoring wait: the hand's selection is cancelled, the run goes on and ends not complete", async () => {
     const run = start({ left: true, right: true });
     await vi.advanceTimersByTimeAsync(STRAIGHT_MS + 250);
     run.endRange();
@@ -78,7 +78,7 @@ describe("hand calibration", () => {
     expect(callsNamed("cancelSelection")).toEqual([["cancelSelection", true]]);
     expect(last()).toEqual({ kind: "Selection", isLeft: false });
     run.choose(1);
-    expect(last()).toEqual({ kind: "Finished", failed: false });
+    expect(last()).toEqual({ kind: "Finished", failed: false, unchosen: [true] });
   });
 
   it("says the calibration failed when the glove refused a step, even one answered late", async () => {
@@ -88,7 +88,7 @@ describe("hand calibration", () => {
     run.endRange();
     await vi.advanceTimersByTimeAsync(4 * REFERENCE_MS);
     run.choose(0);
-    expect(last()).toEqual({ kind: "Finished", failed: true });
+    expect(last()).toEqual({ kind: "Finished", failed: true, unchosen: [] });
 
     steps = [];
     rejecting = new Set(["selectModel"]);
@@ -98,7 +98,10 @@ describe("hand calibration", () => {
     await vi.advanceTimersByTimeAsync(4 * REFERENCE_MS);
     late.choose(0);
     await vi.advanceTimersByTimeAsync(0);
-    expect(steps.slice(-2)).toEqual([{ kind: "Finished", failed: false }, { kind: "Finished", failed: true }]);
+    expect(steps.slice(-2)).toEqual([
+      { kind: "Finished", failed: false, unchosen: [] },
+      { kind: "Finished", failed: true, unchosen: [] },
+    ]);
   });
 
   it("sends nothing more once stopped", async () => {

@@ -1,8 +1,9 @@
 // The finger calibration of the second-generation glove, step by step: the straight pose
 // (timed), the open-and-close range (until "Next"), four timed reference poses recorded for
 // model selection, then the model choice of each calibrated hand, left first.
-// A command the glove rejects is remembered, so the end says the calibration failed
-// instead of showing it complete.
+// A command the glove rejects is remembered, and so is a hand whose model choice was left
+// (disconnected, or scoring cancelled): the end then says what did not complete instead of
+// showing the calibration complete.
 import type { Fennick2CalibrationPhase } from "../../bindings/commands";
 
 export interface CalibrationCommands {
@@ -19,7 +20,7 @@ export type CalibrationStep =
   | { kind: "Range" }
   | { kind: "Reference"; index: number; progress: number }
   | { kind: "Selection"; isLeft: boolean }
-  | { kind: "Finished"; failed: boolean };
+  | { kind: "Finished"; failed: boolean; unchosen: boolean[] };
 
 export const STRAIGHT_MS = 6000;
 export const REFERENCE_MS = 5000;
@@ -32,6 +33,8 @@ export class HandCalibrationRun {
   failed = false;
   private timers = new Set<ReturnType<typeof setTimeout>>();
   private selection: boolean[] = [];
+  /** The hands (isLeft) whose model choice was left without a choice. */
+  private unchosen: boolean[] = [];
 
   constructor(
     private readonly send: CalibrationCommands,
@@ -70,6 +73,7 @@ export class HandCalibrationRun {
   skipSelection(): void {
     if (this.step.kind !== "Selection") return;
     this.track(this.send.cancelSelection(this.step.isLeft));
+    this.unchosen.push(this.step.isLeft);
     this.nextSelection();
   }
 
@@ -97,7 +101,11 @@ export class HandCalibrationRun {
 
   private nextSelection(): void {
     const isLeft = this.selection.shift();
-    this.go(isLeft === undefined ? { kind: "Finished", failed: this.failed } : { kind: "Selection", isLeft });
+    this.go(isLeft === undefined ? this.finished() : { kind: "Selection", isLeft });
+  }
+
+  private finished(): CalibrationStep {
+    return { kind: "Finished", failed: this.failed, unchosen: [...this.unchosen] };
   }
 
   // A gauge over `duration` ms, advanced every 20 ms, then `done`.
@@ -124,7 +132,7 @@ export class HandCalibrationRun {
   private track(call: Promise<unknown>): void {
     call.catch(() => {
       this.failed = true;
-      if (this.step.kind === "Finished") this.go({ kind: "Finished", failed: true });
+      if (this.step.kind === "Finished") this.go(this.finished());
     });
   }
 
