@@ -27,23 +27,32 @@ await walk(async (t) => {
     (await dialog.getByRole("switch", { name: "2x speed mode" }).getAttribute("aria-checked")) === "true");
   await t.shots(page, program, "calibration-introduction");
 
-  // Each step's pose pictures are drawn in 3D when the step shows, before its gauge moves: the
-  // page notes the drawn pictures in the same moment as each step's heading appears.
+  // Each step's pose pictures are drawn in 3D when the step shows, before its gauge moves. The
+  // straight and reference poses are timed by the page and each shows for a few seconds only,
+  // so a walk slowed down by a loaded machine can look too late for one: the page notes each
+  // heading as it appears, with the pictures drawn in that moment, and the walk reads both once
+  // model selection, which waits for the user, shows.
   const pictures = dialog.locator(".pictures .view[data-drawn=true] canvas");
   await waitFor("the introduction's pictures drawn", async () => (await pictures.count()) === 2);
   await dialog.evaluate((d) => {
-    const seen = (window.stepPictures = {});
+    const seen = (window.stepHeadings = [d.querySelector("h2").textContent]);
+    const drawn = (window.stepPictures = {});
     new MutationObserver(() => {
-      const step = d.querySelector("h2")?.textContent.match(/^\[(\d)\/5\]/)?.[1];
-      if (step && !(step in seen)) seen[step] = d.querySelectorAll(".pictures .view[data-drawn=true] canvas").length;
+      const heading = d.querySelector("h2")?.textContent;
+      if (heading && heading !== seen.at(-1)) seen.push(heading);
+      const step = heading?.match(/^\[(\d)\/5\]/)?.[1];
+      if (step && !(step in drawn)) drawn[step] = d.querySelectorAll(".pictures .view[data-drawn=true] canvas").length;
     }).observe(d, { subtree: true, childList: true, characterData: true });
   });
   await dialog.getByRole("button", { name: "Start" }).click();
-  await dialog.getByRole("heading", { name: "[1/5] Straighten and keep all five fingers together." }).waitFor();
   await dialog.getByRole("heading", { name: "Repeat closing and opening your hand several times." }).waitFor();
   await t.shots(page, program, "calibration-range");
   await dialog.getByRole("button", { name: "Next" }).click();
-  for (const n of [2, 3, 4, 5]) await dialog.getByRole("heading", { name: new RegExp(`^\\[${n}/5\\]`) }).waitFor();
+  await dialog.getByRole("heading", { name: "Model Selection (Left Hand)" }).waitFor();
+  assert.deepEqual((await page.evaluate(() => window.stepHeadings)).map((h) => h.match(/^\[[2-5]\/5\]/)?.[0] ?? h), [
+    "Calibration", "[1/5] Straighten and keep all five fingers together.",
+    "Repeat closing and opening your hand several times.", "[2/5]", "[3/5]", "[4/5]", "[5/5]", "Model Selection (Left Hand)",
+  ]);
   assert.deepEqual(await page.evaluate(() => window.stepPictures), { 1: 2, 2: 2, 3: 2, 4: 2, 5: 2 });
 
   const chosen = {};
@@ -85,14 +94,15 @@ await walk(async (t) => {
   assert.equal(await page.locator(".flat").count(), 0);
 
   // A glove that goes away before its model is chosen is skipped: its selection is cancelled.
+  // It goes once its model selection shows, which waits for the user: a timed pose can be over
+  // before a slowed walk sees its heading, or before the disconnect reaches the program.
   // (Leaving the scoring wait with "Cancel" takes the same road; the unit tests time it.)
   dialog = await open();
   await dialog.getByRole("switch", { name: "Right" }).click();
   await dialog.getByRole("button", { name: "Start" }).click();
   await dialog.getByRole("button", { name: "Next" }).click();
-  await dialog.getByRole("heading", { name: /^\[5\/5\]/ }).waitFor();
-  await dongle.step({ action: "disconnect", hand: "left" });
   await dialog.getByRole("heading", { name: "Model Selection (Left Hand)" }).waitFor();
+  await dongle.step({ action: "disconnect", hand: "left" });
   await dialog.getByText("Device was disconnected during calibration").waitFor();
   await t.shots(page, program, "calibration-disconnected");
   await dialog.getByRole("button", { name: "Next" }).click();
