@@ -34,6 +34,7 @@ function(tessaron_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${TESSARON_TEST_OPTIMIZATION})
   tessaron_use_pch(${name} test)
   # Value-parameterised cases keep their index in their names: a record without a printer
   # prints as its bytes, padding and pointers included, which change from build to build.
