@@ -58,7 +58,10 @@ asio::thread_pool& blocking_pool() {
 void start_runtime(unsigned worker_count) {
   static std::once_flag once;
   std::call_once(once, [worker_count] {
-    static auto* guards = new std::array{asio::make_work_guard(runtime()), asio::make_work_guard(device_runtime())};
+    // Held for good; volatile, so that an optimiser cannot drop the only pointer to them
+    // (the leak checker would then report them).
+    static auto* volatile guards =
+        new std::array{asio::make_work_guard(runtime()), asio::make_work_guard(device_runtime())};
     (void)guards;
     for (unsigned i = 0; i < std::max(kMinWorkers, worker_count); ++i) start_thread_for(runtime());
     start_thread_for(device_runtime());
