@@ -14,9 +14,14 @@ if(NOT TESSARON_FULL_DEBUG_INFO)
   endforeach()
 endif()
 
-# The tests' own sources at -O1, as the sanitizer tree builds everything: they drive the
-# program's libraries, which keep the tree's -O2, and compile about a fifth faster.
-set(TESSARON_TEST_OPTIMIZATION -O1)
+# The tests' own sources at -O1 in an optimised tree: they drive the program's libraries,
+# which keep the tree's -O2, and compile about a fifth faster. (The sanitizer tree builds
+# everything at -O0: with the sanitizers' instrumentation, -O1 compiles a third slower.)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(TESSARON_TEST_OPTIMIZATION "")
+else()
+  set(TESSARON_TEST_OPTIMIZATION -O1)
+endif()
 
 # mold links the test executables several times faster than the default linker.
 find_program(TESSARON_MOLD mold)
@@ -59,8 +64,8 @@ if(TESSARON_PRECOMPILED_HEADERS)
   add_library(tessaron_pch_library STATIC ${pch_host})
   target_link_libraries(tessaron_pch_library PRIVATE Boost::headers fmt::fmt)
   target_precompile_headers(tessaron_pch_library PRIVATE ${tessaron_pch_headers})
-  # Compiled as the test executables are (-fPIE, not a library's -fPIC, and their -O1), never
-  # linked.
+  # Compiled as the test executables are (-fPIE, not a library's -fPIC, and their
+  # optimisation), never linked.
   add_library(tessaron_pch_test OBJECT ${pch_host})
   set_target_properties(tessaron_pch_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(tessaron_pch_test PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${TESSARON_TEST_OPTIMIZATION})
