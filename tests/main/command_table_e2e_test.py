@@ -22,7 +22,6 @@ from shell_driver import EventSocket, Program, invoke, read_text, remove_home, w
 
 BINARY = os.environ["TESSARON_BINARY"]
 HANDLE = '"[REDACTED]"'
-EFFECT_TIMEOUT = 3.0  # the save task writes within 500 ms
 
 
 def ok(value=None):
@@ -72,7 +71,7 @@ class Saved(Effect):
             for key in self.path:
                 node = node[key]
             return (node,) if node == self.value else None
-        wait_for(f"config {'.'.join(self.path)} == {self.value!r}", field_value, timeout=EFFECT_TIMEOUT)
+        wait_for(f"config {'.'.join(self.path)} == {self.value!r}", field_value)
 
 
 @dataclass
@@ -85,7 +84,7 @@ class Stored(Effect):
         def holds():
             data = read_json(os.path.join(world.data, "data")) or {}
             return data.get(self.key, ABSENT) == self.value
-        wait_for(f"data {self.key} == {self.value!r}", holds, timeout=EFFECT_TIMEOUT)
+        wait_for(f"data {self.key} == {self.value!r}", holds)
 
 
 ABSENT = object()
@@ -359,7 +358,7 @@ class CommandTable(unittest.TestCase):
 
         entries = [] if row.entry is None else [f"INFO  tessaron::command] {self.fill(row.entry)}\n"]
         for line in entries + [self.fill(line) for line in row.logs]:
-            wait_for(f"log record {line!r}", lambda: line in world.log_since_row(self.program), timeout=EFFECT_TIMEOUT)
+            wait_for(f"log record {line!r}", lambda: line in world.log_since_row(self.program))
         log = world.log_since_row(self.program)
         self.assertEqual(log.count(f"] {row.cmd} ("), len(entries))  # one entry line, or none
         for text in row.lacks:

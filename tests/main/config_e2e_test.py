@@ -12,7 +12,6 @@ from shell_driver import Program, invoke, read_text, remove_home, wait_for  # no
 
 BINARY = os.environ["TESSARON_BINARY"]
 FIXTURES = os.environ["TESSARON_FIXTURES"]
-SAVE_WINDOW = 2.0  # the save task runs every 500 ms
 
 
 class ConfigRoad(unittest.TestCase):
@@ -40,7 +39,7 @@ class ConfigRoad(unittest.TestCase):
                 return None
             body = json.loads(text[3:])
             return body if predicate(body) else None
-        return wait_for("the saved configuration", ready, timeout=SAVE_WINDOW)
+        return wait_for("the saved configuration", ready)
 
     def set_vmc_port(self, bridge, port):
         status, answer = invoke(bridge, "config_set_vmc_port", {"port": port})

@@ -11,7 +11,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "main"))
 from shell_driver import Program, invoke, remove_home, wait_for  # noqa: E402
 
 BINARY = os.environ["TESSARON_BINARY"]
-REFRESH_WINDOW = 5.0  # the watcher refreshes every second
 
 
 class VrStatus(unittest.TestCase):
@@ -36,11 +35,11 @@ class VrStatus(unittest.TestCase):
         self.addCleanup(fake.wait)
         self.addCleanup(fake.kill)
 
-        wait_for("SteamVR seen", lambda: self.answer("is_steamvr_running") is True, timeout=REFRESH_WINDOW)
+        wait_for("SteamVR seen", lambda: self.answer("is_steamvr_running") is True)
         self.assertIs(self.answer("is_openvr_driver_active"), False)  # no driver link
         fake.kill()
         fake.wait()
-        wait_for("SteamVR gone", lambda: self.answer("is_steamvr_running") is False, timeout=REFRESH_WINDOW)
+        wait_for("SteamVR gone", lambda: self.answer("is_steamvr_running") is False)
         self.assertNotIn("is_steamvr_running", self.program.log())  # no entry line
 
 
