@@ -20,7 +20,8 @@ if(NOT TESSARON_FUZZ AND NOT TESSARON_SANITIZE)
 endif()
 if(TESSARON_FUZZ_CLANGXX)
   add_test(NAME fuzz_build COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz build ${TESSARON_FUZZ_TREE})
-  set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP fuzz_tree LABELS e2e TIMEOUT 1200
+  # The longest step of a test run, started first.
+  set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP fuzz_tree LABELS e2e TIMEOUT 1200 COST 1000
     ENVIRONMENT "CXX=${TESSARON_FUZZ_CLANGXX}")
 endif()
 
