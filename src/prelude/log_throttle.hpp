@@ -17,7 +17,7 @@ class LogThrottle {
   using Clock = std::chrono::steady_clock;
   explicit LogThrottle(Clock::duration interval = std::chrono::seconds(1)) : interval_(interval) {}
 
-  // True when a report may be given now; held_back() then tells how many were not.
+  // True when a report may be given now; held_back_note() then tells how many were not.
   bool allow(Clock::time_point now = Clock::now()) {
     if (reported_ && now - last_ < interval_) {
       ++held_back_;
@@ -29,7 +29,6 @@ class LogThrottle {
     held_back_ = 0;
     return true;
   }
-  std::uint64_t held_back() const { return last_held_back_; }
 
   // " (N more WHAT since the last report)" after an allowed report that followed held-back
   // ones, else nothing: appended to the line being reported.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <boost/asio/ip/address.hpp>
-#include <fmt/format.h>
 
 #include "app_log/log.hpp"
 #include "prelude/error/failure.hpp"
