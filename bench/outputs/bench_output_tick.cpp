@@ -8,7 +8,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 
-#include "device/external/output/output_tick.hpp"
+#include "device/external/driver/output/output_tick.hpp"
 #include "device/manager/test_devices.hpp"
 #include "prelude/runtime.hpp"
 #include "protocol/hc/clients.hpp"

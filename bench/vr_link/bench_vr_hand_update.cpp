@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "device/external/vr/messages/hand_update.hpp"
-#include "device/external/vr/vr_sender.hpp"
+#include "device/external/codec/vr/hand_update.hpp"
+#include "device/external/driver/vr/vr_sender.hpp"
 #include "device/manager/test_devices.hpp"
 
 namespace {

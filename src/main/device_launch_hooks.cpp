@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/config/config_store.hpp"
-#include "device/external/output/osc_launch.hpp"
-#include "device/external/vr/vr_link.hpp"
+#include "device/external/driver/output/osc_launch.hpp"
+#include "device/external/driver/vr/vr_link.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "device/state_server/spawn_device_state_server.hpp"
 #include "event/app_events.hpp"

@@ -16,7 +16,7 @@
 #include "app/updater/update_check.hpp"
 #include "app/updater/updater_target.hpp"
 #include "config_entity/v27/app_config.hpp"
-#include "device/external/vrchat/configurable_joint.hpp"
+#include "device/external/codec/vrchat/configurable_joint.hpp"
 #include "device/fennick/controller/joystick_calibration_phase.hpp"
 #include "device/fennick/finger_sensor/calibration_phase.hpp"
 #include "device/fennick2/calibration_phases.hpp"

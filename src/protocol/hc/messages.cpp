@@ -45,7 +45,7 @@ std::int32_t button_on_wire(ButtonState state) { return 2 - static_cast<std::int
 
 }  // namespace
 
-OscMessage build_hc_device_message(std::span<const device::HcDeviceInfo> devices) {
+OscMessage build_hc_device_message(std::span<const HcDeviceInfo> devices) {
   Arguments arguments;
   arguments.reserve(1 + 12 * devices.size());
   arguments.emplace_back(kProtocolVersion);
@@ -66,7 +66,7 @@ OscMessage build_hc_device_message(std::span<const device::HcDeviceInfo> devices
   return {kPrefix + "Device", std::move(arguments)};
 }
 
-OscMessage build_hc_hand_message(const device::HcHandRecord& record) {
+OscMessage build_hc_hand_message(const HcHandRecord& record) {
   const HandSkeleton& pose = record.pose;
   auto arguments = per_hand_prefix(record.device_id, record.is_left, 23);
   flex_block_to_osc_floats(arguments, pose.thumb.splay, pose.thumb.flex.cmc, pose.thumb.flex.mcp, pose.thumb.flex.ip);
@@ -76,7 +76,7 @@ OscMessage build_hc_hand_message(const device::HcHandRecord& record) {
   return {kPrefix + "Hand", std::move(arguments)};
 }
 
-OscMessage build_hc_hand_quat_message(const device::HcHandRecord& record) {
+OscMessage build_hc_hand_quat_message(const HcHandRecord& record) {
   const HandSkeleton& pose = record.pose;
   auto arguments = per_hand_prefix(record.device_id, record.is_left, 63);
   for (const auto* bone : {&pose.thumb.cmc, &pose.thumb.mcp, &pose.thumb.ip}) quaternion_to_osc_floats(arguments, *bone);
@@ -86,13 +86,13 @@ OscMessage build_hc_hand_quat_message(const device::HcHandRecord& record) {
   return {kPrefix + "HandQuat", std::move(arguments)};
 }
 
-OscMessage build_hc_wrist_message(const device::HcWristRecord& record) {
+OscMessage build_hc_wrist_message(const HcWristRecord& record) {
   auto arguments = per_hand_prefix(record.device_id, record.is_left, 7);
   quaternion_to_osc_floats(arguments, record.wrist);
   return {kPrefix + "Wrist", std::move(arguments)};
 }
 
-OscMessage build_hc_controller_message(const device::HcControllerRecord& record) {
+OscMessage build_hc_controller_message(const HcControllerRecord& record) {
   const auto& s = record.general;
   auto arguments = per_hand_prefix(record.device_id, record.is_left, 16);
   for (ButtonState b : {s.button_a, s.button_b, s.button_sys, s.trigger.button, s.joystick.button, s.trackpad.button}) {
@@ -104,14 +104,14 @@ OscMessage build_hc_controller_message(const device::HcControllerRecord& record)
   return {kPrefix + "Controller", std::move(arguments)};
 }
 
-std::vector<OscMessage> build_hc_snapshot_messages(const device::HcDeviceSnapshot& snapshot) {
+std::vector<OscMessage> build_hc_snapshot_messages(const HcDeviceSnapshot& snapshot) {
   struct Builder {
-    device::HcMessage kind;
-    OscMessage operator()(const device::HcHandRecord& r) const {
-      return kind == device::HcMessage::Hand ? build_hc_hand_message(r) : build_hc_hand_quat_message(r);
+    HcMessage kind;
+    OscMessage operator()(const HcHandRecord& r) const {
+      return kind == HcMessage::Hand ? build_hc_hand_message(r) : build_hc_hand_quat_message(r);
     }
-    OscMessage operator()(const device::HcWristRecord& r) const { return build_hc_wrist_message(r); }
-    OscMessage operator()(const device::HcControllerRecord& r) const { return build_hc_controller_message(r); }
+    OscMessage operator()(const HcWristRecord& r) const { return build_hc_wrist_message(r); }
+    OscMessage operator()(const HcControllerRecord& r) const { return build_hc_controller_message(r); }
   };
   std::vector<OscMessage> messages;
   messages.reserve(snapshot.entries.size());

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "device/output_snapshot/hc_snapshot.hpp"
+#include "protocol/hc/hc_snapshot.hpp"
 #include "ipc/osc/message.hpp"
 
 namespace tessaron::protocol::hc {
@@ -13,14 +13,14 @@ namespace tessaron::protocol::hc {
 using ipc::osc::OscMessage;
 
 // "/TN/HC/Device": Int 1, then twelve values per device.
-OscMessage build_hc_device_message(std::span<const device::HcDeviceInfo> devices);
+OscMessage build_hc_device_message(std::span<const HcDeviceInfo> devices);
 
-OscMessage build_hc_hand_message(const device::HcHandRecord& record);       // "/TN/HC/Hand", 23 arguments
-OscMessage build_hc_hand_quat_message(const device::HcHandRecord& record);  // "/TN/HC/HandQuat", 63
-OscMessage build_hc_wrist_message(const device::HcWristRecord& record);     // "/TN/HC/Wrist", 7
-OscMessage build_hc_controller_message(const device::HcControllerRecord& record);  // "/TN/HC/Controller", 16
+OscMessage build_hc_hand_message(const HcHandRecord& record);       // "/TN/HC/Hand", 23 arguments
+OscMessage build_hc_hand_quat_message(const HcHandRecord& record);  // "/TN/HC/HandQuat", 63
+OscMessage build_hc_wrist_message(const HcWristRecord& record);     // "/TN/HC/Wrist", 7
+OscMessage build_hc_controller_message(const HcControllerRecord& record);  // "/TN/HC/Controller", 16
 
 // The snapshot's messages in its order (eight for a glove, six for the sheet sensor).
-std::vector<OscMessage> build_hc_snapshot_messages(const device::HcDeviceSnapshot& snapshot);
+std::vector<OscMessage> build_hc_snapshot_messages(const HcDeviceSnapshot& snapshot);
 
 }  // namespace tessaron::protocol::hc

@@ -13,9 +13,9 @@ using device::shared::components::controller::ButtonState;
 using ipc::osc::OscArgument;
 
 TEST(HcDeviceMessage, OneDeviceIsSentAsTheseBytes) {
-  const device::HcDeviceInfo info{.device_id = "ID123",
+  const HcDeviceInfo info{.device_id = "ID123",
                                   .is_main = true,
-                                  .kind = device::HcDeviceKind::Fennick2,
+                                  .kind = HcDeviceKind::Fennick2,
                                   .name = "Glove",
                                   .color = DeviceColor::Blue,
                                   .dongle_ping = 2.5f,
@@ -36,8 +36,8 @@ TEST(HcDeviceMessage, NoDevicesIsTheVersionAlone) {
   EXPECT_EQ(build_hc_device_message({}), (OscMessage{"/TN/HC/Device", {1}}));
 }
 
-device::HcHandRecord hand_record() {
-  device::HcHandRecord record{"ID", {}, 1};
+HcHandRecord hand_record() {
+  HcHandRecord record{"ID", {}, 1};
   auto& p = record.pose;
   p.thumb.splay = 9.0f;
   p.thumb.flex = {0.1f, 0.2f, 0.3f};
@@ -68,7 +68,7 @@ TEST(HcHandMessages, QuaternionsInStoredOrder) {
 TEST(HcHandMessages, WristAndController) {
   EXPECT_EQ(build_hc_wrist_message({"ID", {0.9f, 0.1f, 0.0f, 0.0f}, 0}),
             (OscMessage{"/TN/HC/Wrist", {1, std::string("ID"), 0, 0.9f, 0.1f, 0.0f, 0.0f}}));
-  device::HcControllerRecord record{"ID", {}, 1};
+  HcControllerRecord record{"ID", {}, 1};
   auto& s = record.general;
   s.button_a = ButtonState::Touched;
   s.button_b = ButtonState::Pressed;
@@ -82,10 +82,10 @@ TEST(HcHandMessages, WristAndController) {
 }
 
 TEST(HcSnapshotMessages, OneMessagePerRecordInOrder) {
-  device::HcDeviceSnapshot snapshot;
-  snapshot.entries = {{device::HcMessage::Hand, hand_record()},
-                      {device::HcMessage::HandQuat, hand_record()},
-                      {device::HcMessage::Controller, device::HcControllerRecord{"ID", {}, 0}}};
+  HcDeviceSnapshot snapshot;
+  snapshot.entries = {{HcMessage::Hand, hand_record()},
+                      {HcMessage::HandQuat, hand_record()},
+                      {HcMessage::Controller, HcControllerRecord{"ID", {}, 0}}};
   const auto messages = build_hc_snapshot_messages(snapshot);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0].address, "/TN/HC/Hand");

@@ -4,7 +4,7 @@
 // task writes into the configuration store on its next cycle. Values are stored as
 // given, apart from the joystick dead zone's floor.
 #include "config_entity/v27/fennick2_config.hpp"
-#include "device/external/vrchat/configurable_joint.hpp"
+#include "device/external/codec/vrchat/configurable_joint.hpp"
 #include "device/fennick2/device_task.hpp"
 
 namespace tessaron::device::fennick2::command {

@@ -1,6 +1,6 @@
 #include "device/fennick2/command/vr_tracker.hpp"
 
-#include "device/external/vr/messages/request_queue.hpp"
+#include "device/external/codec/vr/request_queue.hpp"
 #include "device/fennick2/command/persist.hpp"
 #include "device/fennick2/outputs/vr.hpp"
 

@@ -1,13 +1,16 @@
 #include "device/fennick2/outputs/outputs.hpp"
 
 #include "config_entity/v27/fennick2_config.hpp"
-#include "device/external/motionbuilder/message.hpp"
+#include "device/external/codec/motionbuilder/message.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 #include "protocol/hc/clients.hpp"
 #include "protocol/hc/messages.hpp"
 
 namespace tessaron::device::fennick2 {
 namespace {
+
+using protocol::hc::HcDeviceKind;
+using protocol::hc::HcHandSource;
 
 using shared::components::pose::wrist::wrist_pose_history_current;
 

@@ -8,10 +8,13 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "device/fennick2/context/context.hpp"
-#include "device/output_snapshot/hc_snapshot.hpp"
+#include "protocol/hc/hc_snapshot.hpp"
 #include "ipc/osc/packet.hpp"
 
 namespace tessaron::device::fennick2 {
+
+using protocol::hc::HcDeviceInfo;
+using protocol::hc::HcDeviceSnapshot;
 
 // Locks the context while it copies.
 ipc::osc::OutgoingOscPacket build_fennick2_motionbuilder_message(const std::string& device_id,

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app_log/log.hpp"
-#include "device/external/vr/messages/hand_update.hpp"
+#include "device/external/codec/vr/hand_update.hpp"
 #include "device/fennick2/context/body_haptics.hpp"
 #include "device/fennick2/events.hpp"
 #include "vr_msg/debug_form.hpp"

@@ -4,8 +4,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 
-#include "device/external/output/osc_receivers.hpp"
-#include "device/external/output/output_tick.hpp"
+#include "device/external/driver/output/osc_receivers.hpp"
+#include "device/external/driver/output/output_tick.hpp"
 #include "device/manager/test_devices.hpp"
 #include "support/osc_bytes.hpp"
 #include "support/udp_listener.hpp"

@@ -1,4 +1,4 @@
-#include "device/external/vr/vr_receiver.hpp"
+#include "device/external/driver/vr/vr_receiver.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

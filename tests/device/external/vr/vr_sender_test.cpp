@@ -1,4 +1,4 @@
-#include "device/external/vr/vr_sender.hpp"
+#include "device/external/driver/vr/vr_sender.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@ namespace {
 
 using config_entity::v27::DeviceColor;
 using ipc::osc::OscArgument;
+using protocol::hc::HcDeviceKind;
 using shared::handheld_controller::version::ConnectionStatus;
 
 Fennick2Context context_named(std::string name) {

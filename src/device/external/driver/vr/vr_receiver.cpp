@@ -1,0 +1,133 @@
+#include "device/external/driver/vr/vr_receiver.hpp"
+
+#include <algorithm>
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <fmt/ranges.h>
+
+#include "app_log/log.hpp"
+#include "device/fennick2/outputs/vr.hpp"
+#include "prelude/error/failure.hpp"
+#include "vr_msg/debug_form.hpp"
+
+namespace tessaron::device::external::vr {
+namespace {
+
+namespace asio = boost::asio;
+using vr_msg::Message;
+
+void warn_invalid(const ipc::named_pipe::Bytes& bytes) {
+  app_log::warn(kVrLogTarget, "Invalid message from VR: [{}]", fmt::join(bytes, ", "));
+}
+
+}  // namespace
+
+VrReceiver::VrReceiver(SharedDeviceList devices, app::context::SharedVrTrackers trackers)
+    : devices_(std::move(devices)), trackers_(std::move(trackers)) {}
+
+void VrReceiver::handle(const ipc::named_pipe::PipeMessage& message, shared::components::MonotonicTime now) {
+  std::optional<vr_msg::MessageContainer> container;
+  if (!message.is_truncated) {
+    if (auto decoded = vr_msg::decode_message_container(message.bytes); decoded && decoded.value().has_message()) {
+      container = std::move(decoded).value();
+    }
+  }
+  if (!container) {
+    warn_invalid(message.bytes);
+    return;
+  }
+  const Message& payload = container->message();
+  switch (payload.message_case()) {
+    case Message::kDeviceSerial: on_device_serial(payload.device_serial(), container->idx()); break;
+    case Message::kHaptic:
+    case Message::kControllerInput:
+    case Message::kTrackerPairingResult:
+    case Message::kPairedTrackers: on_hand_message(container->idx(), payload, now); break;
+    case Message::kTrackedDeviceLen: on_tracked_device_len(payload.tracked_device_len()); break;
+    case Message::kTrackedDevice: on_tracked_device(payload.tracked_device()); break;
+    case Message::MESSAGE_NOT_SET: break;
+  }
+}
+
+void VrReceiver::on_device_serial(const std::string& serial, std::uint32_t idx) {
+  auto list = devices_->lock();
+  for (const Device& device : list->devices) {
+    const auto is_left = std::visit(
+        [&](const Fennick2Device& glove) {
+          return fennick2::fennick2_claim_vr_device_index(*glove.parts.context, serial, idx);
+        },
+        device);
+    if (is_left) {
+      // One entry per hand: the index the driver gives a hand anew replaces its old one.
+      VrHandRef hand{device_id(device), *is_left};
+      std::erase_if(refs_, [&](const auto& entry) { return entry.second == hand; });
+      refs_.insert_or_assign(idx, std::move(hand));
+      return;
+    }
+  }
+}
+
+void VrReceiver::on_hand_message(std::uint32_t idx, const Message& message, shared::components::MonotonicTime now) {
+  const auto ref = refs_.find(idx);
+  if (ref == refs_.end()) return;
+  auto list = devices_->lock();
+  Device* device = find_device(*list, ref->second.device_id);
+  if (device == nullptr) return;
+  std::visit(
+      [&](Fennick2Device& glove) {
+        fennick2::fennick2_apply_vr_message(*glove.parts.context, ref->second.is_left, message, now);
+      },
+      *device);
+}
+
+void VrReceiver::on_tracked_device_len(std::uint32_t n) {
+  app_log::debug(kVrLogTarget, "TrackedDeviceLen: {}", n);
+  expected_ = std::min<std::size_t>(n, kMaxTrackedDevices);
+  collected_.clear();
+  is_cap_reported_ = false;
+  if (n == 0) publish();
+}
+
+void VrReceiver::on_tracked_device(const vr_msg::TrackedDeviceInfo& info) {
+  app_log::debug(kVrLogTarget, "TrackedDevice: {}", vr_msg::debug_form(info));
+  if (collected_.size() >= kMaxTrackedDevices) {
+    if (!is_cap_reported_) {
+      app_log::warn(kVrLogTarget, "Tracked devices beyond {} from VR are dropped", kMaxTrackedDevices);
+      is_cap_reported_ = true;
+    }
+    return;
+  }
+  collected_.push_back(info);
+  if (collected_.size() == expected_) publish();
+}
+
+void VrReceiver::publish() {
+  std::vector<app::context::VrTracker> trackers;
+  trackers.reserve(collected_.size());
+  for (const auto& info : collected_) trackers.push_back({info.serial_number(), info.model_number()});
+  auto list = trackers_->write();
+  list->updated_at = std::chrono::steady_clock::now();
+  list->trackers = std::move(trackers);
+}
+
+asio::awaitable<void> run_vr_receiver(SharedDeviceList devices,
+                                      std::shared_ptr<ipc::named_pipe::PipeMessageChannel> channel) {
+  VrReceiver receiver(std::move(devices));
+  for (;;) {
+    auto [ec, message] = co_await channel->async_receive(asio::as_tuple(asio::use_awaitable));
+    if (ec) co_await prelude::unwrap_optional_or_fatal(std::optional<bool>{});
+    receiver.handle(message);
+  }
+}
+
+asio::awaitable<void> watch_vr_driver_connection(std::shared_ptr<ipc::named_pipe::LinkStatusChannel> channel,
+                                                 SharedExternalState state) {
+  for (;;) {
+    auto [ec, is_connected] = co_await channel->async_receive(asio::as_tuple(asio::use_awaitable));
+    if (ec) co_await prelude::unwrap_optional_or_fatal(std::optional<bool>{});
+    state->write()->is_vr_driver_connected = is_connected;
+  }
+}
+
+}  // namespace tessaron::device::external::vr

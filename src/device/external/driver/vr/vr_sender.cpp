@@ -1,0 +1,54 @@
+#include "device/external/driver/vr/vr_sender.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+
+#include "device/fennick2/outputs/vr.hpp"
+#include "prelude/runtime.hpp"
+
+namespace tessaron::device::external::vr {
+namespace {
+
+namespace asio = boost::asio;
+
+std::vector<vr_msg::AppMessageKind> main_device_messages(const Device& device) {
+  return std::visit(
+      [](const Fennick2Device& glove) { return fennick2::build_fennick2_vr_messages(*glove.parts.context); }, device);
+}
+
+}  // namespace
+
+std::vector<vr_msg::AppMessageKind> collect_vr_tick(prelude::MutexLocked<DeviceList>& devices,
+                                                    prelude::RwLocked<app::context::VrTrackerList>& trackers) {
+  std::vector<vr_msg::AppMessageKind> messages;
+  {
+    auto list = devices.lock();
+    const auto main_id = list->main_handheld_controller_id;
+    if (const Device* device = main_id ? find_device(*list, *main_id) : nullptr) messages = main_device_messages(*device);
+  }
+  if (trackers.read()->requested) {
+    messages.emplace_back().mutable_tracker_request()->set_request_tracked_devices(true);
+    trackers.write()->requested = false;
+  }
+  return messages;
+}
+
+asio::awaitable<void> run_vr_sender(SharedDeviceList devices, std::shared_ptr<ipc::named_pipe::OutgoingChannel> channel,
+                                    std::chrono::nanoseconds period, app::context::SharedVrTrackers trackers) {
+  // With no device and no tracker request a tick would send nothing.
+  const auto busy = [&devices, &trackers] { return !devices->lock()->devices.empty() || trackers->read()->requested; };
+  for (;;) {
+    co_await prelude::poll_until(busy, prelude::kIdleLook);
+    // On the grid that the output loop shares, so the two tick in one wake-up.
+    auto interval = co_await prelude::make_interval(period, prelude::MissedTicks::Delay, prelude::FirstTick::OnGrid);
+    while (busy()) {
+      co_await interval.tick();
+      for (auto& message : collect_vr_tick(*devices, *trackers)) {
+        // A send that fails (the writer has ended) drops its message.
+        co_await channel->async_send(boost::system::error_code{}, vr_msg::encode_app_message(std::move(message)),
+                                     asio::as_tuple(asio::use_awaitable));
+      }
+    }
+  }
+}
+
+}  // namespace tessaron::device::external::vr

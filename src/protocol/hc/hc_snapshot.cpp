@@ -1,0 +1,61 @@
+#include "protocol/hc/hc_snapshot.hpp"
+
+namespace tessaron::protocol::hc {
+namespace {
+
+using device::shared::handheld_controller::version::ConnectionStatus;
+using device::shared::handheld_controller::version::HandLinkState;
+
+HcHandRecord hand_record(std::string_view id, const HcHandSource& hand, std::uint8_t is_left) {
+  return {std::string(id), hand.pose, is_left};
+}
+
+HcWristRecord wrist_record(std::string_view id, const WristPoseHistory& history, std::uint8_t is_left,
+                           device::shared::components::MonotonicTime now) {
+  return {std::string(id), device::shared::components::pose::wrist::wrist_pose_history_current(history, now).relative, is_left};
+}
+
+}  // namespace
+
+HcDeviceSnapshot build_hc_device_snapshot(std::string_view device_id, const HcHandSource& left,
+                                          const HcHandSource& right, device::shared::components::MonotonicTime now) {
+  HcDeviceSnapshot snapshot;
+  auto& entries = snapshot.entries;
+  const bool has_wrists = left.wrist && right.wrist;
+  entries.reserve(has_wrists ? 8 : 6);
+  entries.push_back({HcMessage::Hand, hand_record(device_id, left, 1)});
+  entries.push_back({HcMessage::Hand, hand_record(device_id, right, 0)});
+  entries.push_back({HcMessage::HandQuat, hand_record(device_id, left, 1)});
+  entries.push_back({HcMessage::HandQuat, hand_record(device_id, right, 0)});
+  if (has_wrists) {
+    entries.push_back({HcMessage::Wrist, wrist_record(device_id, *left.wrist, 1, now)});
+    entries.push_back({HcMessage::Wrist, wrist_record(device_id, *right.wrist, 0, now)});
+  }
+  entries.push_back({HcMessage::Controller, HcControllerRecord{std::string(device_id), left.general, 1}});
+  entries.push_back({HcMessage::Controller, HcControllerRecord{std::string(device_id), right.general, 0}});
+  return snapshot;
+}
+
+bool is_main_handheld_controller(const std::optional<std::string>& main_handheld_controller_id,
+                                 std::string_view device_id) {
+  return main_handheld_controller_id && *main_handheld_controller_id == device_id;
+}
+
+HcDeviceInfo build_hc_device_info(const std::optional<std::string>& main_handheld_controller_id,
+                                  std::string_view device_id, HcDeviceKind kind, const HcDeviceSummary& summary) {
+  const auto connected = [](const HandLinkState& hand) { return hand.connection == ConnectionStatus::Connected; };
+  return {.device_id = std::string(device_id),
+          .is_main = is_main_handheld_controller(main_handheld_controller_id, device_id),
+          .kind = kind,
+          .name = std::string(summary.name),
+          .color = summary.color,
+          .dongle_ping = summary.dongle_ping.value_or(0.0f),
+          .left_connected = connected(summary.left),
+          .left_battery = summary.left.battery.value_or(0),
+          .left_ping = summary.left.ping.value_or(0.0f),
+          .right_connected = connected(summary.right),
+          .right_battery = summary.right.battery.value_or(0),
+          .right_ping = summary.right.ping.value_or(0.0f)};
+}
+
+}  // namespace tessaron::protocol::hc

@@ -1,0 +1,111 @@
+#pragma once
+// What the output loop takes from one device on each tick for the product's own
+// OSC protocol: the snapshot its family's sender task sends (copied under the
+// device's context lock, sent outside it) and the device's line in /TN/HC/Device.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "config_entity/v27/common.hpp"
+#include "device/shared/components/controller/general_controller_state.hpp"
+#include "device/shared/components/monotonic.hpp"
+#include "device/shared/components/pose/hand_skeleton.hpp"
+#include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
+#include "device/shared/handheld_controller/version/version.hpp"
+
+namespace tessaron::protocol::hc {
+
+using device::shared::components::controller::GeneralControllerState;
+using device::shared::components::pose::HandSkeleton;
+using device::shared::components::pose::Quaternion;
+using device::shared::components::pose::wrist::WristPoseHistory;
+
+struct HcHandRecord {
+  std::string device_id;
+  HandSkeleton pose;  // the default-rest-set skeleton
+  std::uint8_t is_left = 0;  // 1 left, 0 right
+  bool operator==(const HcHandRecord&) const = default;
+};
+
+struct HcWristRecord {
+  std::string device_id;
+  Quaternion wrist;  // the newest relative wrist rotation; the identity while none arrived
+  std::uint8_t is_left = 0;
+  bool operator==(const HcWristRecord&) const = default;
+};
+
+struct HcControllerRecord {
+  std::string device_id;
+  GeneralControllerState general;
+  std::uint8_t is_left = 0;
+  bool operator==(const HcControllerRecord&) const = default;
+};
+
+// The message a record goes out as.
+enum class HcMessage : std::uint8_t { Hand, HandQuat, Wrist, Controller };
+
+struct HcSnapshotEntry {
+  HcMessage message;
+  std::variant<HcHandRecord, HcWristRecord, HcControllerRecord> record;
+  bool operator==(const HcSnapshotEntry&) const = default;
+};
+
+// In sending order: Hand left, right; HandQuat left, right; Wrist left, right
+// (gloves only); Controller left, right.
+struct HcDeviceSnapshot {
+  std::vector<HcSnapshotEntry> entries;
+};
+
+// One hand as its family context holds it; `wrist` is null for a family
+// without wrist orientation (the sheet sensor).
+struct HcHandSource {
+  const HandSkeleton& pose;
+  const GeneralControllerState& general;
+  const WristPoseHistory* wrist;
+};
+
+// Copies both hands into a new snapshot; called with the context locked.
+HcDeviceSnapshot build_hc_device_snapshot(std::string_view device_id, const HcHandSource& left,
+                                          const HcHandSource& right,
+                                          device::shared::components::MonotonicTime now = device::shared::components::MonotonicClock::now());
+
+// The family number sent in /TN/HC/Device's kind field.
+enum class HcDeviceKind : std::uint8_t { Fennick = 0, Verlane = 1, Fennick2 = 2 };
+
+struct HcDeviceInfo {
+  std::string device_id;
+  bool is_main = false;
+  HcDeviceKind kind = HcDeviceKind::Fennick;
+  std::string name;
+  config_entity::v27::DeviceColor color = config_entity::v27::DeviceColor::Magenta;
+  float dongle_ping = 0.0f;
+  bool left_connected = false;
+  std::uint32_t left_battery = 0;
+  float left_ping = 0.0f;
+  bool right_connected = false;
+  std::uint32_t right_battery = 0;
+  float right_ping = 0.0f;
+  bool operator==(const HcDeviceInfo&) const = default;
+};
+
+// The summary values of a device, read from its context under a second lock.
+struct HcDeviceSummary {
+  std::string_view name;
+  config_entity::v27::DeviceColor color;
+  std::optional<float> dongle_ping;
+  const device::shared::handheld_controller::version::HandLinkState& left;
+  const device::shared::handheld_controller::version::HandLinkState& right;
+};
+
+// True exactly when a main handheld controller is chosen and its id is this device's, byte for byte.
+bool is_main_handheld_controller(const std::optional<std::string>& main_handheld_controller_id,
+                                 std::string_view device_id);
+
+// Absent pings and batteries become 0; only Connected counts as connected.
+HcDeviceInfo build_hc_device_info(const std::optional<std::string>& main_handheld_controller_id,
+                                  std::string_view device_id, HcDeviceKind kind, const HcDeviceSummary& summary);
+
+}  // namespace tessaron::protocol::hc
