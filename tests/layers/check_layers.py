@@ -2,11 +2,15 @@
 """Holds every quoted #include of the program against the module map.
 
 The map is docs/module-map.md: its "Modules" table gives each module folder a
-layer, and a file may include headers of its own layer or below. The other
-tables say where quoted headers are found and which module a generated header
-belongs to. Run with the project folder (default: the one above tests/); prints
-one line per fault and exits 1 when there is any.
+layer, and a file may include headers of its own layer or below. A layer such as
+4.3 is a step within layer 4: modules with steps of one layer keep to their
+order too, while a module without a step is level with the whole layer. No two
+modules may include each other, however many modules lie between (a cycle of
+module folders). The other tables say where quoted headers are found and which
+module a generated header belongs to. Run with the project folder (default: the
+one above tests/); prints one line per fault and exits 1 when there is any.
 """
+import collections
 import os
 import re
 import sys
@@ -41,12 +45,28 @@ def table_rows(text, heading):
     return rows
 
 
+class Layer:
+    """A layer of the map: its number and, within it, an optional step."""
+
+    def __init__(self, cell):
+        major, _, step = cell.partition(".")
+        self.major, self.step, self.text = int(major), int(step) if step else None, cell
+
+    def above(self, other):
+        if self.major != other.major:
+            return self.major > other.major
+        return self.step is not None and other.step is not None and self.step > other.step
+
+    def __str__(self):
+        return self.text
+
+
 class ModuleMap:
     def __init__(self, text):
         self.layers = {}
         for cells in table_rows(text, "Modules"):
             for module in CODE.findall(cells[1]):
-                self.layers[module.rstrip("/")] = int(cells[0])
+                self.layers[module.rstrip("/")] = Layer(cells[0])
         self.roots = [CODE.findall(cells[0])[0].rstrip("/") for cells in table_rows(text, "Header roots")]
         self.generated = {CODE.findall(c[0])[0]: CODE.findall(c[1])[0] for c in table_rows(text, "Generated headers")}
 
@@ -78,10 +98,42 @@ def source_files(project):
                     yield os.path.relpath(os.path.join(folder, name), project)
 
 
+def shortest_cycle(edges, start, skip):
+    """The shortest way from `start` back to itself (breadth first, avoiding `skip`), or None."""
+    parent, queue = {start: None}, collections.deque([start])
+    while queue:
+        module = queue.popleft()
+        for target in sorted(edges.get(module, {})):
+            if target == start:
+                path = [module]
+                while path[0] != start:
+                    path.insert(0, parent[path[0]])
+                return path + [start]
+            if target not in parent and target not in skip:
+                parent[target] = module
+                queue.append(target)
+    return None
+
+
+def cycle_faults(edges):
+    """One line per cycle of module folders, each edge named by its first include."""
+    found, reported = [], set()
+    for start in sorted(edges):
+        if start in reported:
+            continue
+        path = shortest_cycle(edges, start, reported)
+        if path:
+            reported.update(path)
+            wheres = "; ".join(edges[a][b] for a, b in zip(path, path[1:]))
+            found.append(f"{' -> '.join(path)}: a cycle of module folders ({wheres})")
+    return found
+
+
 def faults(project):
     with open(os.path.join(project, MAP), encoding="utf-8") as f:
         module_map = ModuleMap(f.read())
     found = []
+    edges = {}
     for path in source_files(project):
         source = module_map.module_of(path)
         if source is None:
@@ -99,10 +151,12 @@ def faults(project):
             target = module_map.module_of(target_path) if target_path else module_map.generated.get(header)
             if target is None:
                 found.append(f"{where}: the header is on no module of the map")
-            elif module_map.layers[target] > module_map.layers[source]:
+            elif module_map.layers[target].above(module_map.layers[source]):
                 found.append(f"{where}: {source} (layer {module_map.layers[source]}) -> "
                              f"{target} (layer {module_map.layers[target]}) points up")
-    return found
+            elif target != source:
+                edges.setdefault(source, {}).setdefault(target, where)
+    return found + cycle_faults(edges)
 
 
 def main():

@@ -48,7 +48,14 @@ class FixtureTree(unittest.TestCase):
              "src/prelude (layer 1) -> src/command (layer 5) points up"),
             ("src/device/link.cpp", '  #  include "command/core/dispatcher.hpp"',
              'src/device/link.cpp:2: #include "command/core/dispatcher.hpp": '
-             "src/device (layer 4) -> src/command (layer 5) points up"),
+             "src/device (layer 4.8) -> src/command (layer 5) points up"),
+            ("src/device/shared/pose.hpp", '#include "device/fennick2/context.hpp"',
+             'src/device/shared/pose.hpp:6: #include "device/fennick2/context.hpp": '
+             "src/device/shared (layer 4.3) -> src/device/fennick2 (layer 4.5) points up"),
+            ("src/command/core/dispatcher.hpp", '#include "ts_bindings/boundary.hpp"',
+             "src/command -> src/ts_bindings -> src/command: a cycle of module folders "
+             '(src/command/core/dispatcher.hpp:4: #include "ts_bindings/boundary.hpp"; '
+             'src/ts_bindings/boundary.hpp:2: #include "command/core/dispatcher.hpp")'),
             ("src/command/core/dispatcher.cpp", '#include "nowhere.hpp"',
              'src/command/core/dispatcher.cpp:2: #include "nowhere.hpp": the header is on no module of the map'),
             ("src/unmapped/thing.cpp", '#include "prelude/result.hpp"',
@@ -65,7 +72,7 @@ class FixtureTree(unittest.TestCase):
         self.append("src/prelude/result.hpp", '#include "device/link.hpp"')
         run = subprocess.run([sys.executable, script, self.root], capture_output=True, text=True)
         self.assertEqual((run.returncode, run.stdout), (1, 'src/prelude/result.hpp:6: #include "device/link.hpp": '
-                                                           "src/prelude (layer 1) -> src/device (layer 4) points up\n"))
+                                                           "src/prelude (layer 1) -> src/device (layer 4.8) points up\n"))
         self.assertEqual(subprocess.run([sys.executable, script, PROJECT]).returncode, 0)
 
 if __name__ == "__main__":
