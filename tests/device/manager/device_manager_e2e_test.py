@@ -73,10 +73,12 @@ class DeviceRoad(DeviceRoadTest):
         self.program.wait_log("WARN  tessaron::device] Firmware installer is already running | "
                               'FirmwareInstallerTarget { kind: Fennick2Dongle, id: Some("SIM-OTHER") }\n')
         self.assertEqual(self.count("Install firmware: "), 1)
-        # Back to Idle on request; the waiting installer keeps its target.
+        # Back to Idle on request: the waiting installer takes that as a cancel at its next
+        # look and ends, giving up its target.
         self.assertEqual(self.call("device_initialize_firmware_installer"), {"ok": True, "value": None})
-        self.assertEqual(self.call("device_get_firmware_installer_state"),
-                         {"ok": True, "value": {**waiting, "mode": "Idle"}})
+        self.assertEqual(self.call("device_get_firmware_installer_state")["value"]["mode"], "Idle")
+        self.program.wait_log("INFO  tessaron::serial_device::firmware_installer] Exit firmware installer\n")
+        self.assertEqual(self.call("device_get_firmware_installer_state"), {"ok": True, "value": idle})
 
     def test_a_failed_firmware_update_gives_the_port_back(self):
         # The build's resources hold no flashing tool: every attempt fails at once, within one
