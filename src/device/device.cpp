@@ -32,16 +32,6 @@ const hc::SharedHandlerSlot& device_link(const Device& device) {
   return with_parts(device, [](const auto& parts) -> const hc::SharedHandlerSlot& { return parts.link; });
 }
 
-std::optional<DeviceKind> dongle_device_kind(serial_device::communicator::SerialDeviceKind kind) {
-  using serial_device::communicator::SerialDeviceKind;
-  switch (kind) {
-    case SerialDeviceKind::FennickDongle: return DeviceKind::Fennick;
-    case SerialDeviceKind::VerlaneDongle: return DeviceKind::Verlane;
-    case SerialDeviceKind::Fennick2Dongle: return DeviceKind::Fennick2;
-    default: return std::nullopt;
-  }
-}
-
 void device_replace_serial_link(const Device& device, std::unique_ptr<hc::HandheldControllerHandler> link) {
   auto holder = device_link(device)->lock();
   std::swap(*holder, link);

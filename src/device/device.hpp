@@ -31,10 +31,6 @@ const std::string& device_id(const Device& device);
 DeviceKind device_kind(const Device& device);
 const hc::SharedHandlerSlot& device_link(const Device& device);
 
-// The family whose dongle a port of that kind is: FennickDongle, VerlaneDongle,
-// Fennick2Dongle; none for the other kinds.
-std::optional<DeviceKind> dongle_device_kind(serial_device::communicator::SerialDeviceKind kind);
-
 // Puts `link` in place of the device's link under the link holder's mutex; the
 // previous link is dropped there (a serial link's reader then ends).
 void device_replace_serial_link(const Device& device, std::unique_ptr<hc::HandheldControllerHandler> link);

@@ -21,7 +21,7 @@ boost::asio::awaitable<void> run_installer_in_slot(boost::asio::awaitable<void> 
 
 void lend_dongle_ports(DeviceList& list, const firmware::FirmwareInstallerTarget& target,
                        const std::shared_ptr<const void>& loan) {
-  const std::optional<DeviceKind> family = dongle_device_kind(target.kind);
+  const std::optional<DeviceKind> family = serial_device::communicator::dongle_family(target.kind);
   if (!family || !target.id) return;
   for (const Device& device : list.devices) {
     if (device_id(device) == *target.id && device_kind(device) == *family) {

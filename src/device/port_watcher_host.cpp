@@ -23,7 +23,7 @@ void DeviceManagerPortWatcherHost::setup_device(serial_device::communicator::Ser
 }
 
 void DeviceManagerPortWatcherHost::select_device_if_none(const std::string& serial_number, SerialDeviceKind kind) {
-  const std::optional<DeviceKind> family = dongle_device_kind(kind);
+  const std::optional<DeviceKind> family = serial_device::communicator::dongle_family(kind);
   if (!family) return;
   // A dongle of a family not built yet has no device to show and must not hold the selection.
   if (find_device(*shares_.devices->lock(), serial_number) == nullptr) return;

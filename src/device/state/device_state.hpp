@@ -14,6 +14,7 @@
 #include "config_entity/vocabulary.hpp"
 #include "device/fennick2/context/context.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
+#include "serial_device/communicator/device_family.hpp"
 
 namespace tessaron::device {
 
@@ -21,8 +22,7 @@ using config_entity::List;
 using config_entity::v27::DeviceColor;
 using shared::handheld_controller::version::HandLinkState;
 
-enum class DeviceKind : std::uint8_t { Fennick = 0, Verlane = 1, Fennick2 = 2, Orbisk = 3 };
-TESSARON_ENUM(DeviceKind, Fennick, Verlane, Fennick2, Orbisk)
+using serial_device::communicator::DeviceKind;
 
 struct HandSummary {
   HandLinkState device;

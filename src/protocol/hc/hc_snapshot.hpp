@@ -15,6 +15,7 @@
 #include "device/shared/components/pose/hand_skeleton.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
+#include "serial_device/communicator/device_family.hpp"
 
 namespace tessaron::protocol::hc {
 
@@ -72,8 +73,8 @@ HcDeviceSnapshot build_hc_device_snapshot(std::string_view device_id, const HcHa
                                           const HcHandSource& right,
                                           device::shared::components::MonotonicTime now = device::shared::components::MonotonicClock::now());
 
-// The family number sent in /TN/HC/Device's kind field.
-enum class HcDeviceKind : std::uint8_t { Fennick = 0, Verlane = 1, Fennick2 = 2 };
+// The family sent in /TN/HC/Device's kind field, as its number.
+using HcDeviceKind = serial_device::communicator::DeviceKind;
 
 struct HcDeviceInfo {
   std::string device_id;

@@ -14,9 +14,6 @@ using ipc::osc::OscArgument;
 constexpr std::int32_t kProtocolVersion = 1;
 const std::string kPrefix = "/TN/HC/";
 
-// Kind numbers on the wire, indexed by the device kind.
-constexpr std::int32_t kKindCodes[] = {0, 1, 2};
-
 using Arguments = std::vector<OscArgument>;
 
 Arguments per_hand_prefix(const std::string& device_id, std::uint8_t is_left, std::size_t count) {
@@ -52,7 +49,7 @@ OscMessage build_hc_device_message(std::span<const HcDeviceInfo> devices) {
   for (const auto& d : devices) {
     arguments.emplace_back(d.device_id);
     arguments.emplace_back(std::int32_t{d.is_main});
-    arguments.emplace_back(kKindCodes[static_cast<std::size_t>(d.kind)]);
+    arguments.emplace_back(static_cast<std::int32_t>(d.kind));  // the family's wire number
     arguments.emplace_back(d.name);
     arguments.emplace_back(static_cast<std::int32_t>(d.color));
     arguments.emplace_back(d.dongle_ping);

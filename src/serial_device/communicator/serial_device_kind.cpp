@@ -1,5 +1,7 @@
 #include "serial_device/communicator/serial_device_kind.hpp"
 
+#include "serial_device/communicator/device_family.hpp"
+
 namespace tessaron::serial_device::communicator {
 
 std::string_view serial_device_kind_name(SerialDeviceKind kind) { return config_entity::variant_name(kind); }
@@ -11,10 +13,7 @@ std::optional<SerialDeviceKind> serial_device_kind_from_name(std::string_view na
   return kinds[index];
 }
 
-bool is_dongle_kind(SerialDeviceKind kind) {
-  return kind == SerialDeviceKind::VerlaneDongle || kind == SerialDeviceKind::Fennick2Dongle ||
-         kind == SerialDeviceKind::FennickDongle;
-}
+bool is_dongle_kind(SerialDeviceKind kind) { return dongle_family(kind).has_value(); }
 
 std::string debug_form(SerialDeviceKind kind) { return std::string(serial_device_kind_name(kind)); }
 

@@ -6,6 +6,7 @@
 #include "app_log/log.hpp"
 #include "prelude/debug_form.hpp"
 #include "prelude/runtime.hpp"
+#include "serial_device/communicator/device_family.hpp"
 #include "serial_device/communicator/port_listing.hpp"
 #include "serial_device/firmware_installer/flash_tool_process.hpp"
 
@@ -17,19 +18,6 @@ using communicator::SerialPortEntry;
 constexpr std::string_view kTarget = "tessaron::serial_device::firmware_installer";
 constexpr int kMaxAttempts = 5;
 constexpr auto kPortPollPeriod = std::chrono::milliseconds(100);
-
-struct KindImage {
-  SerialDeviceKind kind;
-  std::string_view image;
-};
-
-constexpr KindImage kImages[] = {
-    {SerialDeviceKind::FennickDongle, "fennick/M"},   {SerialDeviceKind::FennickLeft, "fennick/L"},
-    {SerialDeviceKind::FennickRight, "fennick/R"},    {SerialDeviceKind::Fennick2Dongle, "fennick2/M"},
-    {SerialDeviceKind::Fennick2Left, "fennick2/L"},   {SerialDeviceKind::Fennick2Right, "fennick2/R"},
-    {SerialDeviceKind::VerlaneDongle, "verlane/M"},   {SerialDeviceKind::VerlaneLeft, "verlane/L"},
-    {SerialDeviceKind::VerlaneRight, "verlane/R"},
-};
 
 void update(const SharedFirmwareInstallerState& state, FirmwareUpdaterMode mode, std::uint8_t progress) {
   auto locked = state->lock();
@@ -97,8 +85,11 @@ std::string_view firmware_updater_mode_name(FirmwareUpdaterMode mode) {
 }
 
 std::optional<std::string> firmware_image_path(SerialDeviceKind kind) {
-  for (const auto& entry : kImages) {
-    if (entry.kind == kind) return "firmware/" + std::string(entry.image) + ".bin";
+  for (const auto& family : communicator::kDongleFamilies) {
+    const auto image = [&](char part) { return fmt::format("firmware/{}/{}.bin", family.folder, part); };
+    if (kind == family.dongle) return image('M');
+    if (kind == family.left) return image('L');
+    if (kind == family.right) return image('R');
   }
   return std::nullopt;
 }

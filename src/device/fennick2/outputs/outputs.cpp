@@ -45,7 +45,7 @@ HcDeviceInfo build_fennick2_hc_device_info(const std::string& device_id,
                                            prelude::MutexLocked<Fennick2Context>& context) {
   auto ctx = context.lock();
   const auto& state = ctx->state;
-  return build_hc_device_info(main_handheld_controller_id, device_id, HcDeviceKind::Fennick2,
+  return protocol::hc::build_hc_device_info(main_handheld_controller_id, device_id, HcDeviceKind::Fennick2,
                               {state.config.dongle.name, state.config.dongle.color, state.dongle.device.ping,
                                state.left.device, state.right.device});
 }

@@ -20,8 +20,8 @@ ControllerBindingSetId name(std::string text) { return {ControllerBindingSetId::
 ExternalService process(std::string text) { return {ExternalService::Process{std::move(text)}}; }
 const ExternalService kVRChat{ExternalService::VRChat{}};
 const ExternalService kSteamVR{ExternalService::SteamVR{}};
-ControllerBindingSetPreference exact(ControllerBindingSetId id) {
-  return {ControllerBindingSetPreference::Exact{std::move(id)}};
+ControllerBindingSetPreference exact(const ControllerBindingSetId& id) {
+  return {ControllerBindingSetPreference::Exact{id}};
 }
 const ControllerBindingSetPreference kAuto{ControllerBindingSetPreference::Auto{}};
 
