@@ -21,11 +21,11 @@ struct FamilySetUpEnvironment {
   app::config::AppConfigStore& store;
   // The second-generation hands' pose estimators; empty leaves the hands at rest.
   fennick2::HandPoseEstimatorFactory fennick2_estimators;
-  // Starts one of the device's tasks on the runtime.
+  // Starts one of the device's tasks on the device runtime.
   std::function<void(boost::asio::awaitable<void>)> spawn;
 };
 
-// The program's environment: the process-wide store and the task runtime.
+// The program's environment: the process-wide store and the device runtime.
 FamilySetUpEnvironment default_family_setup_environment(fennick2::HandPoseEstimatorFactory fennick2_estimators);
 
 // Builds the family's device around `link` and spawns its ticker and device task.
