@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -107,6 +108,10 @@ TEST_F(HostTest, APortIsReturnedOnceItsLoanHasEndedWhileTheDeviceStillHoldsTheLe
 // How the list stood whenever the set-up called out, seen from another thread as the
 // device thread sees it: locked, or free without or with the new device.
 enum class ListLook { Held, WithoutTheDevice, WithTheDevice };
+void PrintTo(ListLook look, std::ostream* out) {
+  constexpr std::array kNames{"Held", "WithoutTheDevice", "WithTheDevice"};
+  *out << kNames.at(static_cast<std::size_t>(look));
+}
 
 class ListLooks {
  public:
