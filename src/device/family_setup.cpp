@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "app_log/log.hpp"
 #include "prelude/runtime.hpp"
@@ -43,17 +44,27 @@ const FamilySetUp* find_family_setup(SerialDeviceKind kind) {
   return found == kFamilySetUps.end() ? nullptr : &*found;
 }
 
-void setup_device(DeviceList& list, std::unique_ptr<hc::HandheldControllerHandler> link,
+void setup_device(prelude::MutexLocked<DeviceList>& devices, std::unique_ptr<hc::HandheldControllerHandler> link,
                   const std::string& serial_number, SerialDeviceKind kind, const FamilySetUpEnvironment& env) {
-  if (Device* existing = find_device(list, serial_number)) {
-    device_replace_serial_link(*existing, std::move(link));
-    return;
+  {
+    auto list = devices.lock();
+    if (Device* existing = find_device(*list, serial_number)) {
+      device_replace_serial_link(*existing, std::move(link));
+      return;
+    }
   }
   const FamilySetUp* family = find_family_setup(kind);
   if (family == nullptr) return;
-  Device device = family->start(serial_number, std::move(link), env);
-  if (list.devices.empty()) list.main_handheld_controller_id = serial_number;
-  list.devices.push_back(std::move(device));
+  std::vector<boost::asio::awaitable<void>> tasks;
+  const FamilySetUpEnvironment building{env.store, env.fennick2_estimators,
+                                        [&tasks](boost::asio::awaitable<void> task) { tasks.push_back(std::move(task)); }};
+  Device device = family->start(serial_number, std::move(link), building);
+  {
+    auto list = devices.lock();
+    if (list->devices.empty()) list->main_handheld_controller_id = serial_number;
+    list->devices.push_back(std::move(device));
+  }
+  for (auto& task : tasks) env.spawn(std::move(task));
 }
 
 }  // namespace tessaron::device

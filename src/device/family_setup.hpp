@@ -21,11 +21,11 @@ struct FamilySetUpEnvironment {
   app::config::AppConfigStore& store;
   // The second-generation hands' pose estimators; empty leaves the hands at rest.
   fennick2::HandPoseEstimatorFactory fennick2_estimators;
-  // Starts one of the device's tasks on the runtime.
+  // Starts one of the device's tasks on the device runtime.
   std::function<void(boost::asio::awaitable<void>)> spawn;
 };
 
-// The program's environment: the process-wide store and the task runtime.
+// The program's environment: the process-wide store and the device runtime.
 FamilySetUpEnvironment default_family_setup_environment(fennick2::HandPoseEstimatorFactory fennick2_estimators);
 
 // Builds the family's device around `link` and spawns its ticker and device task.
@@ -40,11 +40,14 @@ struct FamilySetUp {
 // The row of a dongle kind, or null for a kind whose family has none.
 const FamilySetUp* find_family_setup(SerialDeviceKind kind);
 
-// Under the caller's lock of `list`: a device with the port's serial number only gets
-// the new link (a re-plugged dongle keeps its context and tasks); otherwise the
-// kind's family starts a new device, which becomes the main handheld controller of
-// an empty list. A kind without a family row drops the link, ending its reader.
-void setup_device(DeviceList& list, std::unique_ptr<hc::HandheldControllerHandler> link,
+// A device with the port's serial number only gets the new link (a re-plugged dongle
+// keeps its context and tasks); otherwise the kind's family starts a new device, which
+// becomes the main handheld controller of an empty list. A kind without a family row
+// drops the link, ending its reader. `devices` is locked only to look and to add: a new
+// device is built before, with the list free (its hands' pose estimators open their
+// ONNX sessions, and the device thread locks the list on every output tick), and its
+// tasks are spawned once it is listed. The port watcher alone adds devices, one at a time.
+void setup_device(prelude::MutexLocked<DeviceList>& devices, std::unique_ptr<hc::HandheldControllerHandler> link,
                   const std::string& serial_number, SerialDeviceKind kind, const FamilySetUpEnvironment& env);
 
 }  // namespace tessaron::device

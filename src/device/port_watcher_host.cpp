@@ -18,8 +18,7 @@ std::optional<serial_device::communicator::PortFilter> DeviceManagerPortWatcherH
 void DeviceManagerPortWatcherHost::setup_device(serial_device::communicator::SerialDevice device,
                                                 const std::string& serial_number, SerialDeviceKind kind) {
   auto link = std::make_unique<hc::handler::serial::SerialHandler>(std::move(device));
-  auto list = shares_.devices->lock();
-  device::setup_device(*list, std::move(link), serial_number, kind, env_);
+  device::setup_device(*shares_.devices, std::move(link), serial_number, kind, env_);
 }
 
 void DeviceManagerPortWatcherHost::select_device_if_none(const std::string& serial_number, SerialDeviceKind kind) {

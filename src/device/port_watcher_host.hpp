@@ -1,7 +1,8 @@
 #pragma once
 // The device manager as the port watcher's host: the installer's target from the
-// firmware-installer slot, set-up and removal under `devices`, the selection in
-// `device_state`, each part locked alone through the share the watcher was given.
+// firmware-installer slot, set-up (`devices` locked only to look and to add) and
+// removal under `devices`, the selection in `device_state`, each part locked alone
+// through the share the watcher was given.
 #include "device/device_manager.hpp"
 #include "device/family_setup.hpp"
 #include "serial_device/port_watcher/port_watcher_host.hpp"

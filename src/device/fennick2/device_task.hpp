@@ -52,7 +52,7 @@ struct DeviceTaskEnvironment {
   prelude::RwLocked<ExternalState>& external;
   // The family's shared-section generation this device's copy reflects.
   std::uint64_t seen_shared_generation = 0;
-  // Starts one trigger click; the default spawns it on the runtime.
+  // Starts one trigger click; the default spawns it on the device runtime.
   std::function<void(SharedFennick2Context, SharedReadyFlag, bool is_left, SharedStopFlag)> start_click;
 };
 

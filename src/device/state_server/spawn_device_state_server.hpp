@@ -17,7 +17,7 @@ DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool 
 DeviceStateServerParts device_state_server_parts(const DeviceManager& shares, EmitConnectionInfo emit,
                                                  EventListeners listeners);
 
-// Spawns run_device_state_server on the runtime; returns at once.
+// Spawns run_device_state_server on the task runtime; returns at once.
 void spawn_device_state_server(const DeviceManager& shares, EmitConnectionInfo emit, EventListeners listeners);
 
 }  // namespace tessaron::device

@@ -1,5 +1,5 @@
 #pragma once
-// The two tasks of the driver link, one per socket, on the shared runtime. The
+// The two tasks of the driver link, one per socket, on the device runtime. The
 // transport knows nothing of the messages: one socket message is one buffer.
 #include <cstddef>
 #include <memory>

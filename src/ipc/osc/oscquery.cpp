@@ -15,6 +15,7 @@
 #include <boost/json.hpp>
 
 #include "app_log/log.hpp"
+#include "prelude/runtime.hpp"
 
 namespace tessaron::ipc::osc {
 namespace {
@@ -171,11 +172,15 @@ asio::awaitable<void> run_oscquery_service(std::uint16_t osc_port, MdnsPublisher
     // Step 3: serve, and advertise the OSC port and the HTTP interface.
     const std::uint16_t http_port = acceptor.value().local_endpoint().port();
     asio::co_spawn(executor, serve_oscquery_http(std::move(acceptor).value(), service), asio::detached);
-    auto published = publish(service.name, {{"_osc._udp", osc_port}, {"_oscjson._tcp", http_port}});
-    if (published) {
-      responder = std::move(published).value();
+    // Avahi's client is made on the blocking pool: it connects to the daemon over the
+    // system bus and waits for its answers, and this task runs on the device runtime.
+    auto published = co_await prelude::run_blocking([&] {
+      return std::optional(publish(service.name, {{"_osc._udp", osc_port}, {"_oscjson._tcp", http_port}}));
+    });
+    if (published->ok()) {
+      responder = std::move(*published).value();
     } else {
-      app_log::warn(kTarget, "Failed to setup OSCQuery server: {}", published.error().message);
+      app_log::warn(kTarget, "Failed to setup OSCQuery server: {}", published->error().message);
     }
   }
   // The service lives as long as the program.

@@ -40,9 +40,10 @@ boost::asio::awaitable<void> serve_oscquery_http(Tcp::acceptor acceptor, OscQuer
 using MdnsPublisher = std::function<prelude::Result<std::unique_ptr<mdns::MdnsResponder>>(
     std::string name, std::vector<mdns::MdnsService> services)>;
 
-// The task: initialises the service for `osc_port`, serves its HTTP interface and
-// advertises both over mDNS, warning about a failing step ("Failed to init OSCQuery
-// server: {}", "Failed to setup OSCQuery server: {}"); then stays alive for good.
+// The task, on the device runtime: initialises the service for `osc_port`, serves its
+// HTTP interface and advertises both over mDNS, warning about a failing step ("Failed to
+// init OSCQuery server: {}", "Failed to setup OSCQuery server: {}"); then stays alive for
+// good. `publish` runs on the blocking pool, since it may wait on the mDNS daemon.
 boost::asio::awaitable<void> run_oscquery_service(std::uint16_t osc_port,
                                                   MdnsPublisher publish = mdns::publish_mdns_services);
 

@@ -108,13 +108,26 @@ asio::awaitable<Result<Udp::endpoint>> resolve_target(std::string_view target) {
   co_return results.begin()->endpoint();
 }
 
-asio::awaitable<void> send_osc_messages(Udp::socket& socket, std::string target, const OutgoingOscPacket& packet) {
+std::optional<std::string> SendFailureLog::report(OscTarget kind, std::string_view target, std::string_view error) {
+  auto& throttle = by_kind_.at(static_cast<std::size_t>(kind));
+  if (!throttle.allow(now_())) return std::nullopt;
+  return fmt::format("Failed to send message to {} : {}{}", target, error, throttle.held_back_note("failed sends"));
+}
+
+SendFailureLog& output_send_failures() {
+  static SendFailureLog failures;
+  return failures;
+}
+
+asio::awaitable<void> send_osc_messages(Udp::socket& socket, std::string target, const OutgoingOscPacket& packet,
+                                        SendFailureLog& failures) {
   const auto encoded = encode_packet(packet);
   if (!encoded.datagrams.empty()) {
     const auto endpoint = co_await resolve_target(target);
     for (const auto& bytes : encoded.datagrams) {
       const auto sent = endpoint ? send_datagram(socket, endpoint.value(), bytes) : Result<void>(endpoint.error());
-      if (!sent) print_line(fmt::format("Failed to send message to {} : {}", target, sent.error().message));
+      if (sent) continue;
+      if (auto line = failures.report(packet.target, target, sent.error().message)) print_line(*line);
     }
   }
   if (encoded.failure) print_line(fmt::format("Failed to encode OSC message : {}", encoded.failure->message));

@@ -2,7 +2,9 @@
 // Sending OSC from the program's UDP sockets. Sockets are non-blocking: a send is one
 // system call made at once, and a full send buffer fails it like any other error, so no
 // worker thread ever waits in a send.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 #include "ipc/osc/message.hpp"
 #include "ipc/osc/packet.hpp"
+#include "prelude/log_throttle.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::ipc::osc {
@@ -28,10 +31,32 @@ prelude::Result<void> send_datagram(Udp::socket& socket, const Udp::endpoint& to
 // the asynchronous resolver. An empty host or a bad port names nothing.
 boost::asio::awaitable<prelude::Result<Udp::endpoint>> resolve_target(std::string_view target);
 
+// The failed sends of the output loop. A destination that is down, or an address that
+// names nothing, fails every message of every tick, sixty packets a second: each kind of
+// target reports at most once a second, telling how many failures it held back since its
+// previous report. Used by one task at a time.
+class SendFailureLog {
+ public:
+  using Clock = prelude::LogThrottle::Clock;
+  explicit SendFailureLog(Clock::time_point (*now)() = Clock::now) : now_(now) {}
+
+  // "Failed to send message to {} : {}", with the held-back count after a held-back
+  // failure, or nothing while the kind's last report is less than a second old.
+  std::optional<std::string> report(OscTarget kind, std::string_view target, std::string_view error);
+
+ private:
+  Clock::time_point (*now_)();
+  std::array<prelude::LogThrottle, 3> by_kind_;  // indexed by OscTarget
+};
+
+// The output loop's failed sends, for the life of the process.
+SendFailureLog& output_send_failures();
+
 // The packet's messages to `target`, in order, each message a datagram of its own (no
 // bundles, for every target: receivers read one message per datagram). An encoding failure
 // prints "Failed to encode OSC message : {}" and ends the packet; a send failure prints
-// "Failed to send message to {} : {}" and goes on. Both lines go to standard output.
-boost::asio::awaitable<void> send_osc_messages(Udp::socket& socket, std::string target, const OutgoingOscPacket& packet);
+// what `failures` reports and goes on. Both lines go to standard output.
+boost::asio::awaitable<void> send_osc_messages(Udp::socket& socket, std::string target, const OutgoingOscPacket& packet,
+                                               SendFailureLog& failures = output_send_failures());
 
 }  // namespace tessaron::ipc::osc

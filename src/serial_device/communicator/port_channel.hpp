@@ -1,6 +1,6 @@
 #pragma once
-// One opened port on the task runtime. Reads and writes wait for readiness with the
-// runtime's reactor instead of a blocking call, so no thread is held while the line is
+// One opened port on the device runtime. Reads and writes wait for readiness with the
+// device runtime's reactor instead of a blocking call, so no thread is held while the line is
 // quiet. Every operation on the descriptor runs on the port's own strand: the reader and
 // the writer of one port never run at the same time.
 #include <chrono>
@@ -23,7 +23,7 @@ using PortStrand = boost::asio::strand<boost::asio::io_context::executor_type>;
 
 class PortChannel : public std::enable_shared_from_this<PortChannel> {
  public:
-  // Registers the port with the runtime's reactor; fails only when the system refuses.
+  // Registers the port with the device runtime's reactor; fails only when the system refuses.
   static prelude::Result<std::shared_ptr<PortChannel>> create(SerialPort port);
   ~PortChannel();
   PortChannel(const PortChannel&) = delete;

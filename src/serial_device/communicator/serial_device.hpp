@@ -1,6 +1,6 @@
 #pragma once
 // The shared parts of one opened dongle port, and the task that moves its bytes in: one
-// reader for the device's life, waiting for readability on the task runtime. Bytes go out
+// reader for the device's life, waiting for readability on the device runtime. Bytes go out
 // through the port's one ordered writer.
 #include <atomic>
 #include <deque>
@@ -32,7 +32,7 @@ struct SerialReaderState {
 
 class SerialDevice {
  public:
-  // Puts the opened port on the task runtime; fails only when the system refuses.
+  // Puts the opened port on the device runtime; fails only when the system refuses.
   static prelude::Result<SerialDevice> create(SerialPort port);
   SerialDevice(SerialDevice&&) noexcept = default;
   SerialDevice& operator=(SerialDevice&&) = delete;

@@ -1,7 +1,7 @@
 #pragma once
 // One opened serial port: POSIX termios in raw mode, 115200 baud, 8N1, no flow control,
 // every read and write bounded by the same time-out. Each object owns its descriptor, which
-// is non-blocking: the link waits for readiness on the task runtime (port_channel.hpp) and
+// is non-blocking: the link waits for readiness on the device runtime (port_channel.hpp) and
 // then takes what is there with the *_ready forms.
 #include <chrono>
 #include <cstdint>

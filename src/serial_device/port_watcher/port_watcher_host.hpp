@@ -14,7 +14,8 @@ class PortWatcherHost {
   virtual ~PortWatcherHost() = default;
   // The firmware installer's current target, whose ports are left out of the listing.
   virtual std::optional<communicator::PortFilter> installer_target() = 0;
-  // Sets up the device of a newly opened dongle port (under the device list's lock).
+  // Sets up the device of a newly opened dongle port; a new device is built before the
+  // device list is locked to add it.
   virtual void setup_device(communicator::SerialDevice device, const std::string& serial_number,
                             communicator::SerialDeviceKind kind) = 0;
   // Selects the device for the front end when none is selected.

@@ -38,25 +38,27 @@ class FamilySetUpTest : public ::testing::Test {
   // Sets a port up with a link that records into the returned record.
   std::shared_ptr<PushRecord> plug(const std::string& serial, SerialDeviceKind kind) {
     auto record = std::make_shared<PushRecord>();
-    setup_device(list, std::make_unique<RecordingLink>(record), serial, kind, env);
+    setup_device(devices, std::make_unique<RecordingLink>(record), serial, kind, env);
     return record;
   }
-  const Fennick2Device& glove(const std::string& id) { return std::get<Fennick2Device>(*find_device(list, id)); }
+  // The tests' devices spawn no task: nothing else touches the list while they look.
+  DeviceList& list() { return *devices.lock(); }
+  const Fennick2Device& glove(const std::string& id) { return std::get<Fennick2Device>(*find_device(list(), id)); }
 
   app::config::AppConfigStore store{app::config::AppConfig{}};
   int spawned = 0;
   FamilySetUpEnvironment env{store, {}, [this](boost::asio::awaitable<void>) { ++spawned; }};
-  DeviceList list;
+  prelude::MutexLocked<DeviceList> devices;
 };
 
 TEST_F(FamilySetUpTest, ASecondGenerationDongleBecomesARunningDeviceAndTheMainController) {
   test_support::LogCapture log;
   auto link = plug("SN1", SerialDeviceKind::Fennick2Dongle);
-  ASSERT_EQ(list.devices.size(), 1u);
+  ASSERT_EQ(list().devices.size(), 1u);
   const Fennick2Device& device = glove("SN1");
   EXPECT_TRUE(device.is_running);
   EXPECT_EQ(spawned, 2);  // ticker and device task
-  EXPECT_EQ(list.main_handheld_controller_id, "SN1");
+  EXPECT_EQ(list().main_handheld_controller_id, "SN1");
   ASSERT_FALSE(link->pushed.empty());
   EXPECT_EQ(link->pushed.front(), hc::HandheldControllerRequest{hc::request::RequestDeviceVersion{}});
   {
@@ -85,15 +87,15 @@ TEST_F(FamilySetUpTest, TheStoredDongleConfigurationIsUsedWithoutAWarning) {
 TEST_F(FamilySetUpTest, ASecondDongleLeavesTheMainControllerAsItWas) {
   plug("SN1", SerialDeviceKind::Fennick2Dongle);
   plug("SN2", SerialDeviceKind::Fennick2Dongle);
-  ASSERT_EQ(list.devices.size(), 2u);
-  EXPECT_EQ(device_id(list.devices[1]), "SN2");
-  EXPECT_EQ(list.main_handheld_controller_id, "SN1");
+  ASSERT_EQ(list().devices.size(), 2u);
+  EXPECT_EQ(device_id(list().devices[1]), "SN2");
+  EXPECT_EQ(list().main_handheld_controller_id, "SN1");
 }
 
 TEST_F(FamilySetUpTest, TheFirstDeviceOfAnEmptyListReplacesAStaleMainControllerId) {
-  list.main_handheld_controller_id = "GONE";
+  list().main_handheld_controller_id = "GONE";
   plug("SN1", SerialDeviceKind::Fennick2Dongle);
-  EXPECT_EQ(list.main_handheld_controller_id, "SN1");
+  EXPECT_EQ(list().main_handheld_controller_id, "SN1");
 }
 
 TEST_F(FamilySetUpTest, AReplugOfAKnownIdOnlyGivesTheDeviceTheNewLink) {
@@ -108,7 +110,7 @@ TEST_F(FamilySetUpTest, AReplugOfAKnownIdOnlyGivesTheDeviceTheNewLink) {
     EXPECT_TRUE(again->pushed.empty());  // no new version request: the device task carries on
     first = again;
   }
-  ASSERT_EQ(list.devices.size(), 1u);
+  ASSERT_EQ(list().devices.size(), 1u);
   EXPECT_EQ(glove("SN1").parts.context, context);
   EXPECT_EQ(context->lock()->state.config.dongle.name, "Calibrated");
   EXPECT_EQ(spawned, 2);
@@ -124,8 +126,8 @@ TEST_F(FamilySetUpTest, AKindWithoutAFamilyReleasesItsPortAndMakesNoDevice) {
     EXPECT_TRUE(link->dropped) << static_cast<int>(kind);
     EXPECT_TRUE(link->pushed.empty());
   }
-  EXPECT_TRUE(list.devices.empty());
-  EXPECT_FALSE(list.main_handheld_controller_id);
+  EXPECT_TRUE(list().devices.empty());
+  EXPECT_FALSE(list().main_handheld_controller_id);
   EXPECT_EQ(spawned, 0);
   EXPECT_EQ(log.text(), "");
 }
@@ -135,16 +137,16 @@ TEST(FamilySetUpOnTheRuntime, TheDevicesTasksEndOnceItIsRemovedAndLetGoOfItsPart
   prelude::start_runtime();
   app::config::AppConfigStore store{app::config::AppConfig{}};
   FamilySetUpEnvironment env{store, {}, [](boost::asio::awaitable<void> task) { prelude::spawn(std::move(task)); }};
-  DeviceList list;
+  prelude::MutexLocked<DeviceList> devices;
   auto probe = std::make_shared<testing::LinkProbe>();
-  setup_device(list, std::make_unique<testing::ProbedLink>(probe), "SN1", SerialDeviceKind::Fennick2Dongle, env);
-  const auto parts = std::get<Fennick2Device>(list.devices.front()).parts;
+  setup_device(devices, std::make_unique<testing::ProbedLink>(probe), "SN1", SerialDeviceKind::Fennick2Dongle, env);
+  const auto parts = std::get<Fennick2Device>(devices.lock()->devices.front()).parts;
   // The device task flushes the version request on its first cycle.
   ASSERT_TRUE(test_support::eventually([&] { return probe->flushes > 0; }));
   EXPECT_GT(parts.context.use_count(), 2);
 
   probe->alive = false;
-  EXPECT_EQ(remove_dead_devices(list), std::vector<std::string>{"SN1"});
+  EXPECT_EQ(remove_dead_devices(*devices.lock()), std::vector<std::string>{"SN1"});
   EXPECT_TRUE(test_support::eventually([&] { return parts.context.use_count() == 1 && parts.link.use_count() == 1; }))
       << parts.context.use_count() << " " << parts.link.use_count();
   EXPECT_EQ(parts.events.use_count(), 1);

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "device/lent_port_link.hpp"
 #include "device/manager/test_devices.hpp"
+#include "serial_device/communicator/pty_pair.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device {
@@ -97,6 +103,70 @@ TEST_F(HostTest, APortIsReturnedOnceItsLoanHasEndedWhileTheDeviceStillHoldsTheLe
   // The dead lent link also makes the device removable, should its dongle not come back.
   EXPECT_EQ(host.remove_dead_devices(), std::vector<std::string>{"SN2"});
   EXPECT_TRUE(host.returned_ports().empty());
+}
+
+// How the list stood whenever the set-up called out, seen from another thread as the
+// device thread sees it: locked, or free without or with the new device.
+enum class ListLook { Held, WithoutTheDevice, WithTheDevice };
+void PrintTo(ListLook look, std::ostream* out) {
+  constexpr std::array kNames{"Held", "WithoutTheDevice", "WithTheDevice"};
+  *out << kNames.at(static_cast<std::size_t>(look));
+}
+
+class ListLooks {
+ public:
+  ListLooks(prelude::MutexLocked<DeviceList>& devices, std::string id) : devices_(devices), id_(std::move(id)) {}
+  // A thread that found the list held finishes once the set-up lets go of it.
+  ~ListLooks() {
+    for (auto& thread : threads_) thread.join();
+  }
+
+  void look() {
+    auto seen = std::make_shared<std::promise<bool>>();
+    auto answer = seen->get_future();
+    threads_.emplace_back([this, seen] { seen->set_value(find_device(*devices_.lock(), id_) != nullptr); });
+    if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      looks.push_back(ListLook::Held);
+    } else {
+      looks.push_back(answer.get() ? ListLook::WithTheDevice : ListLook::WithoutTheDevice);
+    }
+  }
+
+  std::vector<ListLook> looks;
+
+ private:
+  prelude::MutexLocked<DeviceList>& devices_;
+  std::string id_;
+  std::vector<std::thread> threads_;
+};
+
+TEST(HostSetUp, ANewGloveIsBuiltWhileTheListIsFreeAndItsTasksStartOnceItIsListed) {
+  test_support::install_logger_once();
+  app::config::AppConfigStore store{app::config::AppConfig{}};
+  DeviceManager shares = new_device_manager();
+  ListLooks building(*shares.devices, "SN1");
+  ListLooks spawning(*shares.devices, "SN1");
+  // The estimator factory stands for the hands' ONNX sessions, the slow part of the set-up.
+  DeviceManagerPortWatcherHost host{
+      shares, FamilySetUpEnvironment{store,
+                                     [&](const std::string&, bool, std::uint32_t) {
+                                       building.look();
+                                       return std::unique_ptr<fennick2::HandPoseEstimator>();
+                                     },
+                                     [&](boost::asio::awaitable<void>) { spawning.look(); }}};
+  serial_device::communicator::PtyPair pty;
+  auto port = serial_device::communicator::SerialPort::open(pty.slave_name);
+  ASSERT_TRUE(port.ok());
+  auto device = serial_device::communicator::SerialDevice::create(std::move(port).value());
+  ASSERT_TRUE(device.ok());
+
+  host.setup_device(std::move(device).value(), "SN1", SerialDeviceKind::Fennick2Dongle);
+
+  EXPECT_EQ(building.looks, (std::vector{ListLook::WithoutTheDevice, ListLook::WithoutTheDevice}))
+      << "both hands' estimators are made while the list is free";
+  EXPECT_EQ(spawning.looks, (std::vector{ListLook::WithTheDevice, ListLook::WithTheDevice}))
+      << "the ticker and the device task start once the glove is listed, the list free again";
+  EXPECT_EQ(shares.devices->lock()->main_handheld_controller_id, "SN1");
 }
 
 }  // namespace

@@ -162,5 +162,24 @@ TEST(OscQueryService, AFailedAdvertisementIsOneWarningAndTheTaskStaysAlive) {
   thread.join();
 }
 
+TEST(OscQueryService, TheAdvertisementIsMadeOffTheThreadThatRunsTheService) {
+  test_support::install_logger_once();
+  asio::io_context io;
+  std::promise<std::thread::id> published_on;
+  asio::co_spawn(io,
+                 run_oscquery_service(45678,
+                                      [&](std::string, std::vector<mdns::MdnsService>)
+                                          -> prelude::Result<std::unique_ptr<mdns::MdnsResponder>> {
+                                        published_on.set_value(std::this_thread::get_id());
+                                        return std::make_unique<mdns::MdnsResponder>();
+                                      }),
+                 asio::detached);
+  std::thread thread([&] { io.run(); });
+  EXPECT_NE(published_on.get_future().get(), thread.get_id())
+      << "making Avahi's client waits on the daemon: it must not hold the service's thread";
+  io.stop();
+  thread.join();
+}
+
 }  // namespace
 }  // namespace tessaron::ipc::osc

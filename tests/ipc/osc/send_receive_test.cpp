@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include <boost/asio/co_spawn.hpp>
@@ -32,12 +33,30 @@ void run(asio::io_context& io, Awaitable task) {
   done.get();
 }
 
-std::string send_and_capture_stdout(const std::string& target, const OutgoingOscPacket& packet) {
+// Clocks for the failure log, moving on every reading: one reading per failed send.
+SendFailureLog::Clock::time_point g_now{};
+SendFailureLog::Clock::time_point a_second_per_failure() { return g_now += std::chrono::seconds(1); }
+SendFailureLog::Clock::time_point ten_ms_per_failure() { return g_now += std::chrono::milliseconds(10); }
+
+std::string send_and_capture_stdout(const std::string& target, const std::vector<OutgoingOscPacket>& packets,
+                                    SendFailureLog& failures) {
   asio::io_context io;
   auto socket = bind_udp_socket(io.get_executor(), "0.0.0.0:0").value();
   testing::internal::CaptureStdout();
-  run(io, send_osc_messages(socket, target, packet));
+  for (const auto& packet : packets) run(io, send_osc_messages(socket, target, packet, failures));
   return testing::internal::GetCapturedStdout();
+}
+
+std::string send_and_capture_stdout(const std::string& target, const OutgoingOscPacket& packet) {
+  SendFailureLog failures(a_second_per_failure);
+  return send_and_capture_stdout(target, {packet}, failures);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 TEST(SendOscMessages, StopsAtTheFirstMessageThatCannotBeEncoded) {
@@ -59,6 +78,28 @@ TEST(SendOscMessages, ATargetThatNamesNothingFailsEveryMessage) {
     const auto printed = send_and_capture_stdout(target, per_message);
     EXPECT_EQ(test_support::count_text(printed, "Failed to send message to " + target + " : "), 2u) << printed;
   }
+}
+
+TEST(SendOscMessages, AFailingDestinationIsReportedOnceASecondWithTheFailuresHeldBack) {
+  // Two and a half seconds of one failing VMC message every 10 ms, as a tick would send them.
+  SendFailureLog failures(ten_ms_per_failure);
+  const std::vector<OutgoingOscPacket> vmc(250, OutgoingOscPacket{{{"/VMC/Ext/T", {}}}, OscTarget::Vmc});
+  const std::string target = "127.0.0.1:";
+  const auto lines = lines_of(send_and_capture_stdout(target, vmc, failures));
+  const std::string held_back = " (99 more failed sends since the last report)";
+  const std::vector<bool> with_count{false, true, true};  // the reports at 0 s, 1 s and 2 s
+  ASSERT_EQ(lines.size(), with_count.size()) << testing::PrintToString(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind("Failed to send message to " + target + " : invalid port", 0), 0u) << lines[i];
+    EXPECT_EQ(lines[i].ends_with(held_back), with_count[i]) << lines[i];
+  }
+
+  // Another kind of target has a second of its own: its first failure is reported at once.
+  const std::vector<OutgoingOscPacket> motionbuilder{{{{"/Fennick", {}}}, OscTarget::MotionBuilder}};
+  const auto other = lines_of(send_and_capture_stdout(":39539", motionbuilder, failures));
+  ASSERT_EQ(other.size(), 1u) << testing::PrintToString(other);
+  EXPECT_EQ(other[0].rfind("Failed to send message to :39539 : ", 0), 0u) << other[0];
+  EXPECT_EQ(other[0].find("more failed sends"), std::string::npos) << other[0];
 }
 
 TEST(SendOscMessages, EveryTargetGetsOneMessagePerDatagramInOrder) {

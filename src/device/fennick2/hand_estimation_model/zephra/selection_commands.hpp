@@ -32,7 +32,7 @@ void record_zephra_imitated_pose(ZephraEstimator& estimator, std::uint32_t pose_
 prelude::Result<PendingZephraSelection> end_zephra_model_selection(const ZephraEstimator& estimator,
                                                                    const CalibrationResult& calibration);
 
-// Spawns the selection task on the runtime, scoring on the shared scoring pool.
+// Spawns the selection task on the task runtime, scoring on the shared scoring pool.
 void spawn_zephra_model_selection(PendingZephraSelection selection);
 
 // Loads model `model_idx` as the hand's model (the recurrent state stays), drops the
