@@ -9,6 +9,7 @@ namespace tessaron::ts_bindings {
 void describe_page_documents(TypeRegistry& registry) {
   // The same descriptions that drive the device state's JSON writer.
   config_entity::describe_type<device::DeviceState>(registry);
+  describe_named(registry, "DeviceStateServerConnectionInfo");
   describe_named(registry, "AppState");
 }
 

@@ -5,8 +5,8 @@
 
 namespace tessaron::ts_bindings {
 
-// Registers the device-state server's document and the app-state event's
-// payload with every named type they use.
+// Registers the device-state server's document, where the page finds that
+// server and the app-state event's payload, with every named type they use.
 void describe_page_documents(TypeRegistry& registry);
 
 }  // namespace tessaron::ts_bindings

@@ -44,6 +44,7 @@ TEST(PageDocuments, RenderedBesideTheCommandsAsThePageReadsThem) {
            "  config: Fennick2DeviceConfig;\n",
            "  left: Fennick2SingleGloveConfig;\n",
            "  candidate_poses: (CandidatePose)[] | null;\n",
+           "export interface DeviceStateServerConnectionInfo {\n  port: number;\n  key: string;\n}",
            "export interface AppState {\n  color_theme: ColorTheme;\n  lang: Lang;\n}",
            "export type ColorTheme =\n  | \"Light\"\n  | \"Dark\";",
        }) {

@@ -134,6 +134,11 @@ export interface DeviceState {
   selected_device_state: SelectedDeviceState | null;
 }
 
+export interface DeviceStateServerConnectionInfo {
+  port: number;
+  key: string;
+}
+
 export type DeviceSummary =
   | { Fennick: FamilySummary }
   | { Verlane: FamilySummary }

@@ -1,7 +1,8 @@
 // Shapes that travel between the page and the core (JSON forms, snake_case keys).
 
 // The configuration, the command boundary's records and the documents the page reads
-// (the device state, the app state) are generated from the core's own descriptions of them.
+// (the device state and where its server is, the app state) are generated from the
+// core's own descriptions of them.
 export type {
   AppConfig,
   AppState,
@@ -14,16 +15,11 @@ export type {
   DeviceInfo,
   DeviceKind,
   DeviceState,
+  DeviceStateServerConnectionInfo,
   DeviceSummary,
   FamilySummary,
   HandLinkState,
   InterfacePrefs,
   LangPrefs,
-  SelectedDeviceState,
   VrmState,
 } from "../bindings/commands";
-
-export interface DeviceStateServerConnectionInfo {
-  port: number;
-  key: string;
-}
