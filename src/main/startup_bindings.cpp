@@ -27,10 +27,6 @@ using app::config::app_config_store;
 using app::context::app_context;
 namespace v27 = config_entity::v27;
 
-// The stored preferences and the context's share one numbering.
-static_assert(static_cast<int>(v27::ColorThemePrefs::Dark) == static_cast<int>(app::context::ColorThemePrefs::Dark));
-static_assert(static_cast<int>(v27::LangPrefs::JaJP) == static_cast<int>(app::context::LangPrefs::JaJP));
-
 struct Prefs {
   app::context::ColorThemePrefs color_theme;
   app::context::LangPrefs lang;
@@ -38,8 +34,7 @@ struct Prefs {
 
 Prefs stored_prefs() {
   return app_config_store().read([](const v27::AppConfig& config) {
-    return Prefs{static_cast<app::context::ColorThemePrefs>(config.interface_prefs.color_theme),
-                 static_cast<app::context::LangPrefs>(config.interface_prefs.lang)};
+    return Prefs{config.interface_prefs.color_theme, config.interface_prefs.lang};
   });
 }
 

@@ -12,6 +12,7 @@
 
 #include <boost/mp11/list.hpp>
 
+#include "app/context/app_state.hpp"
 #include "app/context/vr_trackers.hpp"
 #include "app/updater/update_check.hpp"
 #include "app/updater/updater_target.hpp"
@@ -48,6 +49,9 @@ inline constexpr char kSchema[] = "config_entity";
 
 using Types = boost::mp11::mp_list<
     BoundaryType<app::context::VrTracker, "src/app/context">,
+    BoundaryType<app::context::AppState, "src/app/context">,
+    BoundaryType<app::context::ColorTheme, "src/app/context">,
+    BoundaryType<app::context::Lang, "src/app/context">,
     BoundaryType<app::updater::AppVersionSummary, "src/app/updater">,
     BoundaryType<app::updater::CheckForUpdatesResult, "src/app/updater">,
     BoundaryType<app::updater::AppUpdaterTarget, "src/app/updater">,

@@ -42,9 +42,6 @@ struct PayloadType {
 };
 
 constexpr auto kPayloadTypes = std::to_array<PayloadType>({
-    {"ColorTheme", Form::Enum, "Light, Dark", "src/app/context"},
-    {"Lang", Form::Enum, "EnUS, JaJP", "src/app/context"},
-    {"AppState", Form::Struct, "color_theme: ColorTheme, lang: Lang", "src/app/context"},
     {"AppPathErrorEvent", Form::Tuple, "bool", "src/event"},
     {"FatalErrorEvent", Form::Tuple, "bool", "src/event"},
     {"AppUpdateEvent", Form::Tuple, "bool", "src/event"},
@@ -130,15 +127,8 @@ NamedType build_definition(TypeRegistry& registry, const PayloadType& type, cons
     if (type.form == Form::Struct) {
       auto colon = item.find(':');
       named.fields.push_back({trim(item.substr(0, colon)), describe(registry, command::parse_type(item.substr(colon + 1)))});
-    } else if (type.form == Form::Tuple) {
-      named.fields.push_back({{}, describe(registry, command::parse_type(item))});
     } else {
-      auto open = item.find('(');
-      VariantDescription variant{item.substr(0, open), {}};
-      if (open != std::string_view::npos) {
-        variant.fields.push_back(describe(registry, command::parse_type(item.substr(open + 1, item.size() - open - 2))));
-      }
-      named.variants.push_back(std::move(variant));
+      named.fields.push_back({{}, describe(registry, command::parse_type(item))});
     }
   });
   return named;

@@ -1,8 +1,10 @@
-// Writes the front end's typed command bindings to the file named by argv[1].
+// Writes the front end's typed command bindings and page documents to the file
+// named by argv[1].
 #include <cstdio>
 #include <fstream>
 
 #include "ts_bindings/command_signatures.hpp"
+#include "ts_bindings/page_documents.hpp"
 #include "ts_bindings/typescript_bindings.hpp"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
   }
   tessaron::ts_bindings::TypeRegistry registry;
   auto signatures = tessaron::ts_bindings::collect_command_signatures(registry);
+  tessaron::ts_bindings::describe_page_documents(registry);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out << tessaron::ts_bindings::render_typescript(signatures, registry);
   out.close();

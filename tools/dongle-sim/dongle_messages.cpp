@@ -2,28 +2,34 @@
 
 #include <algorithm>
 
+#include "device/shared/handheld_controller/packet_ids.hpp"
+
 namespace tessaron::tools::dongle_sim {
 namespace {
+using device::shared::handheld_controller::hand_id_byte;
+using device::shared::handheld_controller::id_byte;
+using device::shared::handheld_controller::MessageId;
+using device::shared::handheld_controller::side_byte;
+
 void put_u16(Payload& p, std::uint16_t v) {
   p.push_back(static_cast<std::uint8_t>(v & 0xFF));
   p.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-std::uint8_t side(bool is_left) { return is_left ? 1 : 2; }
 }  // namespace
 
 Payload versions_message(const device::shared::handheld_controller::version::DeviceVersionSet& set) {
-  return {0x07, set.master.major, set.master.minor, set.left.major, set.left.minor, set.right.major, set.right.minor};
+  return {id_byte(MessageId::FirmwareVersions), set.master.major, set.master.minor, set.left.major, set.left.minor, set.right.major, set.right.minor};
 }
 
 Payload connection_message(std::uint8_t left_battery, bool left_charging, std::uint8_t right_battery,
                            bool right_charging, std::uint8_t channel) {
-  return {0x0F, left_battery, 0, static_cast<std::uint8_t>(left_charging), 0, 0, right_battery, 0,
+  return {id_byte(MessageId::ConnectionWithCharging), left_battery, 0, static_cast<std::uint8_t>(left_charging), 0, 0, right_battery, 0,
           static_cast<std::uint8_t>(right_charging), 0, 0, channel};
 }
 
 Payload finger_sensor_message(bool is_left, const std::array<std::uint8_t, 34>& values) {
   Payload p(values.size() + 1);
-  p[0] = is_left ? 0x04 : 0x05;
+  p[0] = hand_id_byte(is_left, MessageId::FingerSensorLeft, MessageId::FingerSensorRight);
   std::copy(values.begin(), values.end(), p.begin() + 1);
   return p;
 }
@@ -40,27 +46,27 @@ std::array<std::uint8_t, 34> finger_sensor_frame(std::uint8_t mode, std::uint8_t
 
 Payload quorix2_input_message(bool is_left, std::uint8_t buttons_active_low, std::uint8_t joystick_x,
                               std::uint8_t joystick_y, std::uint8_t trigger, std::uint8_t touch_level) {
-  return {static_cast<std::uint8_t>(is_left ? 0x15 : 0x16), buttons_active_low, joystick_x, joystick_y, trigger,
+  return {hand_id_byte(is_left, MessageId::Quorix2InputLeft, MessageId::Quorix2InputRight), buttons_active_low, joystick_x, joystick_y, trigger,
           touch_level};
 }
 
 Payload wrist_message(bool is_left, const std::array<std::uint16_t, 4>& raw_quaternion) {
-  Payload p{static_cast<std::uint8_t>(is_left ? 0x0A : 0x0B)};
+  Payload p{hand_id_byte(is_left, MessageId::WristLeft, MessageId::WristRight)};
   for (auto v : raw_quaternion) put_u16(p, v);
   return p;
 }
 
 Payload ping_reply_message(bool is_left, std::uint8_t id, std::uint16_t delay_ms) {
-  Payload p{static_cast<std::uint8_t>(is_left ? 0x08 : 0x09), id};
+  Payload p{hand_id_byte(is_left, MessageId::PingLeft, MessageId::PingRight), id};
   put_u16(p, delay_ms);
   return p;
 }
 
-Payload module_state_message(bool is_left, std::uint8_t module, const std::vector<std::uint8_t>& data) {
+Payload module_state_message(bool is_left, ModuleId module, const std::vector<std::uint8_t>& data) {
   Payload p(data.size() + 4);
-  p[0] = 0x0E;
-  p[1] = side(is_left);
-  p[2] = module;
+  p[0] = id_byte(MessageId::ModuleState);
+  p[1] = side_byte(is_left);
+  p[2] = id_byte(module);
   p[3] = static_cast<std::uint8_t>(data.size());
   std::copy(data.begin(), data.end(), p.begin() + 4);
   return p;

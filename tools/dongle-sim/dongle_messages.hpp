@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/shared/handheld_controller/packet_ids.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 
 namespace tessaron::tools::dongle_sim {
 
 using Payload = std::vector<std::uint8_t>;
+using device::shared::handheld_controller::ModuleId;
 
 Payload versions_message(const device::shared::handheld_controller::version::DeviceVersionSet& set);
 // Battery 255 = hand not connected.
@@ -23,6 +25,6 @@ Payload quorix2_input_message(bool is_left, std::uint8_t buttons_active_low, std
                               std::uint8_t joystick_y, std::uint8_t trigger, std::uint8_t touch_level);
 Payload wrist_message(bool is_left, const std::array<std::uint16_t, 4>& raw_quaternion);
 Payload ping_reply_message(bool is_left, std::uint8_t id, std::uint16_t delay_ms);
-Payload module_state_message(bool is_left, std::uint8_t module, const std::vector<std::uint8_t>& data);
+Payload module_state_message(bool is_left, ModuleId module, const std::vector<std::uint8_t>& data);
 
 }  // namespace tessaron::tools::dongle_sim

@@ -7,10 +7,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <boost/json.hpp>
@@ -36,29 +38,44 @@ Bytes frames_of(const std::vector<Payload>& payloads) {
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+using device::shared::handheld_controller::id_byte;
+using device::shared::handheld_controller::RequestId;
+
+// The name a received request is recorded under: the first entry whose id it has and,
+// where the entry names one, whose module it writes or queries.
+struct RequestKind {
+  RequestId id;
+  std::optional<ModuleId> module;
+  std::string_view name;
+};
+
+constexpr auto kRequestKinds = std::to_array<RequestKind>({
+    {RequestId::FingerHaptics, {}, "FingerHaptics"},
+    {RequestId::BodyHapticsLeft, {}, "BodyHaptics"},
+    {RequestId::BodyHapticsRight, {}, "BodyHaptics"},
+    {RequestId::RequestPairing, {}, "RequestPairing"},
+    {RequestId::RequestDeviceVersion, {}, "RequestDeviceVersion"},
+    {RequestId::ModuleWrite, ModuleId::Quorix, "SetQuorixState"},
+    {RequestId::ModuleWrite, ModuleId::Sleep, "SetSleepManagerState"},
+    {RequestId::ModuleWrite, ModuleId::Led, "SetLedColor"},
+    {RequestId::ModuleWrite, {}, "ModuleWrite"},
+    {RequestId::ModuleQuery, ModuleId::Quorix, "RequestQuorixState"},
+    {RequestId::ModuleQuery, ModuleId::Sleep, "RequestSleepManagerState"},
+    {RequestId::ModuleQuery, {}, "ModuleQuery"},
+    {RequestId::SetChannel, {}, "SetChannel"},
+    {RequestId::Ping, {}, "Ping"},
+    {RequestId::Opcode06, {}, "Opcode06Request"},
+});
+
 }  // namespace
 
 std::string request_name(const Payload& payload) {
   if (payload.empty()) return "Empty";
-  switch (payload[0]) {
-    case 0x01: return "FingerHaptics";
-    case 0x0F: case 0x10: return "BodyHaptics";
-    case 0x02: return "RequestPairing";
-    case 0x07: return "RequestDeviceVersion";
-    case 0x16:
-      if (payload.size() > 2 && payload[2] == 0x01) return "SetQuorixState";
-      if (payload.size() > 2 && payload[2] == 0x0B) return "SetSleepManagerState";
-      if (payload.size() > 2 && payload[2] == 0x04) return "SetLedColor";
-      return "ModuleWrite";
-    case 0x18:
-      if (payload.size() > 2 && payload[2] == 0x01) return "RequestQuorixState";
-      if (payload.size() > 2 && payload[2] == 0x0B) return "RequestSleepManagerState";
-      return "ModuleQuery";
-    case 0x0D: return "SetChannel";
-    case 0x08: return "Ping";
-    case 0x06: return "Opcode06Request";
-    default: return "Unknown";
+  for (const auto& kind : kRequestKinds) {
+    if (payload[0] != id_byte(kind.id)) continue;
+    if (!kind.module || (payload.size() > 2 && payload[2] == id_byte(*kind.module))) return std::string(kind.name);
   }
+  return "Unknown";
 }
 
 Simulator::Simulator(SimulatorConfig config) : config_(std::move(config)) {
@@ -289,7 +306,7 @@ void Simulator::handle_payload(const Payload& p) {
   {
     std::lock_guard lock(mutex_);
     received_.push_back(request);
-    const bool is_left = p.size() > 1 && p[1] == 1;
+    const bool is_left = p.size() > 1 && p[1] == device::shared::handheld_controller::side_byte(true);
     const int hand = is_left ? 0 : 1;
     const bool hand_connected = hands_[hand].connected;
     if (request.name == "RequestDeviceVersion") replies.push_back(versions_message(config_.versions));
@@ -302,10 +319,10 @@ void Simulator::handle_payload(const Payload& p) {
     if (request.name == "SetSleepManagerState" && p.size() >= 5) sleep_dur_[hand] = p[4];
     if (request.name == "SetLedColor" && p.size() >= 7) std::copy(p.begin() + 4, p.begin() + 7, led_[hand].begin());
     if (request.name == "RequestQuorixState" && hand_connected) {
-      replies.push_back(module_state_message(is_left, 0x01, {static_cast<std::uint8_t>(quorix_enabled_[hand])}));
+      replies.push_back(module_state_message(is_left, ModuleId::Quorix, {static_cast<std::uint8_t>(quorix_enabled_[hand])}));
     }
     if (request.name == "RequestSleepManagerState" && hand_connected) {
-      replies.push_back(module_state_message(is_left, 0x0B, {sleep_dur_[hand]}));
+      replies.push_back(module_state_message(is_left, ModuleId::Sleep, {sleep_dur_[hand]}));
     }
   }
   record(request);

@@ -5,10 +5,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "device/shared/handheld_controller/packet_ids.hpp"
+
 namespace tessaron::tools::dongle_sim {
 namespace {
 
 namespace json = boost::json;
+using device::shared::handheld_controller::id_byte;
+using device::shared::handheld_controller::MessageId;
 
 const std::map<std::string, Fault> kFaults = {
     {"bad_crc", Fault::BadCrc},           {"empty_frame", Fault::EmptyFrame},
@@ -144,7 +148,10 @@ StepOutcome StepRunner::run(const json::object& step) {
     if (found == kFaults.end()) throw std::invalid_argument("unknown fault " + name);
     const int count = step.contains("count") ? step.at("count").to_number<int>() : 4;
     std::vector<Payload> payloads;
-    for (int i = 0; i < count; ++i) payloads.push_back({0x06, 0x01, log_sequence++});  // numbered dongle logs
+    // Numbered dongle logs, of the first log code.
+    for (int i = 0; i < count; ++i) {
+      payloads.push_back({id_byte(MessageId::DongleLog), 0x01, log_sequence++});
+    }
     sim.send_with_fault(payloads, found->second);
   }
   return StepOutcome::Continue;

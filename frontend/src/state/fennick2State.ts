@@ -1,123 +1,34 @@
-// The second-generation glove's state as the device-state server sends it (the fields the
-// screens read), and the state shown until the first message arrives.
+// The second-generation glove's state as the device-state server sends it, generated from
+// the core's descriptions, and the state shown until the first message arrives.
 import type {
   ControllerBindingSet,
-  ControllerBindingSetId,
   Fennick2ControllerAction,
-  Fennick2DongleConfig,
+  Fennick2ControllerState,
+  Fennick2DeviceState,
+  Fennick2HandState,
   Fennick2SingleGloveConfig,
+  FingerSensorValues,
+  FingerSkeleton,
+  HandSkeleton,
+  Quaternion,
   Quorix2InputMethod,
-  SharedConfig,
+  ThumbSkeleton,
+  VrTrackerPairingState,
 } from "../bindings/commands";
-import type { HandLinkState } from "../bridge/types";
 
-export interface Quaternion {
-  w: number;
-  x: number;
-  y: number;
-  z: number;
-}
+export type { InputValuesBool, Quaternion } from "../bindings/commands";
 
-export interface ThumbPose {
-  cmc: Quaternion;
-  mcp: Quaternion;
-  ip: Quaternion;
-}
+export type Fennick2State = Fennick2DeviceState;
+export type VrTrackerPairing = VrTrackerPairingState;
 
-export interface FingerPose {
-  mcp: Quaternion;
-  pip: Quaternion;
-  dip: Quaternion;
-}
+export type FingerName = keyof HandSkeleton;
 
-export interface HandPose {
-  thumb: ThumbPose;
-  index: FingerPose;
-  middle: FingerPose;
-  ring: FingerPose;
-  little: FingerPose;
-}
-
-export interface CandidatePose {
-  model_idx: number;
-  pose: HandPose;
-}
-
-export interface FingerSensorTriple {
-  distal: number;
-  proximal_little: number;
-  proximal_thumb: number;
-}
-
-export type FingerName = "thumb" | "index" | "middle" | "ring" | "little";
-
-export type FingerSensors = Record<FingerName, FingerSensorTriple> & { thumb_cmc: number };
-
-export type ButtonState = "Idle" | "Touched" | "Pressed";
-
-export interface GeneralControllerState {
-  button_a: ButtonState;
-  button_b: ButtonState;
-  button_sys: ButtonState;
-  joystick: { button: ButtonState; x: number; y: number };
-  trackpad: { button: ButtonState; force: number; x: number; y: number };
-  trigger: { button: ButtonState; value: number };
-  grip: { button: ButtonState; value: number; force: number };
-}
-
-export interface AdjustableInputValues {
-  thumb: boolean;
-  index: boolean;
-  three_fingers: boolean;
-  trigger: number;
-}
-
-/** Whether each input of the glove and its module is active now. */
-export type InputValuesBool = Record<
-  "thumb" | "index" | "three" | "trigger" | "joystick" | "body" | "bottom" | "top" | "system" | "trackpad_top" | "trackpad_bottom",
-  boolean
->;
-
-export interface Fennick2ControllerState {
-  general: GeneralControllerState;
-  gesture: string;
-  is_hand_holding: boolean;
-  trigger_button_value: number;
-  adjustable_input_values: AdjustableInputValues;
-  input_values_bool: InputValuesBool;
-}
-
-export interface Fennick2HandState {
-  device: HandLinkState;
-  is_haptics_stable: boolean;
-  pose: HandPose;
-  candidate_poses: CandidatePose[] | null;
-  finger_sensors: FingerSensors;
-  controller_state: Fennick2ControllerState;
-  is_quorix_enabled: boolean;
-  paired_vr_tracker: string | null;
-}
-
-export type VrTrackerPairing = "Idle" | "PairingLeft" | "PairingRight" | "Paired" | "Failed";
+// What the hand figure draws of a pose: the rotations of the bones that bend.
+export type ThumbPose = Pick<ThumbSkeleton, "cmc" | "mcp" | "ip">;
+export type FingerPose = Pick<FingerSkeleton, "mcp" | "pip" | "dip">;
+export type HandPose = { thumb: ThumbPose } & Record<Exclude<FingerName, "thumb">, FingerPose>;
 
 export type Fennick2BindingSet = ControllerBindingSet<Quorix2InputMethod, Fennick2ControllerAction>;
-
-export interface Fennick2State {
-  has_firmware_update: boolean;
-  should_downgrade_firmware: boolean;
-  config: {
-    shared: SharedConfig;
-    dongle: Fennick2DongleConfig;
-    left: Fennick2SingleGloveConfig;
-    right: Fennick2SingleGloveConfig;
-  };
-  dongle: { device: { version: { major: number; minor: number } | null; ping: number | null; channel: number | null } };
-  left: Fennick2HandState;
-  right: Fennick2HandState;
-  is_gesture_fixed: boolean;
-  binding_set_id: ControllerBindingSetId | null;
-  vr_tracker_pairing: VrTrackerPairing;
-}
 
 export type Side = "left" | "right";
 export const sides: Side[] = ["left", "right"];
@@ -132,8 +43,21 @@ export const restPose = (): HandPose => ({
   little: finger(),
 });
 
-const sensors = (): FingerSensors => {
-  const triple = (): FingerSensorTriple => ({ distal: 2000, proximal_little: 2000, proximal_thumb: 2000 });
+// The rest pose with no splay and no flex, as a hand that has sent nothing holds it.
+const restSkeleton = (): HandSkeleton => {
+  const pose = restPose();
+  const finger = (bones: FingerPose) => ({ splay: 0, cmc: identity(), ...bones, flex: { mcp: 0, pip: 0, dip: 0 } });
+  return {
+    thumb: { splay: 0, ...pose.thumb, flex: { cmc: 0, mcp: 0, ip: 0 } },
+    index: finger(pose.index),
+    middle: finger(pose.middle),
+    ring: finger(pose.ring),
+    little: finger(pose.little),
+  };
+};
+
+const sensors = (): FingerSensorValues => {
+  const triple = () => ({ distal: 2000, proximal_little: 2000, proximal_thumb: 2000 });
   return { thumb: triple(), index: triple(), middle: triple(), ring: triple(), little: triple(), thumb_cmc: 2000 };
 };
 
@@ -148,7 +72,9 @@ const idleController = (): Fennick2ControllerState => ({
     grip: { button: "Idle", value: 0, force: 0 },
   },
   gesture: "Neutral",
+  is_enabled: true,
   is_hand_holding: false,
+  is_finger_bending_disabled: false,
   trigger_button_value: 0,
   adjustable_input_values: { thumb: false, index: false, three_fingers: false, trigger: 0 },
   input_values_bool: {
@@ -160,7 +86,8 @@ const idleController = (): Fennick2ControllerState => ({
 const hand = (): Fennick2HandState => ({
   device: { id: "", connection: "NotConnected", version: null, ping: null, battery: null, is_charging: false, sleep_dur: null },
   is_haptics_stable: true,
-  pose: restPose(),
+  pose: restSkeleton(),
+  pose_vrm: restSkeleton(),
   candidate_poses: null,
   finger_sensors: sensors(),
   controller_state: idleController(),

@@ -4,9 +4,9 @@
 
 namespace tessaron::app::context {
 
-std::string_view json_name(ColorTheme theme) { return theme == ColorTheme::Dark ? "Dark" : "Light"; }
+std::string_view json_name(ColorTheme theme) { return config_entity::variant_name(theme); }
 
-std::string_view json_name(Lang lang) { return lang == Lang::JaJP ? "JaJP" : "EnUS"; }
+std::string_view json_name(Lang lang) { return config_entity::variant_name(lang); }
 
 void tag_invoke(boost::json::value_from_tag, boost::json::value& out, ColorTheme theme) {
   out = boost::json::string(json_name(theme));

@@ -18,11 +18,7 @@ std::string tag_from_locale_name(std::string_view name) {
 }  // namespace
 
 ColorTheme resolve_color_theme(ColorThemePrefs prefs, DesktopSettings& desktop) {
-  switch (prefs) {
-    case ColorThemePrefs::Light: return ColorTheme::Light;
-    case ColorThemePrefs::Dark: return ColorTheme::Dark;
-    case ColorThemePrefs::System: break;
-  }
+  if (auto theme = config_entity::same_named_variant<ColorTheme>(prefs)) return *theme;
   std::optional<std::uint32_t> portal = desktop.portal_color_scheme();
   if (portal == kPortalPreferDark) return ColorTheme::Dark;
   if (portal == kPortalPreferLight) return ColorTheme::Light;
@@ -30,11 +26,7 @@ ColorTheme resolve_color_theme(ColorThemePrefs prefs, DesktopSettings& desktop) 
 }
 
 Lang resolve_lang(LangPrefs prefs, DesktopSettings& desktop) {
-  switch (prefs) {
-    case LangPrefs::EnUS: return Lang::EnUS;
-    case LangPrefs::JaJP: return Lang::JaJP;
-    case LangPrefs::System: break;
-  }
+  if (auto lang = config_entity::same_named_variant<Lang>(prefs)) return *lang;
   return desktop.preferred_language_tag() == "ja-JP" ? Lang::JaJP : Lang::EnUS;
 }
 

@@ -12,13 +12,13 @@
 
 namespace tessaron::app::context {
 
-// Light and Dark are taken as they are. System: the portal's answer when it has one
-// (prefer dark -> Dark, prefer light -> Light); with no preference or no portal,
-// GSettings "prefer-dark" -> Dark; everything else Light. Nothing is logged.
+// Light and Dark are taken as the theme of their name. System: the portal's answer
+// when it has one (prefer dark -> Dark, prefer light -> Light); with no preference or
+// no portal, GSettings "prefer-dark" -> Dark; everything else Light. Nothing is logged.
 ColorTheme resolve_color_theme(ColorThemePrefs prefs, DesktopSettings& desktop);
 
-// EnUS and JaJP are taken as they are. System: exactly "ja-JP" gives JaJP; any other tag
-// (a bare "ja", "en-GB") and no answer give EnUS.
+// EnUS and JaJP are taken as the language of their name. System: exactly "ja-JP"
+// gives JaJP; any other tag (a bare "ja", "en-GB") and no answer give EnUS.
 Lang resolve_lang(LangPrefs prefs, DesktopSettings& desktop);
 
 // The first preferred language from the locale variables: the first entry of LANGUAGE

@@ -1,11 +1,11 @@
 #pragma once
-// The user's interface preferences as the configuration stores them; System follows
-// the desktop's setting.
-#include <cstdint>
+// The user's interface preferences: the configuration schema's own enumerations,
+// whose description also names them; System follows the desktop's setting.
+#include "config_entity/v27/app_config.hpp"
 
 namespace tessaron::app::context {
 
-enum class ColorThemePrefs : std::uint8_t { System = 0, Light = 1, Dark = 2 };
-enum class LangPrefs : std::uint8_t { System = 0, EnUS = 1, JaJP = 2 };
+using config_entity::v27::ColorThemePrefs;
+using config_entity::v27::LangPrefs;
 
 }  // namespace tessaron::app::context

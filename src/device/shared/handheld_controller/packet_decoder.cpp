@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "device/shared/handheld_controller/packet_ids.hpp"
 #include "serial_device/communicator/bytes.hpp"
 
 namespace tessaron::device::shared::handheld_controller {
@@ -97,17 +98,17 @@ Result<HandheldControllerPacket> module_state(Body body) {
   const std::uint8_t module = body[1];
   const std::size_t data_length = body[2];
   if (body.size() < data_length) return Error{"Module data length is too short"};
-  if (role != 1 && role != 2) return make_error("Invalid device role : {}", role);
-  const bool is_left = role == 1;
+  if (role != side_byte(true) && role != side_byte(false)) return make_error("Invalid device role : {}", role);
+  const bool is_left = role == side_byte(true);
   const Body data = body.subspan(3);
-  switch (module) {
-    case 1:
+  switch (static_cast<ModuleId>(module)) {
+    case ModuleId::Quorix:
       if (data.empty()) return Error{"Module data length is too short"};
       return HandheldControllerPacket{QuorixState{is_left, data[0] == 1}};
-    case 11:
+    case ModuleId::Sleep:
       if (data.empty()) return Error{"Module data length is too short"};
       return HandheldControllerPacket{SleepManagerState{is_left, data[0]}};
-    case 4:
+    case ModuleId::Led:
       if (data.size() < 3) return Error{"Module data length is too short"};
       return HandheldControllerPacket{LedManagerState{is_left, data[0], data[1], data[2]}};
     default:
@@ -140,22 +141,23 @@ Result<HandheldControllerPacket> dongle_error(Body body) {
 // One decoder per message id; ids without one are refused.
 constexpr std::array<Decoder, 256> make_decoder_table() {
   std::array<Decoder, 256> table{};
-  table[1] = hand_message<packet::ControllerInput, true, decode_raw_controller_input>;
-  table[2] = hand_message<packet::ControllerInput, false, decode_raw_controller_input>;
-  table[4] = finger_sensor<true>;
-  table[5] = finger_sensor<false>;
-  table[6] = dongle_log;
-  table[7] = firmware_versions;
-  table[8] = hand_message<packet::Ping, true, decode_ping_data>;
-  table[9] = hand_message<packet::Ping, false, decode_ping_data>;
-  table[10] = hand_message<packet::HandGyro, true, decode_raw_wrist_pose>;
-  table[11] = hand_message<packet::HandGyro, false, decode_raw_wrist_pose>;
-  table[14] = module_state;
-  table[15] = connection_with_charging;
-  table[21] = hand_message<packet::Quorix2Input, true, decode_raw_quorix2_input>;
-  table[22] = hand_message<packet::Quorix2Input, false, decode_raw_quorix2_input>;
-  table[30] = connection_without_charging;
-  table[100] = dongle_error;
+  using enum MessageId;
+  table[id_byte(ControllerInputLeft)] = hand_message<packet::ControllerInput, true, decode_raw_controller_input>;
+  table[id_byte(ControllerInputRight)] = hand_message<packet::ControllerInput, false, decode_raw_controller_input>;
+  table[id_byte(FingerSensorLeft)] = finger_sensor<true>;
+  table[id_byte(FingerSensorRight)] = finger_sensor<false>;
+  table[id_byte(DongleLog)] = dongle_log;
+  table[id_byte(FirmwareVersions)] = firmware_versions;
+  table[id_byte(PingLeft)] = hand_message<packet::Ping, true, decode_ping_data>;
+  table[id_byte(PingRight)] = hand_message<packet::Ping, false, decode_ping_data>;
+  table[id_byte(WristLeft)] = hand_message<packet::HandGyro, true, decode_raw_wrist_pose>;
+  table[id_byte(WristRight)] = hand_message<packet::HandGyro, false, decode_raw_wrist_pose>;
+  table[id_byte(ModuleState)] = module_state;
+  table[id_byte(ConnectionWithCharging)] = connection_with_charging;
+  table[id_byte(Quorix2InputLeft)] = hand_message<packet::Quorix2Input, true, decode_raw_quorix2_input>;
+  table[id_byte(Quorix2InputRight)] = hand_message<packet::Quorix2Input, false, decode_raw_quorix2_input>;
+  table[id_byte(ConnectionWithoutCharging)] = connection_without_charging;
+  table[id_byte(Error)] = dongle_error;
   return table;
 }
 

@@ -28,13 +28,6 @@ using HandheldControllerRequest =
                  request::RequestQuorixState, request::RequestSleepManagerState, request::SetChannel, request::Ping,
                  request::Opcode06Request>;
 
-// Command bytes of the dongle and module numbers of a hand's modules.
-inline constexpr std::uint8_t kModuleWrite = 0x16;
-inline constexpr std::uint8_t kModuleQuery = 0x18;
-inline constexpr std::uint8_t kModuleQuorix = 0x01;
-inline constexpr std::uint8_t kModuleLed = 0x04;
-inline constexpr std::uint8_t kModuleSleep = 0x0B;
-
 struct LedColor {
   std::uint8_t r, g, b;
   bool operator==(const LedColor&) const = default;

@@ -5,14 +5,13 @@
 #include <span>
 #include <vector>
 
+#include "device/shared/handheld_controller/packet_ids.hpp"
 #include "device/shared/handheld_controller/request.hpp"
 
 namespace tessaron::device::shared::handheld_controller {
 
-inline std::uint8_t side_byte(bool is_left) { return is_left ? 1 : 2; }
-
 // Side and module number of a module query.
-std::array<std::uint8_t, 2> build_module_query(bool is_left, std::uint8_t module);
+std::array<std::uint8_t, 2> build_module_query(bool is_left, ModuleId module);
 
 std::vector<std::uint8_t> encode_request(const HandheldControllerRequest& request);
 
