@@ -30,21 +30,25 @@ struct FingerReadings {
   bool thumb = false;
 };
 
+// The inputs both controllers have under the same names.
+template <class Method>
+InputValues<Method> common_values(const hc::RawControllerInput& raw, const FingerReadings& f,
+                                  controller::JoystickReading joystick) {
+  return {
+      {Method::IndexFinger, f.trigger}, {Method::ThreeFingers, f.grip}, {Method::ThumbFinger, f.thumb},
+      {Method::JoystickButton, raw.button2}, {Method::JoystickX, joystick.x}, {Method::JoystickY, joystick.y},
+  };
+}
+
 InputValues<Builtin> builtin_values(const hc::RawControllerInput& raw, bool is_left, const FingerReadings& f,
                                     controller::JoystickReading joystick) {
-  return {
-      {Builtin::IndexFinger, f.trigger},
-      {Builtin::ThreeFingers, f.grip},
-      {Builtin::JoystickButton, raw.button2},
-      {Builtin::JoystickX, joystick.x},
-      {Builtin::JoystickY, joystick.y},
-      // The glove is mirrored: the same two buttons sit the other way round on the right hand.
-      {Builtin::ButtonDistal, is_left ? raw.button3 : raw.button0},
-      {Builtin::ButtonProximal, is_left ? raw.button0 : raw.button3},
-      {Builtin::ButtonBottom, raw.button1},
-      {Builtin::ButtonBody, raw.button4},
-      {Builtin::ThumbFinger, f.thumb},
-  };
+  InputValues<Builtin> values = common_values<Builtin>(raw, f, joystick);
+  // The glove is mirrored: the same two buttons sit the other way round on the right hand.
+  values[Builtin::ButtonDistal] = is_left ? raw.button3 : raw.button0;
+  values[Builtin::ButtonProximal] = is_left ? raw.button0 : raw.button3;
+  values[Builtin::ButtonBottom] = raw.button1;
+  values[Builtin::ButtonBody] = raw.button4;
+  return values;
 }
 
 InputValues<Quorix> quorix_values(const hc::RawControllerInput& raw, const ActionMap<Quorix>& map,
@@ -54,20 +58,14 @@ InputValues<Quorix> quorix_values(const hc::RawControllerInput& raw, const Actio
   const bool both_system_bound = controller::is_input_method_bound(map, Quorix::SystemUpper) &&
                                  controller::is_input_method_bound(map, Quorix::SystemLower);
   const bool any_system = raw.button3 || raw.button4;
-  return {
-      {Quorix::IndexFinger, f.trigger},
-      {Quorix::ThreeFingers, f.grip},
-      {Quorix::JoystickButton, raw.button2},
-      {Quorix::JoystickX, joystick.x},
-      {Quorix::JoystickY, joystick.y},
-      {Quorix::ButtonBody, raw.button5},
-      {Quorix::ThumbFinger, f.thumb},
-      {Quorix::ButtonUpper, raw.button1 && !(raw.button0 && chord_bound)},
-      {Quorix::ButtonLower, raw.button0 && !(raw.button1 && chord_bound)},
-      {Quorix::SystemUpper, both_system_bound ? raw.button4 : any_system},
-      {Quorix::SystemLower, both_system_bound ? raw.button3 : any_system},
-      {Quorix::Buttons, raw.button0 && raw.button1 && chord_bound},
-  };
+  InputValues<Quorix> values = common_values<Quorix>(raw, f, joystick);
+  values[Quorix::ButtonBody] = raw.button5;
+  values[Quorix::ButtonUpper] = raw.button1 && !(raw.button0 && chord_bound);
+  values[Quorix::ButtonLower] = raw.button0 && !(raw.button1 && chord_bound);
+  values[Quorix::SystemUpper] = both_system_bound ? raw.button4 : any_system;
+  values[Quorix::SystemLower] = both_system_bound ? raw.button3 : any_system;
+  values[Quorix::Buttons] = raw.button0 && raw.button1 && chord_bound;
+  return values;
 }
 
 // What the packet's bindings make of the hand; the same steps for either controller.

@@ -221,8 +221,15 @@ TEST_F(ProcessFennickEvents, BodyPulsesGoOutNewestFirstAndAreDroppedWhileHaptics
   ASSERT_EQ(actions.size(), 2u);
   const auto& first = std::get<hc::request::BodyHaptics>(std::get<hc::HandheldControllerRequest>(actions[0]));
   const auto& second = std::get<hc::request::BodyHaptics>(std::get<hc::HandheldControllerRequest>(actions[1]));
+  auto payload_of = [&](float frequency, float amplitude) {
+    haptics::HapticsState alone = haptics::haptics_state_new(now);
+    haptics::queue_body_haptics_pulse(alone, frequency, amplitude, 0.1f, now);
+    const auto payload = haptics::drain_body_haptics_pulses(alone, now + 100ms).at(0);
+    return std::vector<std::uint8_t>(payload.begin(), payload.end());
+  };
   EXPECT_TRUE(first.is_left);
-  EXPECT_NE(first.pulse, second.pulse);
+  EXPECT_EQ(first.pulse, payload_of(30.0f, 0.6f));  // the newest first
+  EXPECT_EQ(second.pulse, payload_of(10.0f, 0.2f));
 
   context().state.left_config.haptics.is_enabled = false;
   haptics::queue_body_haptics_pulse(context().left_runtime.haptics, 10.0f, 0.2f, 0.1f, now + 200ms);
