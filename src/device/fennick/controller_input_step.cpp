@@ -35,7 +35,7 @@ template <class Method>
 InputValues<Method> common_values(const hc::RawControllerInput& raw, const FingerReadings& f,
                                   controller::JoystickReading joystick) {
   return {
-      {Method::IndexFinger, f.trigger}, {Method::ThreeFingers, f.grip}, {Method::ThumbFinger, f.thumb},
+      {Method::IndexFinger, f.trigger},      {Method::ThreeFingers, f.grip},  {Method::ThumbFinger, f.thumb},
       {Method::JoystickButton, raw.button2}, {Method::JoystickX, joystick.x}, {Method::JoystickY, joystick.y},
   };
 }
@@ -83,7 +83,8 @@ ButtonState pressed_or_idle(bool pressed) { return pressed ? ButtonState::Presse
 template <class Method>
 Evaluation evaluate(FennickHandEstimator& runtime, const ActionMap<Method>& map, const InputValues<Method>& values,
                     const std::vector<Method>& finger_methods, bool osc, float gesture_threshold) {
-  const bool bend_switch = controller::evaluate_action_pressed(values, ControllerAction::FingerBendSwitch, map, {}, osc);
+  const bool bend_switch =
+      controller::evaluate_action_pressed(values, ControllerAction::FingerBendSwitch, map, {}, osc);
   if (bend_switch && !runtime.was_finger_bend_switch_pressed)
     runtime.is_finger_input_enabled = !runtime.is_finger_input_enabled;
   runtime.was_finger_bend_switch_pressed = bend_switch;
@@ -107,13 +108,13 @@ Evaluation evaluate(FennickHandEstimator& runtime, const ActionMap<Method>& map,
   const float jx = analog(ControllerAction::JoystickX, ControllerAction::JoystickClick);
   const float jy = analog(ControllerAction::JoystickY, ControllerAction::JoystickClick);
   const ButtonState stick = pressed(ControllerAction::JoystickClick) ? ButtonState::Pressed
-                            : jx * jx + jy * jy > 0.01f               ? ButtonState::Touched
-                                                                      : ButtonState::Idle;
+                            : jx * jx + jy * jy > 0.01f              ? ButtonState::Touched
+                                                                     : ButtonState::Idle;
   c.joystick = {stick, jx, jy};
 
   const bool sys = pressed(ControllerAction::Sys);
-  c.trigger = controller::latched_trigger(analog(ControllerAction::Trigger, std::nullopt), sys,
-                                          runtime.is_trigger_suppressed);
+  c.trigger =
+      controller::latched_trigger(analog(ControllerAction::Trigger, std::nullopt), sys, runtime.is_trigger_suppressed);
   c.grip = controller::grip_from_value(analog(ControllerAction::Grip, std::nullopt), gesture_threshold);
   const bool trackpad = pressed(ControllerAction::Trackpad);
   c.trackpad = {pressed_or_idle(trackpad), trackpad ? 1.0f : 0.0f, 0.0f, 0.0f};
@@ -130,8 +131,9 @@ Evaluation evaluate(FennickHandEstimator& runtime, const ActionMap<Method>& map,
 // Returns true when the calibration just ended (Front was captured).
 bool step_joystick_phase(JoystickCalibrationPhase& phase) {
   const JoystickCalibrationPhase was = phase;
-  phase = was == JoystickCalibrationPhase::Center || was == JoystickCalibrationPhase::Range ? JoystickCalibrationPhase::Range
-                                                                                           : JoystickCalibrationPhase::Idle;
+  phase = was == JoystickCalibrationPhase::Center || was == JoystickCalibrationPhase::Range
+              ? JoystickCalibrationPhase::Range
+              : JoystickCalibrationPhase::Idle;
   return was == JoystickCalibrationPhase::Front;
 }
 
@@ -166,7 +168,8 @@ bool update_fennick_controller_state(FennickContext& context, const std::string&
     hand.controller_state = FennickControllerState{};
     return false;
   }
-  const bool effective = context.is_controller_enabled && (hand.is_quorix_enabled || config.is_builtin_controller_enabled);
+  const bool effective =
+      context.is_controller_enabled && (hand.is_quorix_enabled || config.is_builtin_controller_enabled);
 
   const Gesture gesture = hand.controller_state.is_gesture_fixed
                               ? hand.controller_state.gesture

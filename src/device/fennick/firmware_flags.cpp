@@ -6,10 +6,12 @@ namespace tessaron::device::fennick {
 namespace {
 
 bool is_older(const version::FirmwareVersion& v) {
-  return v.major < kReferenceFirmware.major || (v.major == kReferenceFirmware.major && v.minor < kReferenceFirmware.minor);
+  return v.major < kReferenceFirmware.major ||
+         (v.major == kReferenceFirmware.major && v.minor < kReferenceFirmware.minor);
 }
 bool is_newer(const version::FirmwareVersion& v) {
-  return v.major > kReferenceFirmware.major || (v.major == kReferenceFirmware.major && v.minor > kReferenceFirmware.minor);
+  return v.major > kReferenceFirmware.major ||
+         (v.major == kReferenceFirmware.major && v.minor > kReferenceFirmware.minor);
 }
 
 template <class Check>

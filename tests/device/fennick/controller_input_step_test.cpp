@@ -1,8 +1,8 @@
 #include "device/fennick/controller_input_step.hpp"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "device/fennick/controller/bindings.hpp"
 #include "device/fennick/controller/controller_values.hpp"
@@ -97,11 +97,20 @@ TEST_F(FennickControllerStep, TheModulesBothButtonsChordAndItsSystemButtons) {
 }
 
 TEST_F(FennickControllerStep, TheTriggerStaysSilentAfterASystemChordUntilReleasedBelowOneTenth) {
-  struct Step { float value; bool sys; ButtonState button; float out; bool suppressed; };
+  struct Step {
+    float value;
+    bool sys;
+    ButtonState button;
+    float out;
+    bool suppressed;
+  };
   bool suppressed = false;
-  for (const Step& s : {Step{0.6f, true, ButtonState::Idle, 0.0f, true}, {0.6f, false, ButtonState::Idle, 0.0f, true},
-                        {1.0f, false, ButtonState::Idle, 0.0f, true}, {0.05f, false, ButtonState::Touched, 0.05f, false},
-                        {1.0f, false, ButtonState::Pressed, 1.0f, false}, {0.0f, false, ButtonState::Idle, 0.0f, false},
+  for (const Step& s : {Step{0.6f, true, ButtonState::Idle, 0.0f, true},
+                        {0.6f, false, ButtonState::Idle, 0.0f, true},
+                        {1.0f, false, ButtonState::Idle, 0.0f, true},
+                        {0.05f, false, ButtonState::Touched, 0.05f, false},
+                        {1.0f, false, ButtonState::Pressed, 1.0f, false},
+                        {0.0f, false, ButtonState::Idle, 0.0f, false},
                         {0.05f, true, ButtonState::Touched, 0.05f, false}}) {
     const auto trigger = controller::latched_trigger(s.value, s.sys, suppressed);
     EXPECT_EQ(trigger, (controller::TriggerState{s.button, s.out})) << s.value << " " << s.sys;
@@ -110,10 +119,16 @@ TEST_F(FennickControllerStep, TheTriggerStaysSilentAfterASystemChordUntilRelease
 }
 
 TEST_F(FennickControllerStep, GripFollowsTheGestureThresholdAndDegenerateThresholdsStayFinite) {
-  struct Case { float g, t, value, force; ButtonState button; };
-  for (const Case& c : {Case{0.1f, 0.2f, 0.0f, 0.0f, ButtonState::Idle}, {0.15f, 0.2f, 0.5f, 0.0f, ButtonState::Touched},
-                        {0.6f, 0.2f, 1.0f, 0.5f, ButtonState::Pressed}, {0.0f, 0.0f, 0.0f, 0.0f, ButtonState::Idle},
-                        {0.3f, 0.0f, 1.0f, 0.3f, ButtonState::Pressed}, {1.0f, 1.0f, 1.0f, 0.0f, ButtonState::Touched},
+  struct Case {
+    float g, t, value, force;
+    ButtonState button;
+  };
+  for (const Case& c : {Case{0.1f, 0.2f, 0.0f, 0.0f, ButtonState::Idle},
+                        {0.15f, 0.2f, 0.5f, 0.0f, ButtonState::Touched},
+                        {0.6f, 0.2f, 1.0f, 0.5f, ButtonState::Pressed},
+                        {0.0f, 0.0f, 0.0f, 0.0f, ButtonState::Idle},
+                        {0.3f, 0.0f, 1.0f, 0.3f, ButtonState::Pressed},
+                        {1.0f, 1.0f, 1.0f, 0.0f, ButtonState::Touched},
                         {0.4f, 1.0f, 0.0f, 0.0f, ButtonState::Idle}}) {
     const auto grip = controller::grip_from_value(c.g, c.t);
     EXPECT_NEAR(grip.value, c.value, 1e-6f) << c.g << " " << c.t;
@@ -152,8 +167,15 @@ TEST_F(FennickControllerStep, JoystickCalibrationStepsThroughCentreRangeAndFront
 
 TEST_F(FennickControllerStep, ASmallDeflectionIsNotATouch) {
   auto& joystick = context.state.left_config.controller.input_builtin.joystick;
-  joystick = {.center_x = 0, .center_y = 0, .front_x = 0, .front_y = 1000, .min_x = -1000, .min_y = -1000,
-              .max_x = 1000, .max_y = 1000, .deadzone = 0.0f};
+  joystick = {.center_x = 0,
+              .center_y = 0,
+              .front_x = 0,
+              .front_y = 1000,
+              .min_x = -1000,
+              .min_y = -1000,
+              .max_x = 1000,
+              .max_y = 1000,
+              .deadzone = 0.0f};
   step(Raw{.joystick_x = 80, .joystick_y = 50});
   EXPECT_NEAR(left_controller().joystick.x, 0.08f, 1e-6f);
   EXPECT_EQ(left_controller().joystick.button, ButtonState::Idle);
@@ -200,8 +222,8 @@ TEST_F(FennickControllerStep, AFrozenGestureIsKeptAndAClassifiedOneHolds) {
   context.state.left.controller_state.is_gesture_fixed = false;
   step(Raw{});
   EXPECT_EQ(left().gesture,
-            shared::components::pose::classify_hand_gesture(context.state.left.pose,
-                                                            context.state.left_config.controller.finger.gesture_threshold));
+            shared::components::pose::classify_hand_gesture(
+                context.state.left.pose, context.state.left_config.controller.finger.gesture_threshold));
 }
 
 TEST_F(FennickControllerStep, TheFingerBendSwitchTurnsFingerInputsOffAndOn) {
@@ -251,13 +273,20 @@ TEST_F(FennickControllerStep, DegenerateSettingsNeverPutNanOrInfinityIntoTheStat
   auto& config = context.state.left_config.controller;
   for (float threshold : {0.0f, 1.0f}) {
     config.finger.gesture_threshold = config.finger.trigger_threshold = config.finger.trackpad_threshold = threshold;
-    config.input_builtin.joystick = {.center_x = 100, .center_y = 100, .front_x = 100, .front_y = 100,
-                                     .min_x = 100, .min_y = 100, .max_x = 100, .max_y = 100, .deadzone = 1.0f};
+    config.input_builtin.joystick = {.center_x = 100,
+                                     .center_y = 100,
+                                     .front_x = 100,
+                                     .front_y = 100,
+                                     .min_x = 100,
+                                     .min_y = 100,
+                                     .max_x = 100,
+                                     .max_y = 100,
+                                     .deadzone = 1.0f};
     const auto stored = config;
     for (float bend : {0.0f, 0.5f, 1.0f}) {
       bend_index(bend);
-      context.state.left.pose.middle.flex = context.state.left.pose.ring.flex = context.state.left.pose.little.flex =
-          {bend, bend, bend};
+      context.state.left.pose.middle.flex = context.state.left.pose.ring.flex =
+          context.state.left.pose.little.flex = {bend, bend, bend};
       step(Raw{.button2 = false, .joystick_x = 300, .joystick_y = -50});
       const auto& c = left_controller();
       for (float v : {c.joystick.x, c.joystick.y, c.trigger.value, c.grip.value, c.grip.force, c.trackpad.force})

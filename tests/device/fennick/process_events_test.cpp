@@ -32,8 +32,13 @@ class ProcessFennickEvents : public ::testing::Test {
 };
 
 hc::DeviceConnection connection(bool left, bool right) {
-  return {.is_left_connected = left, .left_battery = 57, .is_left_charging = true, .is_right_connected = right,
-          .right_battery = std::nullopt, .is_right_charging = false, .channel = 7};
+  return {.is_left_connected = left,
+          .left_battery = 57,
+          .is_left_charging = true,
+          .is_right_connected = right,
+          .right_battery = std::nullopt,
+          .is_right_charging = false,
+          .channel = 7};
 }
 
 hc::packet::FingerSensor20 frame(bool is_left, std::uint16_t value) {
@@ -107,25 +112,35 @@ TEST_F(ProcessFennickEvents, ADisconnectedHandLosesItsIdUntilTheTimeoutResetRest
 }
 
 TEST_F(ProcessFennickEvents, FirmwareFlagsCompareEveryUnitWithOnePointEight) {
-  struct Case { version::FirmwareVersion dongle, hand; bool connected; bool update, downgrade; };
-  for (const Case& c : {Case{{1, 7}, {1, 8}, false, true, false}, {{1, 8}, {1, 9}, true, false, true},
-                        {{1, 8}, {1, 9}, false, false, false}, {{1, 8}, {1, 8}, true, false, false},
-                        {{1, 8}, {0, 9}, true, true, false}, {{2, 0}, {1, 7}, true, true, true}}) {
+  struct Case {
+    version::FirmwareVersion dongle, hand;
+    bool connected;
+    bool update, downgrade;
+  };
+  for (const Case& c : {Case{{1, 7}, {1, 8}, false, true, false},
+                        {{1, 8}, {1, 9}, true, false, true},
+                        {{1, 8}, {1, 9}, false, false, false},
+                        {{1, 8}, {1, 8}, true, false, false},
+                        {{1, 8}, {0, 9}, true, true, false},
+                        {{2, 0}, {1, 7}, true, true, true}}) {
     auto fresh = new_fennick_context("DEV1", now);
     const auto status = c.connected ? ConnectionStatus::Connected : ConnectionStatus::NotConnected;
     fresh.state.left.device.connection = fresh.state.right.device.connection = status;
     context() = std::move(fresh);
     run(version::DeviceVersionSet{c.dongle, c.hand, c.hand});
     EXPECT_EQ(context().state.has_firmware_update, c.update) << int(c.dongle.minor) << " " << int(c.hand.minor);
-    EXPECT_EQ(context().state.should_downgrade_firmware, c.downgrade) << int(c.dongle.minor) << " " << int(c.hand.minor);
+    EXPECT_EQ(context().state.should_downgrade_firmware, c.downgrade)
+        << int(c.dongle.minor) << " " << int(c.hand.minor);
   }
 }
 
 TEST_F(ProcessFennickEvents, GyroIsReorderedWithTheLeftANegatedAndTheRightCNegated) {
   run(hc::packet::HandGyro{true, {0.1f, 0.2f, 0.3f, 0.4f}});
   run(hc::packet::HandGyro{false, {0.1f, 0.2f, 0.3f, 0.4f}});
-  EXPECT_EQ(context().left_runtime.wrist_history.samples.back().orientation, (pose::Quaternion{-0.1f, 0.2f, 0.4f, 0.3f}));
-  EXPECT_EQ(context().right_runtime.wrist_history.samples.back().orientation, (pose::Quaternion{0.1f, 0.2f, -0.4f, 0.3f}));
+  EXPECT_EQ(context().left_runtime.wrist_history.samples.back().orientation,
+            (pose::Quaternion{-0.1f, 0.2f, 0.4f, 0.3f}));
+  EXPECT_EQ(context().right_runtime.wrist_history.samples.back().orientation,
+            (pose::Quaternion{0.1f, 0.2f, -0.4f, 0.3f}));
 }
 
 TEST_F(ProcessFennickEvents, OtherFamiliesPacketsWarnOnceASecondPerKindWithTheCountHeldBack) {
@@ -133,9 +148,10 @@ TEST_F(ProcessFennickEvents, OtherFamiliesPacketsWarnOnceASecondPerKindWithTheCo
   const hc::HandheldControllerPacket sheet = hc::packet::FingerSensor34{true, {}};
   const hc::HandheldControllerPacket module = hc::packet::Quorix2Input{false, {}};
   const auto before = context().state;
-  EXPECT_EQ(run({packet_event(sheet), packet_event(module), packet_event(sheet), tick_event(FennickEventTag::PersistConfig)},
-                now),
-            (FennickContextActions{Persist{}}));
+  EXPECT_EQ(
+      run({packet_event(sheet), packet_event(module), packet_event(sheet), tick_event(FennickEventTag::PersistConfig)},
+          now),
+      (FennickContextActions{Persist{}}));
   run({packet_event(sheet)}, now + 500ms);
   run({packet_event(sheet), DeviceEventEntry{42, false, std::nullopt}}, now + 1000ms);
   EXPECT_EQ(context().state, before);
@@ -144,7 +160,8 @@ TEST_F(ProcessFennickEvents, OtherFamiliesPacketsWarnOnceASecondPerKindWithTheCo
     if (line.find("Failed to process event") != std::string::npos) warnings.push_back(line);
   ASSERT_EQ(warnings.size(), 4u) << log.text();
   EXPECT_NE(warnings[0].find("Failed to process event :Unsupported event: FingerSensor34 { is_left: true"),
-            std::string::npos) << warnings[0];
+            std::string::npos)
+      << warnings[0];
   EXPECT_NE(warnings[0].find("| DEV1"), std::string::npos);
   EXPECT_NE(warnings[1].find("Unsupported event: Quorix2Input"), std::string::npos) << warnings[1];
   EXPECT_NE(warnings[2].find("FingerSensor34"), std::string::npos) << warnings[2];
@@ -172,7 +189,8 @@ TEST_F(ProcessFennickEvents, EstimationSolvesBothSkeletonsAndCapturesAfterTheMod
   context().left_runtime.phase = CalibrationPhase::Straight;
   EXPECT_EQ(tick(FennickEventTag::FingerEstimationTick, true), (FennickContextActions{Persist{}}));
   EXPECT_EQ(seen->seen_calibration.pose_straight, finger_sensor::FingerSensorFrame{});  // captured after the run
-  EXPECT_EQ(context().state.left_config.hand_pose_calibration_result.pose_straight, context().left_runtime.filter.frames.front());
+  EXPECT_EQ(context().state.left_config.hand_pose_calibration_result.pose_straight,
+            context().left_runtime.filter.frames.front());
   EXPECT_EQ(context().left_runtime.phase, CalibrationPhase::Idle);
   pose::FingerFlexValues values;
   values.fill(0.4f);
@@ -182,7 +200,8 @@ TEST_F(ProcessFennickEvents, EstimationSolvesBothSkeletonsAndCapturesAfterTheMod
 
   context().left_runtime.phase = CalibrationPhase::Bend;
   EXPECT_TRUE(tick(FennickEventTag::FingerEstimationTick, true).empty());  // a bend waits for the next persist
-  EXPECT_EQ(context().state.left_config.hand_pose_calibration_result.pose_bend, context().left_runtime.filter.frames.front());
+  EXPECT_EQ(context().state.left_config.hand_pose_calibration_result.pose_bend,
+            context().left_runtime.filter.frames.front());
 }
 
 TEST_F(ProcessFennickEvents, EstimationWithoutFramesDoesNothingAndAStraightRequestOfAnAbsentHandPersists) {
@@ -200,7 +219,7 @@ TEST_F(ProcessFennickEvents, EstimationWithoutFramesDoesNothingAndAStraightReque
 TEST_F(ProcessFennickEvents, FingerHapticsWaitForBothHandsAndSendOffForADisabledHand) {
   context().left_runtime.haptics.last_finger_send = now + 100ms;
   EXPECT_TRUE(tick(FennickEventTag::FingerHapticsTick, false, now + 150ms).empty());  // left not due
-  EXPECT_EQ(context().right_runtime.haptics.last_finger_send, now);  // nor was the right hand's built
+  EXPECT_EQ(context().right_runtime.haptics.last_finger_send, now);                   // nor was the right hand's built
   shared::components::haptics::count_finger_haptics_change(context().left_runtime.haptics,
                                                            shared::components::haptics::Finger::Index, 0, true);
   shared::components::haptics::count_finger_haptics_change(context().right_runtime.haptics,

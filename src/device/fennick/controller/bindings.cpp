@@ -101,12 +101,12 @@ float evaluate_action_analog(const InputValues<Method>& values, ControllerAction
                              });
 }
 
-#define TESSARON_FENNICK_BINDINGS(Method)                                                                           \
-  template bool is_input_method_bound(const ActionMap<Method>&, Method);                                            \
-  template bool is_action_bound_only_to(const ActionMap<Method>&, ControllerAction, const std::vector<Method>&);    \
-  template bool evaluate_action_pressed(const InputValues<Method>&, ControllerAction, const ActionMap<Method>&,     \
-                                        const std::vector<Method>&, bool);                                          \
-  template float evaluate_action_analog(const InputValues<Method>&, ControllerAction, const ActionMap<Method>&,     \
+#define TESSARON_FENNICK_BINDINGS(Method)                                                                        \
+  template bool is_input_method_bound(const ActionMap<Method>&, Method);                                         \
+  template bool is_action_bound_only_to(const ActionMap<Method>&, ControllerAction, const std::vector<Method>&); \
+  template bool evaluate_action_pressed(const InputValues<Method>&, ControllerAction, const ActionMap<Method>&,  \
+                                        const std::vector<Method>&, bool);                                       \
+  template float evaluate_action_analog(const InputValues<Method>&, ControllerAction, const ActionMap<Method>&,  \
                                         const std::vector<Method>&, bool, std::optional<ControllerAction>);
 TESSARON_FENNICK_BINDINGS(BuiltinControllerInputMethod)
 TESSARON_FENNICK_BINDINGS(QuorixInputMethod)

@@ -33,8 +33,7 @@ bool is_input_method_bound(const ActionMap<Method>& map, Method method);
 // The action has an entry and every method of its binding is in `methods`
 // (so an empty binding is true, a missing entry false).
 template <class Method>
-bool is_action_bound_only_to(const ActionMap<Method>& map, ControllerAction action,
-                             const std::vector<Method>& methods);
+bool is_action_bound_only_to(const ActionMap<Method>& map, ControllerAction action, const std::vector<Method>& methods);
 
 // The binding's methods fold in their stored order: pressed ORs each value in,
 // analog keeps the value of larger magnitude. An excluded or missing method,

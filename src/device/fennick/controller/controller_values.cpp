@@ -29,7 +29,9 @@ GripState grip_from_value(float g, float t) {
   const float half = t / 2.0f;
   const float value = unit_clamp((g - half) / (t - half));
   const float force = unit_clamp((g - t) / (1.0f - t));
-  const ButtonState button = force > 0.0f ? ButtonState::Pressed : value > 0.0f ? ButtonState::Touched : ButtonState::Idle;
+  const ButtonState button = force > 0.0f   ? ButtonState::Pressed
+                             : value > 0.0f ? ButtonState::Touched
+                                            : ButtonState::Idle;
   return {button, value, force};
 }
 

@@ -1,10 +1,10 @@
 #include "device/fennick/controller/rebinding.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "app_log/log.hpp"
 #include "device/fennick/controller/joystick.hpp"
@@ -55,19 +55,19 @@ const ControllerRules<Quorix>& quorix_rules() {
   static const ControllerRules<Quorix> rules{
       {Quorix::JoystickButton, Quorix::ButtonUpper, Quorix::ButtonLower, Quorix::SystemUpper, Quorix::SystemLower},
       {{
-          {true, {Quorix::ButtonBody}},                   // A
-          {true, {Quorix::ButtonBody}},                   // B
-          {true, {Quorix::ButtonBody, Quorix::Buttons}},  // Sys
-          {true, {Quorix::IndexFinger}},                  // Trigger
-          {true, {Quorix::ThreeFingers}},                 // Grip
-          {true, {}},                                     // JoystickClick
-          {false, {}},                                    // JoystickX
-          {false, {}},                                    // JoystickY
+          {true, {Quorix::ButtonBody}},                    // A
+          {true, {Quorix::ButtonBody}},                    // B
+          {true, {Quorix::ButtonBody, Quorix::Buttons}},   // Sys
+          {true, {Quorix::IndexFinger}},                   // Trigger
+          {true, {Quorix::ThreeFingers}},                  // Grip
+          {true, {}},                                      // JoystickClick
+          {false, {}},                                     // JoystickX
+          {false, {}},                                     // JoystickY
           {true, {Quorix::ThumbFinger, Quorix::Buttons}},  // Trackpad
-          {true, {Quorix::ButtonBody, Quorix::Buttons}},  // Screenshot
-          {true, {Quorix::ButtonBody, Quorix::Buttons}},  // FingerBendSwitch
-          {true, {Quorix::ButtonBody, Quorix::Buttons}},  // WristCalibrate
-          {true, {Quorix::ButtonBody, Quorix::Buttons}},  // VrcGestureSwitch
+          {true, {Quorix::ButtonBody, Quorix::Buttons}},   // Screenshot
+          {true, {Quorix::ButtonBody, Quorix::Buttons}},   // FingerBendSwitch
+          {true, {Quorix::ButtonBody, Quorix::Buttons}},   // WristCalibrate
+          {true, {Quorix::ButtonBody, Quorix::Buttons}},   // VrcGestureSwitch
       }},
   };
   return rules;
@@ -102,8 +102,7 @@ void rebind(ActionMap<Method>& map, Action action, const std::vector<Method>& me
   const bool is_gesture_switch = action == Action::VrcGestureSwitch;
   for (auto& [other, config] : map) {
     if (other == action || (other == Action::VrcGestureSwitch) != is_gesture_switch) continue;
-    std::erase_if(config.binding,
-                  [&](Method m) { return std::find(unique.begin(), unique.end(), m) != unique.end(); });
+    std::erase_if(config.binding, [&](Method m) { return std::find(unique.begin(), unique.end(), m) != unique.end(); });
   }
   auto it = map.find(action);
   const bool is_enabled = it != map.end() ? it->second.is_enabled : default_config(action).is_enabled;

@@ -1,8 +1,8 @@
 #include "device/fennick/context/context.hpp"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tessaron::device::fennick {
 namespace {
@@ -11,7 +11,11 @@ using shared::components::pose::Quaternion;
 using shared::handheld_controller::version::ConnectionStatus;
 
 // The rest pose as printed decimals; each must be the float nearest to it.
-struct RestBone { Quaternion actual; Quaternion expected; const char* name; };
+struct RestBone {
+  Quaternion actual;
+  Quaternion expected;
+  const char* name;
+};
 
 std::vector<RestBone> rest_bones(const HandSkeleton& p) {
   return {

@@ -29,10 +29,18 @@ TEST(FennickBindings, BoundQuestionsIgnoreEnabledAndTellAnEmptyBindingFromNone) 
 }
 
 TEST(FennickBindings, AnalogKeepsTheLargerMagnitudeAndAnExcludedMethodResets) {
-  struct Case { float first; float second; std::vector<M> excluded; float expected; };
+  struct Case {
+    float first;
+    float second;
+    std::vector<M> excluded;
+    float expected;
+  };
   const ActionMap<M> map = map_of({{A::Trigger, {true, {M::IndexFinger, M::ThreeFingers}}}});
-  for (const Case& c : {Case{-0.8f, 0.5f, {}, -0.8f}, {0.5f, -0.8f, {}, -0.8f}, {0.5f, 0.5f, {}, 0.5f},
-                        {0.7f, 0.2f, {M::IndexFinger}, 0.2f}, {0.7f, 0.2f, {M::ThreeFingers}, 0.0f}}) {
+  for (const Case& c : {Case{-0.8f, 0.5f, {}, -0.8f},
+                        {0.5f, -0.8f, {}, -0.8f},
+                        {0.5f, 0.5f, {}, 0.5f},
+                        {0.7f, 0.2f, {M::IndexFinger}, 0.2f},
+                        {0.7f, 0.2f, {M::ThreeFingers}, 0.0f}}) {
     const InputValues<M> values{{M::IndexFinger, c.first}, {M::ThreeFingers, c.second}};
     EXPECT_EQ(evaluate_action_analog(values, A::Trigger, map, c.excluded, false, std::nullopt), c.expected)
         << c.first << " " << c.second;
@@ -59,7 +67,8 @@ TEST(FennickBindings, PressedOrsValuesAndTheLastExcludedOrMissingMethodWins) {
 
 TEST(FennickBindings, DisabledMissingOrEmptyEntriesReadNothing) {
   const InputValues<M> values{{M::ButtonBody, true}};
-  for (const ActionMap<M>& map : {map_of({}), map_of({{A::B, {false, {M::ButtonBody}}}}), map_of({{A::B, {true, {}}}})}) {
+  for (const ActionMap<M>& map :
+       {map_of({}), map_of({{A::B, {false, {M::ButtonBody}}}}), map_of({{A::B, {true, {}}}})}) {
     EXPECT_FALSE(evaluate_action_pressed(values, A::B, map, {}, false));
     EXPECT_EQ(evaluate_action_analog(values, A::B, map, {}, false, std::nullopt), 0.0f);
   }

@@ -1,8 +1,8 @@
 #include "device/fennick/controller/joystick.hpp"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "support/log_capture.hpp"
 
@@ -11,8 +11,15 @@ namespace {
 
 // Centre 100/100, range 0..300 on x and 50..200 on y, front straight up.
 JoystickConfig calibrated(float deadzone) {
-  return {.center_x = 100, .center_y = 100, .front_x = 100, .front_y = 200, .min_x = 0, .min_y = 50,
-          .max_x = 300, .max_y = 200, .deadzone = deadzone};
+  return {.center_x = 100,
+          .center_y = 100,
+          .front_x = 100,
+          .front_y = 200,
+          .min_x = 0,
+          .min_y = 50,
+          .max_x = 300,
+          .max_y = 200,
+          .deadzone = deadzone};
 }
 
 TEST(FennickJoystick, CalibrationStepsRecordCentreRangeAndFrontAndLog) {
@@ -35,10 +42,20 @@ TEST(FennickJoystick, CalibrationStepsRecordCentreRangeAndFrontAndLog) {
 }
 
 TEST(FennickJoystick, CentreFrontAndSideReadings) {
-  struct Case { float deadzone; std::int32_t x, y; float ex, ey; };
-  for (const Case& c : {Case{0.05f, 100, 100, 0.0f, 0.0f}, {0.0f, 100, 200, 0.0f, 1.0f}, {0.0f, 300, 100, 1.0f, 0.0f},
-                        {0.0f, 0, 100, -1.0f, 0.0f}, {0.0f, 200, 100, 0.5f, 0.0f}, {0.0f, 100, 50, 0.0f, -1.0f},
-                        {0.0f, 100, 75, 0.0f, -0.5f}, {0.5f, 300, 100, 1.0f, 0.0f}, {0.5f, 200, 100, 0.0f, 0.0f}}) {
+  struct Case {
+    float deadzone;
+    std::int32_t x, y;
+    float ex, ey;
+  };
+  for (const Case& c : {Case{0.05f, 100, 100, 0.0f, 0.0f},
+                        {0.0f, 100, 200, 0.0f, 1.0f},
+                        {0.0f, 300, 100, 1.0f, 0.0f},
+                        {0.0f, 0, 100, -1.0f, 0.0f},
+                        {0.0f, 200, 100, 0.5f, 0.0f},
+                        {0.0f, 100, 50, 0.0f, -1.0f},
+                        {0.0f, 100, 75, 0.0f, -0.5f},
+                        {0.5f, 300, 100, 1.0f, 0.0f},
+                        {0.5f, 200, 100, 0.0f, 0.0f}}) {
     JoystickConfig config = calibrated(c.deadzone);
     const JoystickReading r = apply_joystick_calibration(JoystickCalibrationPhase::Idle, c.x, c.y, true, config);
     EXPECT_EQ(config, calibrated(c.deadzone));
@@ -66,7 +83,10 @@ TEST(FennickJoystick, TheFrontDirectionTurnsTheStickUp) {
 }
 
 TEST(FennickJoystick, DegenerateCalibrationsNeverReadNanOrInfinity) {
-  struct Case { JoystickConfig config; const char* name; };
+  struct Case {
+    JoystickConfig config;
+    const char* name;
+  };
   JoystickConfig flat_x = calibrated(0.05f);
   flat_x.max_x = flat_x.center_x;
   JoystickConfig point = calibrated(0.05f);
@@ -74,7 +94,9 @@ TEST(FennickJoystick, DegenerateCalibrationsNeverReadNanOrInfinity) {
   point.min_y = point.max_y = point.front_y = point.center_y;
   JoystickConfig full_dead = calibrated(1.0f);
   JoystickConfig nan_dead = calibrated(std::nanf(""));
-  for (const Case& c : {Case{flat_x, "zero half-axis"}, {point, "no travel at all"}, {full_dead, "dead zone 1"},
+  for (const Case& c : {Case{flat_x, "zero half-axis"},
+                        {point, "no travel at all"},
+                        {full_dead, "dead zone 1"},
                         {nan_dead, "dead zone NaN"}}) {
     for (auto [x, y] : {std::pair{100, 100}, {300, 100}, {0, 0}, {150, 200}, {100, 50}}) {
       const JoystickReading r = map_joystick(c.config, x, y);

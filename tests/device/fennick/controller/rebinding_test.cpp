@@ -33,16 +33,21 @@ TEST_F(FennickRebinding, TheGestureSwitchTakesOnlyFromItsOwnKind) {
   set_quorix_button_binding(map, A::VrcGestureSwitch, {Q::Buttons});
   EXPECT_EQ(map.at(A::B).binding, std::vector<Q>{Q::Buttons});
   EXPECT_EQ(map.at(A::VrcGestureSwitch),
-            (config_entity::v27::ActionConfig<Q>{config_entity::v27::default_quorix_action_config(A::VrcGestureSwitch)
-                                                     .is_enabled,
-                                                 {Q::Buttons}}));
+            (config_entity::v27::ActionConfig<Q>{
+                config_entity::v27::default_quorix_action_config(A::VrcGestureSwitch).is_enabled, {Q::Buttons}}));
 }
 
 TEST_F(FennickRebinding, RefusedListsAreLoggedAndChangeNothing) {
-  struct Case { A action; std::vector<M> methods; const char* line; };
-  for (const Case& c : {Case{A::JoystickX, {M::JoystickButton},
+  struct Case {
+    A action;
+    std::vector<M> methods;
+    const char* line;
+  };
+  for (const Case& c : {Case{A::JoystickX,
+                             {M::JoystickButton},
                              "Failed to set binding: [JoystickButton] can not be assigned for JoystickX"},
-                        {A::A, {M::ButtonBody, M::IndexFinger},
+                        {A::A,
+                         {M::ButtonBody, M::IndexFinger},
                          "Failed to set binding: [ButtonBody, IndexFinger] can not be assigned for A"},
                         {A::Trigger, {M::ThreeFingers}, "can not be assigned for Trigger"},
                         {A::JoystickClick, {M::ButtonBody}, "can not be assigned for JoystickClick"}}) {
@@ -56,11 +61,18 @@ TEST_F(FennickRebinding, RefusedListsAreLoggedAndChangeNothing) {
 }
 
 TEST_F(FennickRebinding, WhatEachControllerAccepts) {
-  struct Case { A action; std::vector<Q> methods; bool accepted; };
-  for (const Case& c : {Case{A::Sys, {Q::Buttons}, true}, {A::A, {Q::Buttons}, false},
+  struct Case {
+    A action;
+    std::vector<Q> methods;
+    bool accepted;
+  };
+  for (const Case& c : {Case{A::Sys, {Q::Buttons}, true},
+                        {A::A, {Q::Buttons}, false},
                         {A::Trackpad, {Q::ThumbFinger, Q::Buttons, Q::SystemLower}, true},
-                        {A::Grip, {Q::ThreeFingers, Q::ButtonUpper}, true}, {A::Grip, {Q::IndexFinger}, false},
-                        {A::JoystickY, {}, true}, {A::WristCalibrate, {Q::ButtonBody}, true}}) {
+                        {A::Grip, {Q::ThreeFingers, Q::ButtonUpper}, true},
+                        {A::Grip, {Q::IndexFinger}, false},
+                        {A::JoystickY, {}, true},
+                        {A::WristCalibrate, {Q::ButtonBody}, true}}) {
     ActionMap<Q> map{{c.action, {true, {Q::JoystickButton}}}};
     set_quorix_button_binding(map, c.action, c.methods);
     EXPECT_EQ(map.at(c.action).binding, c.accepted ? c.methods : std::vector<Q>{Q::JoystickButton})

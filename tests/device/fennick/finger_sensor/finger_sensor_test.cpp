@@ -1,7 +1,8 @@
+#include "device/fennick/finger_sensor/finger_sensor.hpp"
+
 #include <gtest/gtest.h>
 
 #include "device/fennick/finger_sensor/calibration_capture.hpp"
-#include "device/fennick/finger_sensor/finger_sensor.hpp"
 
 namespace tessaron::device::fennick::finger_sensor {
 namespace {
@@ -24,7 +25,7 @@ TEST(FennickFingerSensor, TheFilterStartsAtZeroThenTakesHalfOfTheSecondFrame) {
   EXPECT_EQ(filter.kalman[0], (KalmanChannel{500.0f, 22.5f}));  // gain 0.5, then (1 - 0.5) * 15 + 15
   EXPECT_EQ(filter.frames.front()[0], 500.0f);
   EXPECT_EQ(filter.frames.front()[9], 0x1234 / 2.0f);  // little-endian, channel 9 last
-  EXPECT_EQ(filter.frames[1][0], 0.0f);  // newest first
+  EXPECT_EQ(filter.frames[1][0], 0.0f);                // newest first
 }
 
 TEST(FennickFingerSensor, TheQueueKeepsTheTenNewestFrames) {
@@ -36,7 +37,13 @@ TEST(FennickFingerSensor, TheQueueKeepsTheTenNewestFrames) {
 }
 
 TEST(FennickCalibrationCapture, StraightPersistsBendWaitsAndADisconnectedHandOnlyDropsTheRequest) {
-  struct Case { CalibrationPhase phase; bool connected; bool persist; bool straight_taken; bool bend_taken; };
+  struct Case {
+    CalibrationPhase phase;
+    bool connected;
+    bool persist;
+    bool straight_taken;
+    bool bend_taken;
+  };
   const FingerSensorFrame frame{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   for (const Case& c : {Case{CalibrationPhase::Straight, true, true, true, false},
                         {CalibrationPhase::Bend, true, false, false, true},
