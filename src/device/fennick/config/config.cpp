@@ -58,6 +58,17 @@ void persist_fennick_context(const std::string& device_id, prelude::MutexLocked<
   store_fennick_glove_config(copy.right, copy.right_id, store);
 }
 
+FennickContext load_fennick_context(const std::string& device_id, const FennickFingerModelFactory& models,
+                                    AppConfigStore& store, MonotonicTime now) {
+  FennickContext context = new_fennick_context(device_id, now);
+  context.state.left_config = load_fennick_glove_config(context.left_runtime.hand_id, store);
+  context.state.right_config = load_fennick_glove_config(context.right_runtime.hand_id, store);
+  context.state.dongle_config = load_fennick_dongle_config(device_id, store);
+  context.left_runtime.model = models(context.left_runtime.hand_id, true);
+  context.right_runtime.model = models(context.right_runtime.hand_id, false);
+  return context;
+}
+
 void push_fennick_persist_config(FennickEventQueue& events) {
   events.lock()->push_back(tick_event(FennickEventTag::PersistConfig));
 }

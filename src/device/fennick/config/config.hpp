@@ -32,6 +32,13 @@ void store_fennick_glove_config(const SingleGloveConfig& config, const std::stri
 void persist_fennick_context(const std::string& device_id, prelude::MutexLocked<FennickContext>& context,
                              AppConfigStore& store = app::config::app_config_store());
 
+// The context of a device as set-up builds it: the stored dongle entry and
+// both hands' entries (or the defaults, with their warnings) and a finger
+// model for each hand.
+FennickContext load_fennick_context(const std::string& device_id, const FennickFingerModelFactory& models,
+                                    AppConfigStore& store = app::config::app_config_store(),
+                                    MonotonicTime now = MonotonicClock::now());
+
 using FennickEventQueue = prelude::MutexLocked<std::vector<DeviceEventEntry>>;
 
 // Queues PersistConfig, taking only the queue's lock.

@@ -2,7 +2,10 @@
 // Where the finger model plugs into a hand: the estimation tick hands it the
 // newest filtered frame and the hand's calibration and takes fifteen finger
 // values, from which it solves the hand's two skeletons.
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "config_entity/v27/fennick_config.hpp"
 #include "device/fennick/finger_sensor/finger_sensor.hpp"
@@ -18,5 +21,9 @@ class FennickFingerModel {
       const finger_sensor::FingerSensorFrame& frame,
       const config_entity::v27::fennick::CalibrationResult& calibration) = 0;
 };
+
+// Makes a hand's finger model; null leaves the hand at its rest pose.
+using FennickFingerModelFactory =
+    std::function<std::unique_ptr<FennickFingerModel>(const std::string& hand_id, bool is_left)>;
 
 }  // namespace tessaron::device::fennick

@@ -74,6 +74,42 @@ TEST_F(FennickConfigStore, PersistWritesTheDongleAndBothHandsOnceEachUnderTheirI
   });
 }
 
+class NamedModel : public FennickFingerModel {
+ public:
+  explicit NamedModel(std::string name) : name(std::move(name)) {}
+  std::optional<shared::components::pose::FingerFlexValues> estimate(
+      const finger_sensor::FingerSensorFrame&, const config_entity::v27::fennick::CalibrationResult&) override {
+    return std::nullopt;
+  }
+  std::string name;
+};
+
+std::string model_name(const FennickHandEstimator& runtime) {
+  return runtime.model ? static_cast<const NamedModel&>(*runtime.model).name : "";
+}
+
+TEST_F(FennickConfigStore, ASetUpContextTakesTheStoredEntriesAndOneModelPerHand) {
+  SingleGloveConfig left;
+  left.hand_pose_calibration_result.pose_bend[0] = 900.0f;
+  store_fennick_glove_config(left, "D_LEFT", store);
+  store.change([](app::config::AppConfig& c) { c.fennick.dongle_configs["D"] = {"Lab", DeviceColor::Red}; });
+  test_support::LogCapture log;
+  auto models = [](const std::string& hand_id, bool is_left) {
+    return std::make_unique<NamedModel>(hand_id + (is_left ? " left" : " right"));
+  };
+  const FennickContext context = load_fennick_context("D", models, store);
+  EXPECT_EQ(context.state.left_config, left);
+  EXPECT_EQ(context.state.right_config, SingleGloveConfig{});
+  EXPECT_EQ(context.state.dongle_config, (DongleConfig{"Lab", DeviceColor::Red}));
+  EXPECT_EQ(context.state.left.device.id, "D_LEFT");
+  EXPECT_EQ(model_name(context.left_runtime), "D_LEFT left");
+  EXPECT_EQ(model_name(context.right_runtime), "D_RIGHT right");
+  const std::string text = log.text();
+  EXPECT_NE(text.find("Fennick config is not found | D_RIGHT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Fennick config is not found | D_LEFT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("dongle config is not found"), std::string::npos) << text;
+}
+
 TEST_F(FennickConfigStore, PersistRequestIsTagNineteenWithNothingElse) {
   FennickEventQueue events;
   push_fennick_persist_config(events);
