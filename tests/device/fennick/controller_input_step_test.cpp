@@ -167,15 +167,8 @@ TEST_F(FennickControllerStep, JoystickCalibrationStepsThroughCentreRangeAndFront
 
 TEST_F(FennickControllerStep, ASmallDeflectionIsNotATouch) {
   auto& joystick = context.state.left_config.controller.input_builtin.joystick;
-  joystick = {.center_x = 0,
-              .center_y = 0,
-              .front_x = 0,
-              .front_y = 1000,
-              .min_x = -1000,
-              .min_y = -1000,
-              .max_x = 1000,
-              .max_y = 1000,
-              .deadzone = 0.0f};
+  joystick = {.center_x = 0, .center_y = 0, .front_x = 0, .front_y = 1000,
+              .min_x = -1000, .min_y = -1000, .max_x = 1000, .max_y = 1000, .deadzone = 0.0f};
   step(Raw{.joystick_x = 80, .joystick_y = 50});
   EXPECT_NEAR(left_controller().joystick.x, 0.08f, 1e-6f);
   EXPECT_EQ(left_controller().joystick.button, ButtonState::Idle);
@@ -273,15 +266,8 @@ TEST_F(FennickControllerStep, DegenerateSettingsNeverPutNanOrInfinityIntoTheStat
   auto& config = context.state.left_config.controller;
   for (float threshold : {0.0f, 1.0f}) {
     config.finger.gesture_threshold = config.finger.trigger_threshold = config.finger.trackpad_threshold = threshold;
-    config.input_builtin.joystick = {.center_x = 100,
-                                     .center_y = 100,
-                                     .front_x = 100,
-                                     .front_y = 100,
-                                     .min_x = 100,
-                                     .min_y = 100,
-                                     .max_x = 100,
-                                     .max_y = 100,
-                                     .deadzone = 1.0f};
+    config.input_builtin.joystick = {.center_x = 100, .center_y = 100, .front_x = 100, .front_y = 100,
+                                     .min_x = 100, .min_y = 100, .max_x = 100, .max_y = 100, .deadzone = 1.0f};
     const auto stored = config;
     for (float bend : {0.0f, 0.5f, 1.0f}) {
       bend_index(bend);

@@ -11,15 +11,8 @@ namespace {
 
 // Centre 100/100, range 0..300 on x and 50..200 on y, front straight up.
 JoystickConfig calibrated(float deadzone) {
-  return {.center_x = 100,
-          .center_y = 100,
-          .front_x = 100,
-          .front_y = 200,
-          .min_x = 0,
-          .min_y = 50,
-          .max_x = 300,
-          .max_y = 200,
-          .deadzone = deadzone};
+  return {.center_x = 100, .center_y = 100, .front_x = 100, .front_y = 200,
+          .min_x = 0, .min_y = 50, .max_x = 300, .max_y = 200, .deadzone = deadzone};
 }
 
 TEST(FennickJoystick, CalibrationStepsRecordCentreRangeAndFrontAndLog) {
