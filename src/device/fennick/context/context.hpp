@@ -1,0 +1,105 @@
+#pragma once
+// The state of one first-generation glove device (a dongle with a left and a
+// right glove): the per-hand runtime, the copy of the configuration, the live
+// state the outputs and the front end see, and the ping bookkeeping. Shared
+// behind one mutex by the device task, the ticker, the outputs, the
+// device-state session and the commands.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config_entity/v27/fennick_config.hpp"
+#include "config_entity/vocabulary.hpp"
+#include "device/external/codec/vmc/previous_states.hpp"
+#include "device/external/codec/vr/request_queue.hpp"
+#include "device/fennick/context/finger_model.hpp"
+#include "device/fennick/context/hand_state.hpp"
+#include "device/fennick/context/unsupported_event_warnings.hpp"
+#include "device/fennick/controller/joystick_calibration_phase.hpp"
+#include "device/fennick/finger_sensor/calibration_phase.hpp"
+#include "device/fennick/finger_sensor/finger_sensor.hpp"
+#include "device/shared/components/haptics/hand_timer.hpp"
+#include "device/shared/components/haptics/haptics_state.hpp"
+#include "device/shared/components/pose/wrist/wrist_calibration_phase.hpp"
+#include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
+#include "device/shared/handheld_controller/ping/ping_monitor.hpp"
+#include "device/shared/handheld_controller/version/version.hpp"
+#include "prelude/locked.hpp"
+
+namespace tessaron::device::fennick {
+
+using DongleConfig = config_entity::v27::fennick::DongleConfig;
+using SingleGloveConfig = config_entity::v27::fennick::SingleGloveConfig;
+using shared::components::MonotonicClock;
+using shared::components::MonotonicTime;
+using shared::components::pose::wrist::WristCalibrationPhase;
+using shared::handheld_controller::version::DongleDeviceStatus;
+
+inline constexpr std::uint32_t kHandTimeoutMs = 3000;
+
+enum class VrTrackerPairingState : std::uint8_t { Idle = 0, PairingLeft = 1, PairingRight = 2, Paired = 3, Failed = 4 };
+TESSARON_ENUM(VrTrackerPairingState, Idle, PairingLeft, PairingRight, Paired, Failed)
+
+// The part of the context that is persisted and shown to the front end.
+struct FennickState {
+  DongleConfig dongle_config = config_entity::v27::default_fennick_dongle_config();
+  SingleGloveConfig left_config;
+  SingleGloveConfig right_config;
+  FennickHandState left;
+  FennickHandState right;
+  DongleDeviceStatus dongle;
+  bool has_firmware_update = false;
+  bool should_downgrade_firmware = false;
+  VrTrackerPairingState vr_tracker_pairing = VrTrackerPairingState::Idle;
+  bool operator==(const FennickState&) const = default;
+};
+TESSARON_RECORD(FennickState, dongle_config, left_config, right_config, left, right, dongle, has_firmware_update,
+                should_downgrade_firmware, vr_tracker_pairing)
+
+// The runtime of one hand that the front end does not see.
+struct FennickHandEstimator {
+  finger_sensor::FingerSensorFilter filter;
+  std::unique_ptr<FennickFingerModel> model;  // none: the hand keeps its poses
+  CalibrationPhase phase = CalibrationPhase::Idle;
+  shared::components::haptics::HapticsState haptics;
+  std::string hand_id;
+  shared::components::pose::wrist::WristPoseHistory wrist_history;
+  WristCalibrationPhase wrist_calibration_phase = WristCalibrationPhase::Uncalibrated;
+  std::optional<std::uint32_t> vr_device_index;
+  shared::components::haptics::HandTimer disconnect_timer;
+  std::optional<MonotonicTime> quorix_changed_at;
+  bool is_finger_input_enabled = true;
+  bool is_trigger_suppressed = false;
+  bool was_finger_bend_switch_pressed = false;
+  bool was_vrc_gesture_switch_pressed = false;
+  bool was_wrist_calibrate_pressed = false;
+  JoystickCalibrationPhase joystick_phase = JoystickCalibrationPhase::Idle;
+};
+
+FennickHandEstimator new_fennick_hand_estimator(std::string hand_id, MonotonicTime now = MonotonicClock::now());
+
+struct FennickContext {
+  FennickHandEstimator left_runtime;
+  FennickHandEstimator right_runtime;
+  external::vr::VrRequestQueue vr_requests;
+  FennickState state;
+  shared::handheld_controller::ping::PingMonitor ping_monitor;
+  external::vmc::VmcPreviousStates vmc_last_controller_states;  // written back by the VMC output each tick
+  bool is_controller_enabled = true;
+  UnsupportedEventWarnings unsupported_events;
+
+  FennickHandState& hand(bool is_left) { return is_left ? state.left : state.right; }
+  FennickHandEstimator& runtime(bool is_left) { return is_left ? left_runtime : right_runtime; }
+  SingleGloveConfig& glove(bool is_left) { return is_left ? state.left_config : state.right_config; }
+};
+
+using SharedFennickContext = std::shared_ptr<prelude::MutexLocked<FennickContext>>;
+
+// "<id>_LEFT" / "<id>_RIGHT".
+std::string fennick_hand_id(const std::string& device_id, bool is_left);
+
+// Two hands named after the device, configuration at its defaults; no finger model yet.
+FennickContext new_fennick_context(const std::string& device_id, MonotonicTime now = MonotonicClock::now());
+
+}  // namespace tessaron::device::fennick

@@ -1,0 +1,55 @@
+#pragma once
+// The event list of a first-generation glove device: dongle packets under their
+// own tags (0 to 12), then the device task's ticks and the persist request; and
+// what processing the list hands back to the device task.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "device/shared/handheld_controller/packet.hpp"
+#include "device/shared/handheld_controller/request.hpp"
+
+namespace tessaron::device::fennick {
+
+namespace hc = shared::handheld_controller;
+
+inline constexpr std::string_view kLogTarget = "tessaron::device::fennick";
+inline constexpr std::string_view kContextLogTarget = "tessaron::device::fennick::context";
+
+// Tags 0 to 12 are the packet tags.
+enum class FennickEventTag : std::uint8_t {
+  FingerEstimationTick = 13,
+  FingerHapticsTick = 14,
+  BodyHapticsTick = 15,
+  PingTick = 16,
+  ExternalStateTick = 17,
+  ConnectionTimeoutTick = 18,
+  PersistConfig = 19,
+};
+
+struct DeviceEventEntry {
+  std::uint8_t tag = 0;
+  bool is_left = false;
+  std::optional<hc::HandheldControllerPacket> packet;
+};
+
+inline DeviceEventEntry packet_event(hc::HandheldControllerPacket packet) {
+  const auto tag = static_cast<std::uint8_t>(packet.index());
+  return {tag, false, std::move(packet)};
+}
+inline DeviceEventEntry tick_event(FennickEventTag tag, bool is_left = false) {
+  return {static_cast<std::uint8_t>(tag), is_left, std::nullopt};
+}
+
+// Write the context's configuration back into the store.
+struct Persist {
+  bool operator==(const Persist&) const = default;
+};
+
+// A request to queue on the dongle link, in list order, or the persist.
+using FennickContextAction = std::variant<hc::HandheldControllerRequest, Persist>;
+using FennickContextActions = std::vector<FennickContextAction>;
+
+}  // namespace tessaron::device::fennick

@@ -1,0 +1,261 @@
+#include "device/fennick/process_events.hpp"
+
+#include <array>
+
+#include "app_log/log.hpp"
+#include "device/fennick/controller_input_step.hpp"
+#include "device/fennick/finger_sensor/calibration_capture.hpp"
+#include "device/fennick/firmware_flags.hpp"
+#include "device/shared/components/haptics/haptics_ticks.hpp"
+#include "device/shared/handheld_controller/packet_debug_form.hpp"
+#include "prelude/debug_form.hpp"
+
+namespace tessaron::device::fennick {
+namespace {
+
+namespace haptics = shared::components::haptics;
+namespace pose = shared::components::pose;
+namespace wrist = shared::components::pose::wrist;
+using version::ConnectionStatus;
+
+struct Pass {
+  FennickContext& context;
+  const std::string& device_id;
+  prelude::RwLocked<ExternalState>& external;
+  MonotonicTime now;
+  FennickContextActions& out;
+
+  void request(hc::HandheldControllerRequest r) { out.emplace_back(std::move(r)); }
+  void persist() { out.emplace_back(Persist{}); }
+};
+
+// An entry this family cannot handle: the packets of the other glove family
+// and tags beyond the table.
+struct Unsupported {
+  std::string text;
+};
+
+// --- dongle packets -------------------------------------------------------
+
+void on_finger_sensor(Pass& p, const hc::packet::FingerSensor20& packet) {
+  HandLinkState& link = p.context.hand(packet.is_left).device;
+  if (link.connection == ConnectionStatus::ConnectionEstablishing) link.connection = ConnectionStatus::Connected;
+  finger_sensor::filter_fennick_finger_sensor(p.context.runtime(packet.is_left).filter, packet.value.bytes);
+}
+
+void on_controller_input(Pass& p, const hc::packet::ControllerInput& packet) {
+  if (update_fennick_controller_state(p.context, p.device_id, packet.is_left, packet.value, p.external, p.now))
+    p.persist();
+}
+
+void on_gyro(Pass& p, const hc::packet::HandGyro& packet) {
+  const auto& q = packet.value;
+  const pose::Quaternion orientation = packet.is_left ? pose::Quaternion{-q.q0, q.q1, q.q3, q.q2}
+                                                      : pose::Quaternion{q.q0, q.q1, -q.q3, q.q2};
+  wrist::wrist_pose_history_push(p.context.runtime(packet.is_left).wrist_history, orientation, p.now);
+}
+
+// A device's text cannot start a log line of its own.
+void on_debug(Pass& p, const hc::packet::Debug& packet) {
+  app_log::info(kContextLogTarget, "[Message from device] {} | {}", prelude::plain_text_form(packet.message),
+                p.device_id);
+}
+
+void on_error(Pass& p, const hc::packet::Error& packet) {
+  app_log::warn(kContextLogTarget, "[Error from device] {} | {}", prelude::plain_text_form(packet.message),
+                p.device_id);
+}
+
+// Returns true when the hand was newly seen.
+bool apply_hand_connection(HandLinkState& link, bool connected, std::optional<std::uint8_t> battery, bool charging) {
+  if (!connected) {
+    version::hand_link_state_default(link);
+    return false;
+  }
+  const bool newly_seen = link.connection == ConnectionStatus::NotConnected;
+  if (newly_seen) link.connection = ConnectionStatus::ConnectionEstablishing;
+  link.battery = battery;
+  link.is_charging = charging;
+  return newly_seen;
+}
+
+// The timer runs from the last report in which the hand was Connected.
+void refresh_disconnect_timer(haptics::HandTimer& timer, const HandLinkState& link, MonotonicTime now) {
+  timer.is_disarmed = link.connection == ConnectionStatus::Connected;
+  if (timer.is_disarmed) timer.started = now;
+}
+
+void on_connection(Pass& p, const hc::DeviceConnection& packet) {
+  FennickState& state = p.context.state;
+  const bool left_seen =
+      apply_hand_connection(state.left.device, packet.is_left_connected, packet.left_battery, packet.is_left_charging);
+  const bool right_seen = apply_hand_connection(state.right.device, packet.is_right_connected, packet.right_battery,
+                                                packet.is_right_charging);
+  state.dongle.channel = packet.channel;
+  if (state.left.device.connection == ConnectionStatus::NotConnected &&
+      state.right.device.connection == ConnectionStatus::NotConnected)
+    state.dongle.ping.reset();
+  if (left_seen || right_seen) p.request(hc::request::RequestDeviceVersion{});
+  refresh_disconnect_timer(p.context.left_runtime.disconnect_timer, state.left.device, p.now);
+  refresh_disconnect_timer(p.context.right_runtime.disconnect_timer, state.right.device, p.now);
+}
+
+void on_version(Pass& p, const version::DeviceVersionSet& set) {
+  FennickState& state = p.context.state;
+  version::apply_device_version_set(set, p.device_id, state.dongle, state.left.device, state.right.device);
+  const FirmwareFlags flags = fennick_firmware_flags(state.dongle, state.left.device, state.right.device);
+  state.has_firmware_update = flags.has_firmware_update;
+  state.should_downgrade_firmware = flags.should_downgrade_firmware;
+}
+
+void on_ping(Pass& p, const hc::packet::Ping& packet) {
+  FennickState& state = p.context.state;
+  shared::handheld_controller::ping::handle_ping_reply(p.context.ping_monitor, packet.data.slave_to_master_dur,
+                                                       packet.data.id, packet.is_left, state.dongle, state.left.device,
+                                                       state.right.device, p.now);
+}
+
+void on_module_state(Pass& p, const hc::QuorixState& packet) {
+  FennickHandState& hand = p.context.hand(packet.is_left);
+  if (packet.is_enabled != hand.is_quorix_enabled) p.context.runtime(packet.is_left).quorix_changed_at = p.now;
+  hand.is_quorix_enabled = packet.is_enabled;
+}
+
+void on_sleep_manager(Pass& p, const hc::SleepManagerState& packet) {
+  p.context.hand(packet.is_left).device.sleep_dur = packet.sleep_dur;
+}
+
+std::optional<Unsupported> on_packet(Pass& p, const hc::HandheldControllerPacket& packet) {
+  return std::visit(
+      [&](const auto& value) -> std::optional<Unsupported> {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, hc::packet::FingerSensor20>) on_finger_sensor(p, value);
+        else if constexpr (std::is_same_v<T, hc::packet::ControllerInput>) on_controller_input(p, value);
+        else if constexpr (std::is_same_v<T, hc::packet::HandGyro>) on_gyro(p, value);
+        else if constexpr (std::is_same_v<T, hc::packet::Debug>) on_debug(p, value);
+        else if constexpr (std::is_same_v<T, hc::DeviceConnection>) on_connection(p, value);
+        else if constexpr (std::is_same_v<T, version::DeviceVersionSet>) on_version(p, value);
+        else if constexpr (std::is_same_v<T, hc::packet::Ping>) on_ping(p, value);
+        else if constexpr (std::is_same_v<T, hc::QuorixState>) on_module_state(p, value);
+        else if constexpr (std::is_same_v<T, hc::SleepManagerState>) on_sleep_manager(p, value);
+        else if constexpr (std::is_same_v<T, hc::LedManagerState>) {}
+        else if constexpr (std::is_same_v<T, hc::packet::Error>) on_error(p, value);
+        else return Unsupported{"Unsupported event: " + hc::debug_form(packet)};  // FingerSensor34, Quorix2Input
+        return std::nullopt;
+      },
+      packet);
+}
+
+// --- the device task's own entries ----------------------------------------
+
+void on_estimation_tick(Pass& p, bool is_left) {
+  FennickHandEstimator& runtime = p.context.runtime(is_left);
+  const finger_sensor::FingerSensorFrame* frame = finger_sensor::newest_filtered_frame(runtime.filter);
+  if (!frame) return;
+  SingleGloveConfig& glove = p.context.glove(is_left);
+  FennickHandState& hand = p.context.hand(is_left);
+  // The capture follows the estimation, so a new calibration takes effect from the next tick.
+  std::optional<pose::FingerFlexValues> values;
+  if (runtime.model) values = runtime.model->estimate(*frame, glove.hand_pose_calibration_result);
+  if (finger_sensor::calibrate_fennick_fingers(runtime.phase, glove.hand_pose_calibration_result, *frame,
+                                               hand.device.connection == ConnectionStatus::Connected))
+    p.persist();
+  if (!values) return;
+  hand.pose = pose::solve_hand_skeleton(*values, std::nullopt, false);
+  hand.pose_vrm = pose::solve_hand_skeleton(*values, std::nullopt, true);
+}
+
+void on_finger_haptics_tick(Pass& p, bool) {
+  FennickContext& c = p.context;
+  if (!haptics::finger_haptics_send_due(c.left_runtime.haptics.last_finger_send, p.now) ||
+      !haptics::finger_haptics_send_due(c.right_runtime.haptics.last_finger_send, p.now))
+    return;
+  auto command = [&](bool is_left) {
+    haptics::HapticsState& state = c.runtime(is_left).haptics;
+    const haptics::FingerHapticsCommand built = c.glove(is_left).haptics.is_enabled
+                                                    ? haptics::build_finger_haptics_command(state, p.now)
+                                                    : haptics::build_finger_haptics_off_command(state, p.now);
+    c.hand(is_left).is_haptics_stable = built.allowed;
+    return std::vector<std::uint8_t>(built.payload.begin(), built.payload.end());
+  };
+  auto left = command(true);
+  auto right = command(false);
+  p.request(hc::request::FingerHaptics{std::move(left), std::move(right)});
+}
+
+void on_body_haptics_tick(Pass& p, bool is_left) {
+  const bool enabled = p.context.glove(is_left).haptics.is_enabled;
+  for (const auto& payload : haptics::run_body_haptics_tick(p.context.runtime(is_left).haptics, enabled, p.now))
+    p.request(hc::request::BodyHaptics{is_left, {payload.begin(), payload.end()}});
+}
+
+void on_ping_tick(Pass& p, bool) {
+  if (auto id = shared::handheld_controller::ping::next_ping_id(p.context.ping_monitor, p.now))
+    p.request(hc::request::Ping{*id});
+}
+
+void on_external_state_tick(Pass& p, bool) {
+  if (answer_external_state_query(*p.external.read(), ExternalStateQuery::VrChatOscRecent, p.now)) return;
+  p.context.state.left.controller_state.is_gesture_fixed = false;
+  p.context.state.right.controller_state.is_gesture_fixed = false;
+}
+
+void on_timeout_tick(Pass& p, bool) {
+  for (bool is_left : {true, false}) {
+    FennickHandState& hand = p.context.hand(is_left);
+    const FennickHandEstimator& runtime = p.context.runtime(is_left);
+    if (hand.device.connection == ConnectionStatus::NotConnected &&
+        haptics::hand_timeout_expired(runtime.disconnect_timer, p.now))
+      hand = reset_fennick_hand_state(runtime.hand_id);
+  }
+}
+
+void on_persist(Pass& p, bool) { p.persist(); }
+
+using TickHandler = void (*)(Pass&, bool);
+// Indexed by tag − 13.
+constexpr std::array<TickHandler, 7> kTickHandlers = {
+    on_estimation_tick, on_finger_haptics_tick, on_body_haptics_tick, on_ping_tick,
+    on_external_state_tick, on_timeout_tick, on_persist,
+};
+
+std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry) {
+  if (entry.packet) return on_packet(p, *entry.packet);
+  const std::size_t first = static_cast<std::size_t>(FennickEventTag::FingerEstimationTick);
+  if (entry.tag < first || entry.tag - first >= kTickHandlers.size())
+    return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
+  kTickHandlers[entry.tag - first](p, entry.is_left);
+  return std::nullopt;
+}
+
+void warn_unsupported(Pass& p, std::uint8_t tag, const Unsupported& failure) {
+  const std::optional<std::uint64_t> held_back = p.context.unsupported_events.admit(tag, p.now);
+  if (!held_back) return;
+  if (*held_back == 0) {
+    app_log::warn(kLogTarget, "Failed to process event :{} | {}", failure.text, p.device_id);
+  } else {
+    app_log::warn(kLogTarget, "Failed to process event :{} ({} more held back) | {}", failure.text, *held_back,
+                  p.device_id);
+  }
+}
+
+}  // namespace
+
+FennickContextActions process_fennick_events(const std::string& device_id, std::vector<DeviceEventEntry> events,
+                                             prelude::MutexLocked<FennickContext>& context,
+                                             prelude::RwLocked<ExternalState>& external, MonotonicTime now) {
+  FennickContextActions out;
+  auto locked = context.lock();
+  Pass pass{*locked, device_id, external, now, out};
+  for (const DeviceEventEntry& entry : events) {
+    if (auto failure = process_entry(pass, entry)) warn_unsupported(pass, entry.tag, *failure);
+  }
+  return out;
+}
+
+FennickContextActions process_fennick_events(const std::string& device_id, std::vector<DeviceEventEntry> events,
+                                             prelude::MutexLocked<FennickContext>& context) {
+  return process_fennick_events(device_id, std::move(events), context, *external_state());
+}
+
+}  // namespace tessaron::device::fennick
