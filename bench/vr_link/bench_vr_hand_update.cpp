@@ -10,7 +10,7 @@
 
 #include "device/external/vr/messages/hand_update.hpp"
 #include "device/external/vr/vr_sender.hpp"
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 
 namespace {
 

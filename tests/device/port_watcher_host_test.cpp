@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/lent_port_link.hpp"
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device {
