@@ -45,17 +45,27 @@ function(tessaron_test name)
                ENVIRONMENT "TESSARON_SOURCE_DIR=${PROJECT_SOURCE_DIR};TESSARON_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
+# tessaron_python_test(NAME SCRIPT TIMEOUT [ARGS ...] [LAUNCHER ...] [ENVIRONMENT ...])
+# One CTest end-to-end test that runs a Python test script of this folder (with `-v` and
+# ARGS, under LAUNCHER if given). Its shared helpers are the package tests/support, which
+# the script imports as `support`: tests/ is its one path entry.
+function(tessaron_python_test)
+  cmake_parse_arguments(ARG "" "NAME;SCRIPT;TIMEOUT" "ARGS;LAUNCHER;ENVIRONMENT" ${ARGN})
+  add_test(NAME ${ARG_NAME}
+           COMMAND ${ARG_LAUNCHER} /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} -v ${ARG_ARGS})
+  set_tests_properties(${ARG_NAME} PROPERTIES
+    LABELS e2e
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests;${ARG_ENVIRONMENT}")
+endfunction()
+
 # tessaron_device_e2e_test(PREFIX SCRIPT CLASS CASE ...)
 # One CTest test per case of a Python end-to-end test that runs the real program
-# without a display against the simulated dongle (tests/device/device_road.py).
+# without a display against the simulated dongle (tests/support/device_road.py).
 function(tessaron_device_e2e_test prefix script test_class)
   foreach(case ${ARGN})
-    add_test(NAME e2e_${prefix}_${case}
-             COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/${script} -v ${test_class}.${case})
-    set_tests_properties(e2e_${prefix}_${case} PROPERTIES
-      LABELS e2e
-      TIMEOUT 180
-      ENVIRONMENT "TESSARON_BINARY=$<TARGET_FILE:tessaron>;DONGLE_SIM=$<TARGET_FILE:dongle-sim>")
+    tessaron_python_test(NAME e2e_${prefix}_${case} SCRIPT ${script} ARGS ${test_class}.${case} TIMEOUT 180
+                         ENVIRONMENT "TESSARON_BINARY=$<TARGET_FILE:tessaron>" "DONGLE_SIM=$<TARGET_FILE:dongle-sim>")
   endforeach()
 endfunction()
 

@@ -18,8 +18,8 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "main"))
-from shell_driver import Display, Program, remove_home, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
+from support.shell_driver import Display, Program, remove_home, wait_for  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 INSTALLED_DATA = '{"a": "", "e": 999999}'  # the flags of a program that has been started before

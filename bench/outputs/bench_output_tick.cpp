@@ -9,7 +9,7 @@
 #include <boost/asio/use_future.hpp>
 
 #include "device/external/driver/output/output_tick.hpp"
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "prelude/runtime.hpp"
 #include "protocol/hc/clients.hpp"
 #include "support/udp_listener.hpp"

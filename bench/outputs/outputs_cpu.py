@@ -17,15 +17,13 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "main"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "support"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "device"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "idle"))
-from device_road import Dongle  # noqa: E402
 from idle_cpu import TICKS, cpu_ticks, switches  # noqa: E402
-from osc_udp import OscListener  # noqa: E402
-from private_network import enter_private_network  # noqa: E402
-from shell_driver import Program, invoke, remove_home  # noqa: E402
+from support.device_road import Dongle  # noqa: E402
+from support.osc_udp import OscListener  # noqa: E402
+from support.private_network import enter_private_network  # noqa: E402
+from support.shell_driver import Program, invoke, remove_home  # noqa: E402
 
 SERIALS = ("SIM-BENCH-1", "SIM-BENCH-2")
 

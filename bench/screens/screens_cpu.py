@@ -28,12 +28,11 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "main"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "idle"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "device"))
-from shell_driver import Display, Program, invoke, remove_home, wait_for  # noqa: E402
+from support.shell_driver import Display, Program, invoke, remove_home, wait_for  # noqa: E402
 from idle_cpu import INSTALLED_DATA, TICKS, cpu_ticks, family, parse_builds  # noqa: E402
-from device_road import Dongle  # noqa: E402  (the simulator named by DONGLE_SIM)
+from support.device_road import Dongle  # noqa: E402  (the simulator named by DONGLE_SIM)
 
 SERIAL = "SIM-BENCH-1"
 # Where the side bar's "Controller" tab is in the window (the side bar does not move with

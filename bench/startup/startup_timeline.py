@@ -22,10 +22,10 @@ import sys
 import time
 import urllib.request
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "main"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "idle"))
 from idle_cpu import parse_builds, prepare_home  # noqa: E402
-from shell_driver import Display, Program, remove_home  # noqa: E402
+from support.shell_driver import Display, Program, remove_home  # noqa: E402
 
 LOOK = 0.003  # seconds between two looks
 TIMEOUT = 30.0

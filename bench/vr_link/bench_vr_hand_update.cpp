@@ -10,7 +10,7 @@
 
 #include "device/external/codec/vr/hand_update.hpp"
 #include "device/external/driver/vr/vr_sender.hpp"
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 
 namespace {
 

@@ -11,13 +11,11 @@ PATH and SteamVR's vrpathreg a fake in a Steam library of the test's own
 import json
 import os
 import signal
-import sys
 import unittest
 from dataclasses import dataclass, field
 
-sys.path.insert(0, os.path.dirname(__file__))
-from command_world import World  # noqa: E402
-from shell_driver import EventSocket, Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+from command_world import World
+from support.shell_driver import EventSocket, Program, invoke, read_text, remove_home, wait_for
 
 
 BINARY = os.environ["TESSARON_BINARY"]

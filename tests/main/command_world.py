@@ -5,7 +5,7 @@ import json
 import os
 import stat
 
-from shell_driver import Program
+from support.shell_driver import Program
 
 FAKE_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_tool.py")
 

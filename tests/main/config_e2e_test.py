@@ -4,11 +4,9 @@ the start on an older file, which is kept as a copy before it is migrated.
 TESSARON_BINARY names the program, TESSARON_FIXTURES the folder of older files."""
 import json
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+from support.shell_driver import Program, invoke, read_text, remove_home, wait_for
 
 BINARY = os.environ["TESSARON_BINARY"]
 FIXTURES = os.environ["TESSARON_FIXTURES"]

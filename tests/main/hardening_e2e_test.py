@@ -8,13 +8,11 @@ import os
 import resource
 import signal
 import socket
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from command_table_e2e_test import answer_or_none, is_running, pids_of  # noqa: E402
-from shell_driver import EventSocket, Program, WebSocket, invoke, read_text, remove_home, wait_for  # noqa: E402
+from command_table_e2e_test import answer_or_none, is_running, pids_of
+from support.shell_driver import EventSocket, Program, WebSocket, invoke, read_text, remove_home, wait_for
 
 BINARY = os.environ["TESSARON_BINARY"]
 HAND_OVER_LIMIT = 15.0  # a copy that cannot hand over ends well within this

@@ -3,11 +3,9 @@ D-Bus session. TESSARON_BINARY names the program, TESSARON_ARTIFACTS the folder 
 the screenshot."""
 import json
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from shell_driver import (Display, EventSocket, Program, Tray, http, invoke, remove_home, wait_for)  # noqa: E402
+from support.shell_driver import (Display, EventSocket, Program, Tray, http, invoke, remove_home, wait_for)
 
 BINARY = os.environ["TESSARON_BINARY"]
 ARTIFACTS = os.environ.get("TESSARON_ARTIFACTS", ".")

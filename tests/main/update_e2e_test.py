@@ -8,13 +8,11 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import unittest
 import zipfile
 
-sys.path.insert(0, os.path.dirname(__file__))
-from command_world import World  # noqa: E402
-from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+from command_world import World
+from support.shell_driver import Program, invoke, read_text, remove_home, wait_for
 
 BINARY = os.environ["TESSARON_BINARY"]
 UPDATE_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "updater", "update_server.py")

@@ -77,6 +77,7 @@ Fennick2Config rich_fennick2() {
   }
   glove.controller.quorix.trigger = TriggerConfig{.min = -2147483647 - 1, .max = 255};
   glove.controller.quorix.joystick.front_y = 0;
+  glove.controller.finger.grip_weight_mcp = 0.875f;
   glove.vrc.thumb2_threshold = 0.05f;
   config.glove_configs["B_LEFT"] = glove;
   config.glove_configs["B_RIGHT"] = {};

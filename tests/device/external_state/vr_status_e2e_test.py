@@ -4,11 +4,9 @@ TESSARON_BINARY names the program."""
 import os
 import shutil
 import subprocess
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "main"))
-from shell_driver import Program, invoke, remove_home, wait_for  # noqa: E402
+from support.shell_driver import Program, invoke, remove_home, wait_for
 
 BINARY = os.environ["TESSARON_BINARY"]
 

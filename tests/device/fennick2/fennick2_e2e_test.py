@@ -4,12 +4,9 @@ of fingers, joystick and trigger reach the saved configuration, settings change 
 evaluated controller state, the dongle commands reach the dongle and are kept, and a
 full trigger pull clicks. Expected values follow the glove's formulas, computed here."""
 import math
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from device_road import FIST, OPEN, STRAIGHT, DeviceRoadTest, link_without_ping, selected, wait_for  # noqa: E402
+from support.device_road import FIST, OPEN, STRAIGHT, DeviceRoadTest, link_without_ping, selected, wait_for
 
 LEFT, RIGHT = 1, 2  # side bytes
 MODULE_WRITE, LED_MODULE = 0x16, 0x04

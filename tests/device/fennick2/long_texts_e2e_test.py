@@ -3,11 +3,9 @@ output tick encodes the dongle's name into "/TN/HC/Device", so a name of a megab
 neither get in by the command nor by a saved configuration."""
 import json
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from device_road import BINARY, DeviceRoadTest, Program, read_text, wait_for  # noqa: E402
+from support.device_road import BINARY, DeviceRoadTest, Program, read_text, wait_for
 
 LONG_NAME = "n" * 1048560  # whose "/TN/HC/Device" ended just short of 2^20 bytes
 

@@ -5,16 +5,12 @@ the frames its record shows, encoded in single precision; the pairing and positi
 commands reach a stand-in for the companion VR driver."""
 import os
 import struct
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from device_road import DeviceRoadTest, selected, wait_for  # noqa: E402
-from fennick2_e2e_test import GloveRoad  # noqa: E402
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "external", "vr"))
-from vr_driver_double import VrDriver  # noqa: E402
+from support.device_road import DeviceRoadTest, selected, wait_for
+from fennick2_e2e_test import GloveRoad
+from support.vr_driver_double import VrDriver
 
 BODY_LEFT, BODY_RIGHT, FINGERS = 0x0F, 0x10, 0x01
 

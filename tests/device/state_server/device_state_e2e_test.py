@@ -3,13 +3,10 @@ and key come with the announcement on the bridge's event socket; a client that s
 the key gets about sixty states a second in the document's own form; a client that
 does not (wrong key, a binary message, no key in time) is dropped and the next one is
 served. Runs the program without a display, with the simulated dongle for a glove."""
-import os
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from device_road import NO_DEVICE, DeviceRoadTest, WebSocket, link_without_ping, selected  # noqa: E402
+from support.device_road import NO_DEVICE, DeviceRoadTest, WebSocket, link_without_ping, selected
 
 
 class Nullable:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 
 namespace tessaron::device {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "config_entity/v27/common.hpp"
 #include "config_entity/v27/fennick2_bindings.hpp"
+#include "config_entity/v27/glove_inputs.hpp"
 #include "config_entity/v27/shared_enums.hpp"
 #include "config_entity/vocabulary.hpp"
 
@@ -86,34 +87,19 @@ struct CalibrationResult {
 TESSARON_RECORD(CalibrationResult, pose_straight, pose_bend, pose_open, pose_neko, pose_cmc_max,
                 pose_max, pose_min)
 
-// Same fields and defaults as the first-generation glove's, declared as a type of its own.
+// The first-generation glove's fields and defaults, as a type of its own.
 struct FingerInputConfig {
-  float trigger_threshold = 0.5f;
-  float trigger_weight_mcp = 0.5f;
-  float grip_threshold = 0.5f;
-  float grip_weight_mcp = 0.4f;
-  float trackpad_threshold = 0.5f;
-  float gesture_threshold = 0.2f;
+  TESSARON_V27_FINGER_INPUT_MEMBERS
   bool operator==(const FingerInputConfig&) const = default;
 };
-TESSARON_RECORD(FingerInputConfig, trigger_threshold, trigger_weight_mcp, grip_threshold,
-                grip_weight_mcp, trackpad_threshold, gesture_threshold)
+TESSARON_RECORD(FingerInputConfig, TESSARON_V27_FINGER_INPUT_FIELDS)
 
 // The module's joystick reads 8-bit values, hence other defaults than the first-generation glove's.
 struct JoystickConfig {
-  std::int32_t center_x = 146;
-  std::int32_t center_y = 135;
-  std::int32_t front_x = 255;
-  std::int32_t front_y = 120;
-  std::int32_t min_x = 20;
-  std::int32_t min_y = 12;
-  std::int32_t max_x = 255;
-  std::int32_t max_y = 255;
-  float deadzone = 0.1f;
+  TESSARON_V27_JOYSTICK_MEMBERS(146, 135, 255, 120, 20, 12, 255, 255, 0.1f)
   bool operator==(const JoystickConfig&) const = default;
 };
-TESSARON_RECORD(JoystickConfig, center_x, center_y, front_x, front_y, min_x, min_y, max_x, max_y,
-                deadzone)
+TESSARON_RECORD(JoystickConfig, TESSARON_V27_JOYSTICK_FIELDS)
 
 struct QuorixConfig {
   JoystickConfig joystick;

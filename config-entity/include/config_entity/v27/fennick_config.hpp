@@ -1,10 +1,10 @@
 #pragma once
 // Settings of the first-generation gloves: their dongles and gloves.
-#include <cstdint>
 #include <string>
 
 #include "config_entity/v27/common.hpp"
 #include "config_entity/v27/fennick_actions.hpp"
+#include "config_entity/v27/glove_inputs.hpp"
 #include "config_entity/v27/shared_enums.hpp"
 #include "config_entity/vocabulary.hpp"
 
@@ -28,32 +28,17 @@ TESSARON_RECORD(CalibrationResult, pose_straight, pose_bend)
 
 // Thresholds and joint weights of the finger-driven controller inputs.
 struct FingerInputConfig {
-  float trigger_threshold = 0.5f;
-  float trigger_weight_mcp = 0.5f;
-  float grip_threshold = 0.5f;
-  float grip_weight_mcp = 0.4f;
-  float trackpad_threshold = 0.5f;
-  float gesture_threshold = 0.2f;
+  TESSARON_V27_FINGER_INPUT_MEMBERS
   bool operator==(const FingerInputConfig&) const = default;
 };
-TESSARON_RECORD(FingerInputConfig, trigger_threshold, trigger_weight_mcp, grip_threshold,
-                grip_weight_mcp, trackpad_threshold, gesture_threshold)
+TESSARON_RECORD(FingerInputConfig, TESSARON_V27_FINGER_INPUT_FIELDS)
 
-// Raw joystick readings of the calibration, and the dead zone of the normalised stick.
+// Both joysticks of the glove (its own and its module's) start from these counts.
 struct JoystickConfig {
-  std::int32_t center_x = 1850;
-  std::int32_t center_y = 1750;
-  std::int32_t front_x = 3600;
-  std::int32_t front_y = 1750;
-  std::int32_t min_x = 100;
-  std::int32_t min_y = 100;
-  std::int32_t max_x = 3600;
-  std::int32_t max_y = 3600;
-  float deadzone = 0.05f;
+  TESSARON_V27_JOYSTICK_MEMBERS(1850, 1750, 3600, 1750, 100, 100, 3600, 3600, 0.05f)
   bool operator==(const JoystickConfig&) const = default;
 };
-TESSARON_RECORD(JoystickConfig, center_x, center_y, front_x, front_y, min_x, min_y, max_x, max_y,
-                deadzone)
+TESSARON_RECORD(JoystickConfig, TESSARON_V27_JOYSTICK_FIELDS)
 
 struct BuiltinControllerConfig {
   ActionMap<BuiltinControllerInputMethod> actions = default_builtin_action_map();

@@ -4,6 +4,7 @@
 // for the unit to be plugged also resets the installer, so nothing is flashed later behind the
 // user's back. A start the core refuses shows as an error, not as progress.
 import type { FirmwareInstallerState, FirmwareInstallerTarget, SerialDeviceKind } from "../../bindings/commands";
+import { pollCommand } from "../../bridge/poll.svelte";
 
 export interface InstallerCommands {
   initialize: () => Promise<unknown>;
@@ -25,7 +26,7 @@ export const POLL_MS = 20;
 export class FirmwareUpdateRun {
   step: FirmwareStep = { kind: "Start" };
   private queue: Unit[] = [];
-  private timer: ReturnType<typeof setInterval> | undefined;
+  private stopTimer = () => {};
   private generation = 0;
 
   constructor(
@@ -72,24 +73,26 @@ export class FirmwareUpdateRun {
   }
 
   private poll(unit: Unit, generation: number): void {
-    this.timer = setInterval(() => {
-      this.send.state().then((installer) => {
-        if (generation !== this.generation || this.step.kind !== "Unit") return;
-        if (installer.mode === "Success") {
-          this.stopPolling();
-          this.next();
-        } else if (installer.mode === "Error") {
-          this.stopPolling();
-          this.go({ kind: "Error" });
-        } else if (installer.mode !== "Idle") {
-          this.go({ kind: "Unit", unit, installer });
-        }
-      }, () => {});
-    }, POLL_MS);
+    this.stopTimer = pollCommand(
+      () =>
+        this.send.state().then((installer) => {
+          if (generation !== this.generation || this.step.kind !== "Unit") return;
+          if (installer.mode === "Success") {
+            this.stopPolling();
+            this.next();
+          } else if (installer.mode === "Error") {
+            this.stopPolling();
+            this.go({ kind: "Error" });
+          } else if (installer.mode !== "Idle") {
+            this.go({ kind: "Unit", unit, installer });
+          }
+        }),
+      POLL_MS,
+    );
   }
 
   private stopPolling(): void {
-    clearInterval(this.timer);
+    this.stopTimer();
     this.generation += 1;
   }
 

@@ -13,13 +13,13 @@ describe("pairing session", () => {
   });
   afterEach(() => vi.useRealTimers());
 
-  it("asks every 500 ms, the first time 500 ms after the start", () => {
+  it("asks every 500 ms, the first time 500 ms after the start", async () => {
     start(true);
-    vi.advanceTimersByTime(499);
+    await vi.advanceTimersByTimeAsync(499);
     expect(request).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(1);
+    await vi.advanceTimersByTimeAsync(1);
     expect(request).toHaveBeenCalledTimes(1);
-    vi.advanceTimersByTime(1000);
+    await vi.advanceTimersByTimeAsync(1000);
     expect(request).toHaveBeenCalledTimes(3);
   });
 

@@ -1,5 +1,7 @@
 // One pairing session: the family's pairing request every 500 ms (the first 500 ms after
 // the start) until both hands are connected, or, when limited, until 60 s have passed.
+import { pollCommand } from "../../bridge/poll.svelte";
+
 export type PairingOutcome = "Pairing" | "Succeeded" | "Failed";
 
 export const PAIRING_PERIOD_MS = 500;
@@ -7,7 +9,7 @@ export const PAIRING_LIMIT_MS = 60000;
 
 export class PairingSession {
   outcome: PairingOutcome = "Pairing";
-  private readonly timer: ReturnType<typeof setInterval>;
+  private readonly stopAsking: () => void;
   private readonly limit: ReturnType<typeof setTimeout> | undefined;
 
   constructor(
@@ -15,7 +17,7 @@ export class PairingSession {
     limited: boolean,
     private readonly onoutcome: (outcome: PairingOutcome) => void,
   ) {
-    this.timer = setInterval(() => request().catch(() => {}), PAIRING_PERIOD_MS);
+    this.stopAsking = pollCommand(request, PAIRING_PERIOD_MS);
     if (limited) this.limit = setTimeout(() => this.finish("Failed"), PAIRING_LIMIT_MS);
   }
 
@@ -25,7 +27,7 @@ export class PairingSession {
   }
 
   stop(): void {
-    clearInterval(this.timer);
+    this.stopAsking();
     clearTimeout(this.limit);
   }
 

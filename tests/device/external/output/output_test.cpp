@@ -6,7 +6,7 @@
 
 #include "device/external/driver/output/osc_receivers.hpp"
 #include "device/external/driver/output/output_tick.hpp"
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "support/osc_bytes.hpp"
 #include "support/udp_listener.hpp"
 

@@ -15,19 +15,14 @@ import re
 import shutil
 import socket
 import subprocess
-import sys
 import time
 import unittest
 import urllib.request
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "main"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "support"))
-sys.path.insert(0, os.path.join(HERE, "..", ".."))
-from device_road import Dongle  # noqa: E402
-from osc_udp import OscListener, rate  # noqa: E402
-from private_network import enter_private_network  # noqa: E402
-from shell_driver import Program, invoke, remove_home, wait_for  # noqa: E402
+from support.device_road import Dongle
+from support.osc_udp import OscListener, rate
+from support.private_network import enter_private_network
+from support.shell_driver import Program, invoke, remove_home, wait_for
 
 BINARY = os.environ.get("TESSARON_BINARY", "")
 SERIAL = "SIM-OUT-1"

@@ -8,15 +8,12 @@ import errno
 import math
 import os
 import struct
-import sys
 import threading
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from device_road import FIST, DeviceRoadTest, invoke, selected, wait_for  # noqa: E402
-from vr_driver_double import VrDriver, connect, pipe_path  # noqa: E402
+from support.device_road import FIST, DeviceRoadTest, invoke, selected, wait_for
+from support.vr_driver_double import VrDriver, connect, pipe_path
 
 BODY_LEFT = 0x0F
 GAP = 1.5  # seconds without a driver, three times what fills the sender's queue

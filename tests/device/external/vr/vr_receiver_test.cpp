@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 

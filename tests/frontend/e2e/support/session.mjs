@@ -138,8 +138,10 @@ class Dongle {
 // {"kind": ..., ...}, the first being {"kind": "ready"} once it is connected.
 class VrDriver {
   constructor(program) {
+    // The double comes from the Python tests' package (tests/support), imported as `support`.
     this.process = spawn("/usr/bin/python3", [join(dirname(new URL(import.meta.url).pathname), "vr-driver.py"), join(program.home, "run")], {
       stdio: ["ignore", "pipe", "inherit"],
+      env: { ...process.env, PYTHONPATH: join(sourceDir, "tests") },
     });
     this.exited = new Promise((resolve) => this.process.on("exit", resolve));
     this.seen = [];

@@ -4,11 +4,9 @@ device index, answers tracker requests as SteamVR with two trackers would (a lef
 pairing finds the first tracker shaken, a right glove's finds none), remembers the trackers the program assigns, and prints each
 request of the program as one JSON line {"kind": ..., ...}, the first {"kind": "ready"}."""
 import json
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "device", "external", "vr"))
-from vr_driver_double import VrDriver  # noqa: E402
+from support.vr_driver_double import VrDriver
 
 TRACKERS = [("LHR-SIM-A", "Tracker 3.0"), ("LHR-SIM-B", "Tracker 3.0")]
 

@@ -6,15 +6,11 @@ kept for that hand only. Needs the generated placeholder models."""
 import json
 import os
 import re
-import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", ".."))
-sys.path.insert(0, HERE)
-from device_road import BINARY, FIST, STRAIGHT, DeviceRoadTest, Program, selected  # noqa: E402
-from golden import REFERENCE_POSES  # noqa: E402
-from synthetic_mapping import Mapping  # noqa: E402  (golden puts tools/zephra-models on the path)
+from support.device_road import BINARY, FIST, STRAIGHT, DeviceRoadTest, Program, selected
+from golden import REFERENCE_POSES
+from synthetic_mapping import Mapping  # golden puts tools/zephra-models on the path
 
 STREAMED_MODEL = 11
 

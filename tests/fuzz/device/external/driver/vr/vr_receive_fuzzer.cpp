@@ -6,7 +6,7 @@
 #include <span>
 
 #include "device/external/driver/vr/vr_receiver.hpp"
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "vr_msg/protobuf_log.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

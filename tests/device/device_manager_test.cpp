@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 

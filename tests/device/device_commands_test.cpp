@@ -6,7 +6,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <gtest/gtest.h>
 
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "prelude/runtime.hpp"
 #include "support/count_text.hpp"
 #include "support/eventually.hpp"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "device/lent_port_link.hpp"
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "serial_device/communicator/pty_pair.hpp"
 #include "support/log_capture.hpp"
 

@@ -7,13 +7,11 @@ simulator."""
 import json
 import os
 import subprocess
-import sys
 import threading
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from shell_driver import TIMEOUT, EventSocket, Program, WebSocket, invoke, read_text, remove_home, wait_for  # noqa: E402,F401
+from .shell_driver import TIMEOUT, EventSocket, Program, WebSocket, invoke, read_text, remove_home, wait_for  # noqa: F401
 
 BINARY = os.environ.get("TESSARON_BINARY", "")
 DONGLE_SIM = os.environ.get("DONGLE_SIM", "")

@@ -3,11 +3,9 @@ the start gate, a plugged second-generation dongle becoming a registered device 
 running tasks, its removal on unplug, and no descriptors or threads left behind by
 many plug cycles. TESSARON_BINARY names the program, DONGLE_SIM the simulator."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from device_road import DeviceRoadTest, Dongle, wait_for  # noqa: E402
+from support.device_road import DeviceRoadTest, Dongle, wait_for
 
 SERIAL = "SIM-E2E-1"
 

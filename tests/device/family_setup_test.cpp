@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/manager/test_devices.hpp"
+#include "device/test_devices.hpp"
 #include "prelude/runtime.hpp"
 #include "support/count_text.hpp"
 #include "support/eventually.hpp"

@@ -14,8 +14,7 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
-from shell_driver import Program, invoke, read_text, remove_home, wait_for  # noqa: E402
+from support.shell_driver import Program, invoke, read_text, remove_home, wait_for
 
 BINARY = os.environ["TESSARON_BINARY"]
 IN_NAMESPACE = "TESSARON_TEST_NETNS"

@@ -3,16 +3,15 @@ both SOCK_SEQPACKET sockets in the program's quillmark run-time folder, keeps ev
 AppMessage the program writes (with its arrival time) on a thread of its own and sends
 MessageContainers. The messages are the protobuf classes protoc makes from the
 program's .proto into a temporary folder."""
-import importlib
+import importlib.util
 import os
 import socket
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 
-PROTO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "vr-msg")
+PROTO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "vr-msg")
 _messages = None
 
 
@@ -23,8 +22,9 @@ def messages():
         out = tempfile.mkdtemp(prefix="tessaron-vr-msg-")
         subprocess.run(["protoc", f"--python_out={out}", f"-I{PROTO_DIR}", os.path.join(PROTO_DIR, "message_vr.proto")],
                        check=True)
-        sys.path.insert(0, out)
-        _messages = importlib.import_module("message_vr_pb2")
+        spec = importlib.util.spec_from_file_location("message_vr_pb2", os.path.join(out, "message_vr_pb2.py"))
+        _messages = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(_messages)
     return _messages
 
 
