@@ -9,15 +9,11 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "device/shared/runtime_library/library_search.hpp"
 #include "prelude/process_wide.hpp"
 
 namespace tessaron::device::shared::tflite {
 namespace {
-
-std::string last_dl_error() {
-  const char* text = ::dlerror();
-  return text != nullptr ? text : "unknown error";
-}
 
 // Resolves every member of the API; the names of the calls the library lacks, if any.
 std::vector<std::string> bind(void* library, TfLiteApi& api) {
@@ -45,8 +41,9 @@ std::vector<std::string> bind(void* library, TfLiteApi& api) {
 }
 
 prelude::Result<TfLiteApi> load_from(const std::string& candidate) {
-  void* library = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return prelude::Error{last_dl_error()};
+  auto opened = runtime_library::open_library(candidate);
+  if (!opened.ok()) return opened.error();
+  void* library = opened.value();
   TfLiteApi api{};
   auto missing = bind(library, api);
   if (!missing.empty()) {
@@ -56,16 +53,9 @@ prelude::Result<TfLiteApi> load_from(const std::string& candidate) {
   return api;  // the handle is kept open on purpose: the calls live in the library
 }
 
-std::optional<std::filesystem::path> program_folder() {
-  std::error_code ec;
-  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::nullopt;
-  return program.parent_path();
-}
-
 std::shared_ptr<const prelude::Result<TfLiteApi>> set_up_api() {
   return std::make_shared<const prelude::Result<TfLiteApi>>(
-      load_tflite_api(library_candidates(std::getenv(kLibraryOverride), program_folder())));
+      load_tflite_api(library_candidates(std::getenv(kLibraryOverride), runtime_library::program_folder())));
 }
 
 prelude::ProcessWide<const prelude::Result<TfLiteApi>> g_api{set_up_api};
@@ -74,21 +64,11 @@ prelude::ProcessWide<const prelude::Result<TfLiteApi>> g_api{set_up_api};
 
 std::vector<std::string> library_candidates(const char* override_path,
                                             const std::optional<std::filesystem::path>& executable_folder) {
-  if (override_path != nullptr && *override_path != '\0') return {override_path};
-  std::vector<std::string> candidates;
-  if (executable_folder) candidates.push_back((*executable_folder / kLibraryFileName).string());
-  candidates.emplace_back(kLibraryFileName);
-  return candidates;
+  return runtime_library::library_candidates(override_path, executable_folder, kLibraryFileName, kLibraryFileName);
 }
 
 prelude::Result<TfLiteApi> load_tflite_api(const std::vector<std::string>& candidates) {
-  std::string reasons;
-  for (const auto& candidate : candidates) {
-    auto api = load_from(candidate);
-    if (api.ok()) return api;
-    reasons += (reasons.empty() ? "" : "; ") + api.error().message;
-  }
-  return prelude::make_error("cannot load the TensorFlow Lite library ({}): {}", kLibraryFileName, reasons);
+  return runtime_library::load_first<TfLiteApi>(candidates, "TensorFlow Lite", kLibraryFileName, load_from);
 }
 
 const prelude::Result<TfLiteApi>& tflite_api() { return *g_api.handle(); }

@@ -5,21 +5,12 @@
 namespace tessaron::device::shared::tflite {
 namespace {
 
-TEST(TfLiteLibrary, CandidatesInSearchOrder) {
-  struct Case {
-    const char* override_path;
-    std::optional<std::filesystem::path> folder;
-    std::vector<std::string> expected;
-  };
-  const std::vector<Case> cases{
-      {nullptr, "/opt/tessaron/bin", {"/opt/tessaron/bin/libtensorflowlite_c.so", "libtensorflowlite_c.so"}},
-      {"", "/opt/tessaron/bin", {"/opt/tessaron/bin/libtensorflowlite_c.so", "libtensorflowlite_c.so"}},
-      {nullptr, std::nullopt, {"libtensorflowlite_c.so"}},
-      {"/elsewhere/libtflite.so", "/opt/tessaron/bin", {"/elsewhere/libtflite.so"}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(library_candidates(c.override_path, c.folder), c.expected) << (c.override_path ? c.override_path : "-");
-  }
+// The loader knows the library by the name of the file the build places.
+TEST(TfLiteLibrary, CandidatesNameTheLibraryFile) {
+  EXPECT_EQ(library_candidates(nullptr, "/opt/tessaron/bin"),
+            (std::vector<std::string>{"/opt/tessaron/bin/libtensorflowlite_c.so", "libtensorflowlite_c.so"}));
+  EXPECT_EQ(library_candidates("/elsewhere/libtflite.so", "/opt/tessaron/bin"),
+            (std::vector<std::string>{"/elsewhere/libtflite.so"}));
 }
 
 TEST(TfLiteLibrary, RefusedCandidatesAreNamedWithTheirReasons) {
