@@ -37,9 +37,9 @@ std::optional<FingerModelValues> FennickFingerModel::run(const FingerModelValues
   return output.value();
 }
 
-FennickFingerModel create_fennick_finger_model(std::string hand_id, std::span<const unsigned char> bytes,
-                                               const prelude::Result<TfLiteApi>& api) {
+FennickFingerModel create_fennick_finger_model(std::string hand_id, std::span<const unsigned char> bytes) {
   FennickFingerModel hand(std::move(hand_id), bytes);
+  const auto& api = shared::tflite::tflite_api();
   if (!api.ok()) {
     hand.report("cannot be made", api.error().message);
     return hand;

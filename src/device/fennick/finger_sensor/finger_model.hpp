@@ -33,8 +33,7 @@ class FennickFingerModel {
   bool is_ready() const { return interpreter_ != nullptr; }
 
  private:
-  friend FennickFingerModel create_fennick_finger_model(std::string hand_id, std::span<const unsigned char> bytes,
-                                                        const prelude::Result<TfLiteApi>& api);
+  friend FennickFingerModel create_fennick_finger_model(std::string hand_id, std::span<const unsigned char> bytes);
   FennickFingerModel(std::string hand_id, std::span<const unsigned char> bytes);
   void report(std::string_view what, std::string_view reason);
 
@@ -50,7 +49,6 @@ class FennickFingerModel {
 // The finger model of the hand `hand_id`, made from its own copy of `bytes` (the embedded
 // model unless a test passes others) through the process-wide library.
 FennickFingerModel create_fennick_finger_model(std::string hand_id,
-                                               std::span<const unsigned char> bytes = fennick_tflite_model(),
-                                               const prelude::Result<TfLiteApi>& api = shared::tflite::tflite_api());
+                                               std::span<const unsigned char> bytes = fennick_tflite_model());
 
 }  // namespace tessaron::device::fennick
