@@ -1,9 +1,9 @@
 #include "device/shared/onnx/environment.hpp"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "device/shared/onnx/runtime_library.hpp"
+#include "device/shared/runtime_library/library_search.hpp"
 #include "prelude/process_wide.hpp"
 
 namespace tessaron::device::shared::onnx {
@@ -12,16 +12,8 @@ namespace {
 // ONNX Runtime writes nothing to the program's log.
 void discard_message(void*, OrtLoggingLevel, const char*, const char*, const char*, const char*) {}
 
-// The folder of the running program, where the build places the library.
-std::optional<std::filesystem::path> program_folder() {
-  std::error_code ec;
-  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::nullopt;
-  return program.parent_path();
-}
-
 std::shared_ptr<const prelude::Result<OnnxEnvironment>> set_up_environment() {
-  auto candidates = library_candidates(std::getenv("TESSARON_ONNXRUNTIME_LIBRARY"), program_folder());
+  auto candidates = library_candidates(std::getenv("TESSARON_ONNXRUNTIME_LIBRARY"), runtime_library::program_folder());
   auto api = load_onnx_api(candidates);
   if (!api.ok()) return std::make_shared<const prelude::Result<OnnxEnvironment>>(api.error());
   return std::make_shared<const prelude::Result<OnnxEnvironment>>(create_onnx_environment(*api.value()));

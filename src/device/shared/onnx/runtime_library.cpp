@@ -6,17 +6,15 @@
 
 #include <fmt/format.h>
 
+#include "device/shared/runtime_library/library_search.hpp"
+
 namespace tessaron::device::shared::onnx {
 namespace {
 
-std::string last_dl_error() {
-  const char* text = ::dlerror();
-  return text != nullptr ? text : "unknown error";
-}
-
 prelude::Result<const OrtApi*> load_from(const std::string& candidate) {
-  void* library = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return prelude::Error{last_dl_error()};
+  auto opened = runtime_library::open_library(candidate);
+  if (!opened.ok()) return opened.error();
+  void* library = opened.value();
   using GetApiBase = const OrtApiBase* (*)();
   auto get_api_base = reinterpret_cast<GetApiBase>(::dlsym(library, "OrtGetApiBase"));
   const OrtApiBase* base = get_api_base != nullptr ? get_api_base() : nullptr;
@@ -35,11 +33,7 @@ prelude::Result<const OrtApi*> load_from(const std::string& candidate) {
 
 std::vector<std::string> library_candidates(const char* override_path,
                                             const std::optional<std::filesystem::path>& executable_folder) {
-  if (override_path != nullptr && *override_path != '\0') return {override_path};
-  std::vector<std::string> candidates;
-  if (executable_folder) candidates.push_back((*executable_folder / kLibraryFileName).string());
-  candidates.emplace_back(kLibrarySoname);
-  return candidates;
+  return runtime_library::library_candidates(override_path, executable_folder, kLibraryFileName, kLibrarySoname);
 }
 
 prelude::Result<const OrtApi*> load_onnx_api(const std::vector<std::string>& candidates) {
@@ -48,13 +42,7 @@ prelude::Result<const OrtApi*> load_onnx_api(const std::vector<std::string>& can
   // folder). Its own switch is read from the environment, so it must be set before the
   // library is loaded.
   ::setenv(kTelemetrySwitch, "1", 1);
-  std::string reasons;
-  for (const auto& candidate : candidates) {
-    auto api = load_from(candidate);
-    if (api.ok()) return api;
-    reasons += (reasons.empty() ? "" : "; ") + api.error().message;
-  }
-  return prelude::make_error("cannot load the ONNX Runtime library ({}): {}", kLibraryFileName, reasons);
+  return runtime_library::load_first<const OrtApi*>(candidates, "ONNX Runtime", kLibraryFileName, load_from);
 }
 
 }  // namespace tessaron::device::shared::onnx
