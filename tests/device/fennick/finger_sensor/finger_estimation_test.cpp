@@ -31,9 +31,9 @@ FingerModelValues input_with(std::size_t channel, float at, float value = 100.0f
 }
 
 TEST(FennickFingerInput, ChannelsFeedTheirInputsByTheTable) {
-  const std::array<float, kChannelCount> fractions{0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+  const std::array<float, finger_sensor::kChannelCount> fractions{0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
   FingerSensorFrame frame;
-  for (std::size_t c = 0; c < kChannelCount; ++c) {
+  for (std::size_t c = 0; c < finger_sensor::kChannelCount; ++c) {
     frame[c] = c >= 8 ? 900.0f - 800.0f * fractions[c] : 100.0f + 800.0f * fractions[c];
   }
   const auto input = fennick_finger_model_input(frame, calibration());
