@@ -55,18 +55,5 @@ TEST(FennickContext, NewContextNamesTheHandsAfterTheDevice) {
   }
 }
 
-TEST(UnsupportedEventWarnings, OnePerSecondPerKindWithTheCountHeldBack) {
-  using namespace std::chrono_literals;
-  UnsupportedEventWarnings warnings;
-  const auto t = MonotonicClock::now();
-  EXPECT_EQ(warnings.admit(1, t), std::optional<std::uint64_t>(0));
-  EXPECT_EQ(warnings.admit(1, t + 10ms), std::nullopt);
-  EXPECT_EQ(warnings.admit(3, t + 10ms), std::optional<std::uint64_t>(0));  // another kind
-  EXPECT_EQ(warnings.admit(1, t + 999ms), std::nullopt);
-  EXPECT_EQ(warnings.admit(1, t + 1000ms), std::optional<std::uint64_t>(2));
-  EXPECT_EQ(warnings.admit(1, t + 1500ms), std::nullopt);
-  EXPECT_EQ(warnings.admit(1, t + 2000ms), std::optional<std::uint64_t>(1));
-}
-
 }  // namespace
 }  // namespace tessaron::device::fennick

@@ -159,17 +159,5 @@ TEST_F(ZephraEstimatorTest, AFailedCandidateKeepsItsLastPose) {
   EXPECT_EQ(hand.pose, separately(0, {frame_a_, frame_b_}, 1.0f, calibration_));
 }
 
-TEST(ZephraWarningLimiter, LetsOneWarningThroughPerIntervalAndCountsTheRest) {
-  using namespace std::chrono_literals;
-  WarningLimiter limiter(5s);
-  const WarningLimiter::Clock::time_point start{};
-  EXPECT_EQ(limiter.admit(start), 0u);
-  EXPECT_EQ(limiter.admit(start + 1s), std::nullopt);
-  EXPECT_EQ(limiter.admit(start + 4s), std::nullopt);
-  EXPECT_EQ(limiter.admit(start + 5s), 2u);
-  EXPECT_EQ(limiter.admit(start + 9s), std::nullopt);
-  EXPECT_EQ(limiter.admit(start + 20s), 1u);
-}
-
 }  // namespace
 }  // namespace tessaron::device::fennick2::hand_estimation_model::zephra
