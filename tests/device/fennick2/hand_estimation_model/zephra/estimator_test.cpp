@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "golden_vectors.hpp"
 #include "support/count_text.hpp"
