@@ -1,6 +1,7 @@
 #include "device/fennick2/context/hand_state.hpp"
 
 namespace tessaron::device::fennick2 {
+
 Fennick2HandState default_fennick2_hand_state() {
   Fennick2HandState state;
   shared::handheld_controller::version::hand_link_state_default(state.device);
