@@ -23,6 +23,7 @@ TEST(NormaliseHalfAxis, EachSideIsScaledOnItsOwnAndOneWithoutTravelReadsZero) {
       {400, 500, 500, 700, 0.0f},      // no lower travel
       {INT32_MAX, 0, 0, INT32_MAX, 1.0f},
       {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX, -1.0f},  // a span beyond 32 bits
+      {-1500000000, 1000000000, -2000000000, 1000000000, -2500000000.0f / 3000000000.0f},
   };
   for (const Case& c : cases)
     EXPECT_EQ(normalise_half_axis(c.value, c.center, c.min, c.max), c.expected)
