@@ -1,6 +1,7 @@
 #include "device/fennick/finger_sensor/finger_sensor.hpp"
 
 namespace tessaron::device::fennick::finger_sensor {
+
 void filter_fennick_finger_sensor(FingerSensorFilter& filter, const FingerSensorPayload& payload) {
   FingerSensorFrame raw{};
   for (std::size_t i = 0; i < kChannelCount; ++i)

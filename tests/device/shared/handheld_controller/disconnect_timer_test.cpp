@@ -18,8 +18,12 @@ TEST(RefreshDisconnectTimer, OnlyAConnectedHandDisarmsAndRestartsIt) {
     bool disarmed;
     components::MonotonicTime started;
   };
-  for (const Case& c : {Case{ConnectionStatus::Connected, true, later}, Case{ConnectionStatus::NotConnected, false, start},
-                        Case{ConnectionStatus::ConnectionEstablishing, false, start}}) {
+  const Case cases[] = {
+      {ConnectionStatus::Connected, true, later},
+      {ConnectionStatus::NotConnected, false, start},
+      {ConnectionStatus::ConnectionEstablishing, false, start},
+  };
+  for (const Case& c : cases) {
     components::haptics::HandTimer timer{start, 3000, true};
     version::HandLinkState link;
     link.connection = c.connection;
