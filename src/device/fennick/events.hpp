@@ -3,12 +3,11 @@
 // own tags (0 to 12), then the device task's ticks and the persist request; and
 // what processing the list hands back to the device task.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "device/shared/handheld_controller/packet.hpp"
+#include "device/shared/handheld_controller/device_event.hpp"
 #include "device/shared/handheld_controller/request.hpp"
 
 namespace tessaron::device::fennick {
@@ -29,19 +28,9 @@ enum class FennickEventTag : std::uint8_t {
   PersistConfig = 19,
 };
 
-struct DeviceEventEntry {
-  std::uint8_t tag = 0;
-  bool is_left = false;
-  std::optional<hc::HandheldControllerPacket> packet;
-};
-
-inline DeviceEventEntry packet_event(hc::HandheldControllerPacket packet) {
-  const auto tag = static_cast<std::uint8_t>(packet.index());
-  return {tag, false, std::move(packet)};
-}
-inline DeviceEventEntry tick_event(FennickEventTag tag, bool is_left = false) {
-  return {static_cast<std::uint8_t>(tag), is_left, std::nullopt};
-}
+using hc::DeviceEventEntry;
+using hc::packet_event;
+using hc::tick_event;
 
 // Write the context's configuration back into the store.
 struct Persist {

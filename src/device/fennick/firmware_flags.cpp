@@ -1,7 +1,5 @@
 #include "device/fennick/firmware_flags.hpp"
 
-#include <optional>
-
 namespace tessaron::device::fennick {
 namespace {
 
@@ -14,20 +12,12 @@ bool is_newer(const version::FirmwareVersion& v) {
          (v.major == kReferenceFirmware.major && v.minor > kReferenceFirmware.minor);
 }
 
-template <class Check>
-bool any_unit(const version::DongleDeviceStatus& dongle, const version::HandLinkState& left,
-              const version::HandLinkState& right, Check check) {
-  auto connected_with = [&](const version::HandLinkState& hand) {
-    return hand.connection == version::ConnectionStatus::Connected && hand.version && check(*hand.version);
-  };
-  return (dongle.version && check(*dongle.version)) || connected_with(left) || connected_with(right);
-}
-
 }  // namespace
 
 FirmwareFlags fennick_firmware_flags(const version::DongleDeviceStatus& dongle, const version::HandLinkState& left,
                                      const version::HandLinkState& right) {
-  return {any_unit(dongle, left, right, is_older), any_unit(dongle, left, right, is_newer)};
+  return {version::any_connected_unit(dongle, left, right, is_older),
+          version::any_connected_unit(dongle, left, right, is_newer)};
 }
 
 }  // namespace tessaron::device::fennick

@@ -7,7 +7,9 @@
 #include "device/fennick/finger_sensor/calibration_capture.hpp"
 #include "device/fennick/firmware_flags.hpp"
 #include "device/shared/components/haptics/haptics_ticks.hpp"
+#include "device/shared/handheld_controller/disconnect_timer.hpp"
 #include "device/shared/handheld_controller/packet_debug_form.hpp"
+#include "device/shared/handheld_controller/wrist_orientation.hpp"
 #include "prelude/debug_form.hpp"
 
 namespace tessaron::device::fennick {
@@ -16,6 +18,7 @@ namespace {
 namespace haptics = shared::components::haptics;
 namespace pose = shared::components::pose;
 namespace wrist = shared::components::pose::wrist;
+using hc::refresh_disconnect_timer;
 using version::ConnectionStatus;
 
 struct Pass {
@@ -49,10 +52,7 @@ void on_controller_input(Pass& p, const hc::packet::ControllerInput& packet) {
 }
 
 void on_gyro(Pass& p, const hc::packet::HandGyro& packet) {
-  const auto& q = packet.value;
-  const pose::Quaternion orientation = packet.is_left ? pose::Quaternion{-q.q0, q.q1, q.q3, q.q2}
-                                                      : pose::Quaternion{q.q0, q.q1, -q.q3, q.q2};
-  wrist::wrist_pose_history_push(p.context.runtime(packet.is_left).wrist_history, orientation, p.now);
+  wrist::wrist_pose_history_push(p.context.runtime(packet.is_left).wrist_history, hc::wrist_orientation(packet), p.now);
 }
 
 // A device's text cannot start a log line of its own.
@@ -77,12 +77,6 @@ bool apply_hand_connection(HandLinkState& link, bool connected, std::optional<st
   link.battery = battery;
   link.is_charging = charging;
   return newly_seen;
-}
-
-// The timer runs from the last report in which the hand was Connected.
-void refresh_disconnect_timer(haptics::HandTimer& timer, const HandLinkState& link, MonotonicTime now) {
-  timer.is_disarmed = link.connection == ConnectionStatus::Connected;
-  if (timer.is_disarmed) timer.started = now;
 }
 
 void on_connection(Pass& p, const hc::DeviceConnection& packet) {

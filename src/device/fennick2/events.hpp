@@ -3,12 +3,11 @@
 // their own tags, then the device task's ticks and the commands' persist
 // requests; and what processing one entry hands back to the device task.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "device/shared/handheld_controller/packet.hpp"
+#include "device/shared/handheld_controller/device_event.hpp"
 #include "device/shared/handheld_controller/request.hpp"
 
 namespace tessaron::device::fennick2 {
@@ -31,19 +30,9 @@ enum class Fennick2EventTag : std::uint8_t {
   RecentActivityTick = 21,
 };
 
-struct Fennick2EventEntry {
-  std::uint8_t tag = 0;
-  bool is_left = false;
-  std::optional<hc::HandheldControllerPacket> packet;
-};
-
-inline Fennick2EventEntry packet_event(hc::HandheldControllerPacket packet) {
-  const auto tag = static_cast<std::uint8_t>(packet.index());
-  return {tag, false, std::move(packet)};
-}
-inline Fennick2EventEntry tick_event(Fennick2EventTag tag, bool is_left = false) {
-  return {static_cast<std::uint8_t>(tag), is_left, std::nullopt};
-}
+using Fennick2EventEntry = hc::DeviceEventEntry;
+using hc::packet_event;
+using hc::tick_event;
 
 struct PersistConfig {
   bool operator==(const PersistConfig&) const = default;

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace tessaron::device::fennick2 {
 namespace {
 
 bool is_pre_release(const version::FirmwareVersion& v) { return v.major == 0; }
 bool is_one_one_or_newer(const version::FirmwareVersion& v) { return v.major >= 2 || (v.major == 1 && v.minor >= 1); }
-
-template <class Check>
-bool any_unit(const version::DongleDeviceStatus& dongle, const version::HandLinkState& left,
-              const version::HandLinkState& right, Check check) {
-  auto connected_with = [&](const version::HandLinkState& hand) {
-    return hand.connection == version::ConnectionStatus::Connected && hand.version && check(*hand.version);
-  };
-  return (dongle.version && check(*dongle.version)) || connected_with(left) || connected_with(right);
-}
 
 }  // namespace
 
@@ -29,7 +19,8 @@ std::uint8_t battery_percent(std::uint8_t raw) {
 
 FirmwareFlags firmware_flags(const version::DongleDeviceStatus& dongle, const version::HandLinkState& left,
                              const version::HandLinkState& right) {
-  return {any_unit(dongle, left, right, is_pre_release), any_unit(dongle, left, right, is_one_one_or_newer)};
+  return {version::any_connected_unit(dongle, left, right, is_pre_release),
+          version::any_connected_unit(dongle, left, right, is_one_one_or_newer)};
 }
 
 }  // namespace tessaron::device::fennick2

@@ -8,13 +8,16 @@
 #include "device/fennick2/finger_sensor/calibration_capture.hpp"
 #include "device/fennick2/link_status.hpp"
 #include "device/shared/components/haptics/haptics_ticks.hpp"
+#include "device/shared/handheld_controller/disconnect_timer.hpp"
 #include "device/shared/handheld_controller/packet_debug_form.hpp"
+#include "device/shared/handheld_controller/wrist_orientation.hpp"
 
 namespace tessaron::device::fennick2 {
 namespace {
 
 namespace haptics = shared::components::haptics;
 namespace wrist = shared::components::pose::wrist;
+using hc::refresh_disconnect_timer;
 using prelude::Result;
 using version::ConnectionStatus;
 
@@ -45,11 +48,6 @@ void forget_ping_without_hands(Fennick2DeviceState& state) {
     state.dongle.device.ping.reset();
 }
 
-void refresh_disconnect_timer(haptics::HandTimer& timer, const HandLinkState& link, MonotonicTime now) {
-  timer.is_disarmed = link.connection == ConnectionStatus::Connected;
-  if (timer.is_disarmed) timer.started = now;
-}
-
 Outcome on_finger_sensor(Pass& p, const hc::packet::FingerSensor34& packet) {
   Fennick2HandState& hand = p.context.hand(packet.is_left);
   if (hand.device.connection == ConnectionStatus::ConnectionEstablishing) {
@@ -68,11 +66,8 @@ Outcome on_module_input(Pass& p, const hc::packet::Quorix2Input& packet) {
 }
 
 Outcome on_gyro(Pass& p, const hc::packet::HandGyro& packet) {
-  const auto& q = packet.value;
-  const shared::components::pose::Quaternion orientation =
-      packet.is_left ? shared::components::pose::Quaternion{-q.q0, q.q1, q.q3, q.q2}
-                     : shared::components::pose::Quaternion{q.q0, q.q1, -q.q3, q.q2};
-  wrist::wrist_pose_history_push(p.context.runtime(packet.is_left).wrist_pose_history, orientation, p.now);
+  wrist::wrist_pose_history_push(p.context.runtime(packet.is_left).wrist_pose_history, hc::wrist_orientation(packet),
+                                 p.now);
   return DeviceTaskActions{};
 }
 

@@ -208,7 +208,7 @@ TEST_F(ProcessFennickEvents, EstimationWithoutFramesDoesNothingAndAStraightReque
   context().right_runtime.phase = CalibrationPhase::Straight;
   EXPECT_TRUE(tick(FennickEventTag::FingerEstimationTick, false).empty());
   EXPECT_EQ(context().right_runtime.phase, CalibrationPhase::Straight);
-  EXPECT_EQ(context().state.right.pose, fennick_rest_pose());
+  EXPECT_EQ(context().state.right.pose, rest_hand_skeleton());
 
   run(frame(false, 500));
   EXPECT_EQ(tick(FennickEventTag::FingerEstimationTick, false), (FennickContextActions{Persist{}}));

@@ -4,6 +4,7 @@
 // state the outputs and the front end see, and the ping bookkeeping. Shared
 // behind one mutex by the device task, the ticker, the outputs, the
 // device-state session and the commands.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,7 +16,6 @@
 #include "device/external/codec/vr/request_queue.hpp"
 #include "device/fennick/context/finger_model.hpp"
 #include "device/fennick/context/hand_state.hpp"
-#include "device/fennick/context/unsupported_event_warnings.hpp"
 #include "device/fennick/controller/joystick_calibration_phase.hpp"
 #include "device/fennick/finger_sensor/calibration_phase.hpp"
 #include "device/fennick/finger_sensor/finger_sensor.hpp"
@@ -23,6 +23,8 @@
 #include "device/shared/components/haptics/haptics_state.hpp"
 #include "device/shared/components/pose/wrist/wrist_calibration_phase.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
+#include "device/shared/components/vr_tracker_pairing.hpp"
+#include "device/shared/components/warning_limiter.hpp"
 #include "device/shared/handheld_controller/ping/ping_monitor.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "prelude/locked.hpp"
@@ -33,13 +35,11 @@ using DongleConfig = config_entity::v27::fennick::DongleConfig;
 using SingleGloveConfig = config_entity::v27::fennick::SingleGloveConfig;
 using shared::components::MonotonicClock;
 using shared::components::MonotonicTime;
+using shared::components::VrTrackerPairingState;
 using shared::components::pose::wrist::WristCalibrationPhase;
 using shared::handheld_controller::version::DongleDeviceStatus;
 
 inline constexpr std::uint32_t kHandTimeoutMs = 3000;
-
-enum class VrTrackerPairingState : std::uint8_t { Idle = 0, PairingLeft = 1, PairingRight = 2, Paired = 3, Failed = 4 };
-TESSARON_ENUM(VrTrackerPairingState, Idle, PairingLeft, PairingRight, Paired, Failed)
 
 // The part of the context that is persisted and shown to the front end.
 struct FennickState {
@@ -87,7 +87,9 @@ struct FennickContext {
   shared::handheld_controller::ping::PingMonitor ping_monitor;
   external::vmc::VmcPreviousStates vmc_last_controller_states;  // written back by the VMC output each tick
   bool is_controller_enabled = true;
-  UnsupportedEventWarnings unsupported_events;
+  // A dongle of another family, or a firmware that speaks a newer protocol, sends its
+  // packets on every cycle: each kind is warned about at most once a second.
+  shared::components::PerKindWarningLimiter<std::uint8_t> unsupported_events{std::chrono::seconds(1)};
 
   FennickHandState& hand(bool is_left) { return is_left ? state.left : state.right; }
   FennickHandEstimator& runtime(bool is_left) { return is_left ? left_runtime : right_runtime; }

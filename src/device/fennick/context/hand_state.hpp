@@ -11,6 +11,7 @@
 namespace tessaron::device::fennick {
 
 using shared::components::pose::HandSkeleton;
+using shared::components::pose::rest_hand_skeleton;
 using shared::handheld_controller::version::HandLinkState;
 
 struct FennickHandState {
@@ -25,9 +26,6 @@ struct FennickHandState {
 };
 TESSARON_RECORD(FennickHandState, device, paired_vr_tracker, pose, pose_vrm, controller_state, is_haptics_stable,
                 is_quorix_enabled)
-
-// Every bone at its rest rotation, every splay and flex 0.
-HandSkeleton fennick_rest_pose();
 
 // The rest pose, an idle controller and a link state with an empty id.
 FennickHandState default_fennick_hand_state();

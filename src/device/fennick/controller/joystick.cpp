@@ -4,19 +4,13 @@
 #include <cmath>
 
 #include "app_log/log.hpp"
+#include "device/shared/components/controller/joystick_axis.hpp"
 
 namespace tessaron::device::fennick::controller {
 namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
-
-float normalise(std::int32_t value, std::int32_t center, std::int32_t min, std::int32_t max) {
-  const auto v = static_cast<float>(value);
-  const auto c = static_cast<float>(center);
-  const float span = v >= c ? static_cast<float>(max) - c : c - static_cast<float>(min);
-  if (span == 0.0f) return 0.0f;
-  return (v - c) / span;
-}
+constexpr auto normalise = shared::components::controller::normalise_half_axis;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "device/shared/components/haptics/hand_timer.hpp"
 #include "device/shared/components/haptics/haptics_state.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
+#include "device/shared/components/vr_tracker_pairing.hpp"
 #include "device/shared/handheld_controller/ping/ping_monitor.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "prelude/locked.hpp"
@@ -35,11 +36,9 @@ using DongleConfig = config_entity::v27::fennick2::DongleConfig;
 using SingleGloveConfig = config_entity::v27::fennick2::SingleGloveConfig;
 using shared::components::MonotonicClock;
 using shared::components::MonotonicTime;
+using shared::components::VrTrackerPairingState;
 
 inline constexpr std::uint32_t kHandTimeoutMs = 3000;
-
-enum class VrTrackerPairingState : std::uint8_t { Idle = 0, PairingLeft = 1, PairingRight = 2, Paired = 3, Failed = 4 };
-TESSARON_ENUM(VrTrackerPairingState, Idle, PairingLeft, PairingRight, Paired, Failed)
 
 struct Fennick2DeviceConfig {
   SharedConfig shared;

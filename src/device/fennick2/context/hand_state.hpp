@@ -14,6 +14,7 @@
 namespace tessaron::device::fennick2 {
 
 using shared::components::pose::HandSkeleton;
+using shared::components::pose::rest_hand_skeleton;
 using shared::handheld_controller::version::HandLinkState;
 
 inline constexpr std::size_t kCandidatePoseCount = 3;
@@ -41,9 +42,6 @@ struct Fennick2HandState {
 };
 TESSARON_RECORD(Fennick2HandState, device, is_haptics_stable, pose, pose_vrm, candidate_poses, finger_sensors,
                 controller_state, is_quorix_enabled, paired_vr_tracker)
-
-// Every bone at its rest rotation, splay and flex 0.
-HandSkeleton rest_hand_skeleton();
 
 Fennick2HandState default_fennick2_hand_state();
 

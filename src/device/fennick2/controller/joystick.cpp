@@ -6,15 +6,12 @@
 #include <utility>
 
 #include "app_log/log.hpp"
+#include "device/shared/components/controller/joystick_axis.hpp"
 
 namespace tessaron::device::fennick2::controller {
 namespace {
 
-float normalise(std::int32_t value, std::int32_t center, std::int32_t min, std::int32_t max) {
-  const float span = value >= center ? static_cast<float>(max - center) : static_cast<float>(center - min);
-  if (span == 0.0f) return 0.0f;
-  return static_cast<float>(value - center) / span;
-}
+constexpr auto normalise = shared::components::controller::normalise_half_axis;
 
 std::int32_t as_count(std::uint32_t raw) { return static_cast<std::int32_t>(std::min<std::uint32_t>(raw, INT32_MAX)); }
 

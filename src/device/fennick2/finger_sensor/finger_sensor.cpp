@@ -6,8 +6,6 @@
 namespace tessaron::device::fennick2::finger_sensor {
 namespace {
 
-constexpr float kNoise = 15.0f;  // both the process and the measurement noise
-
 bool check_byte_accepted(std::uint8_t byte) {
   const unsigned low = byte & 0x7Fu;
   return low == 127u || low <= 16u;
@@ -25,19 +23,11 @@ prelude::Result<FingerSensorValues> decode_fennick2_finger_sensor(FingerSensorFi
   if (payload[0] != 2 && payload[0] != 3) return prelude::make_error("Unsupported mode: {}", payload);
 
   FingerSensorFrame raw{};
-  FingerSensorFrame filtered{};
   for (std::size_t i = 0; i < kChannelCount; ++i) {
     const auto value = static_cast<std::uint16_t>(payload[2 + 2 * i] | (payload[3 + 2 * i] << 8));
     raw[i] = static_cast<float>(value);
-    float& x = filter.estimate[i];
-    float& p = filter.variance[i];
-    const float gain = p / (p + kNoise);
-    x = x + gain * (raw[i] - x);
-    p = (1.0f - gain) * p + kNoise;
-    filtered[i] = x;
   }
-  filter.frames.push_front(filtered);
-  if (filter.frames.size() > kFrameQueueCapacity) filter.frames.pop_back();
+  shared::components::finger_sensor::push_filtered_frame(filter, raw);
 
   return FingerSensorValues{
       .thumb = finger_at(raw, 12),

@@ -1,21 +1,22 @@
 #pragma once
 // Frames of the sixteen finger-sensor channels a second-generation glove
 // streams: checked, shown raw, and smoothed channel by channel by a
-// one-dimensional Kalman filter whose output calibration and pose estimation use.
+// shared Kalman filter whose output calibration and pose estimation use.
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 
 #include "config_entity/vocabulary.hpp"
+#include "device/shared/components/finger_sensor/sensor_filter.hpp"
 #include "prelude/result.hpp"
 
 namespace tessaron::device::fennick2::finger_sensor {
 
 inline constexpr std::string_view kLogTarget = "tessaron::device::fennick2::finger_sensor";
 inline constexpr std::size_t kChannelCount = 16;
-inline constexpr std::size_t kFrameQueueCapacity = 10;
+using shared::components::finger_sensor::kFrameQueueCapacity;
+using shared::components::finger_sensor::newest_filtered_frame;
 inline constexpr std::size_t kPayloadSize = 34;
 
 // Sixteen channels in wire order: little (0-2), ring, middle, index, thumb (12-14), thumb CMC (15).
@@ -41,12 +42,7 @@ struct FingerSensorValues {
 };
 TESSARON_RECORD(FingerSensorValues, thumb, index, middle, ring, little, thumb_cmc)
 
-// Per-hand filter state and the newest filtered frames, newest first.
-struct FingerSensorFilter {
-  std::array<float, kChannelCount> estimate{};
-  std::array<float, kChannelCount> variance{};
-  std::deque<FingerSensorFrame> frames;
-};
+using FingerSensorFilter = shared::components::finger_sensor::SensorFilter<kChannelCount>;
 
 using FingerSensorPayload = std::array<std::uint8_t, kPayloadSize>;
 
@@ -54,10 +50,5 @@ using FingerSensorPayload = std::array<std::uint8_t, kPayloadSize>;
 // rejected frame leaves the filter and the queue as they were.
 prelude::Result<FingerSensorValues> decode_fennick2_finger_sensor(FingerSensorFilter& filter,
                                                                   const FingerSensorPayload& payload);
-
-// The newest filtered frame, if any arrived yet.
-inline const FingerSensorFrame* newest_filtered_frame(const FingerSensorFilter& filter) {
-  return filter.frames.empty() ? nullptr : &filter.frames.front();
-}
 
 }  // namespace tessaron::device::fennick2::finger_sensor

@@ -28,7 +28,7 @@ TEST(FingerSensorFrame, CheckByteAcceptsLowSevenBitsOf127Or0To16) {
     if (!c.accepted) {
       EXPECT_EQ(result.error().message.rfind("Invalid sensor data: [3, ", 0), 0u) << result.error().message;
       EXPECT_TRUE(filter.frames.empty());
-      EXPECT_EQ(filter.variance[0], 0.0f);
+      EXPECT_EQ(filter.kalman[0].variance, 0.0f);
     }
   }
 }
@@ -63,11 +63,11 @@ TEST(FingerSensorFilter, FirstFrameFiltersToZeroAndTheSecondToHalfTheValue) {
   FingerSensorFilter filter;
   ASSERT_TRUE(decode_fennick2_finger_sensor(filter, frame_of(300)).ok());
   EXPECT_EQ(filter.frames.front()[0], 0.0f);
-  EXPECT_EQ(filter.variance[5], 15.0f);
+  EXPECT_EQ(filter.kalman[5].variance, 15.0f);
   ASSERT_TRUE(decode_fennick2_finger_sensor(filter, frame_of(300)).ok());
   EXPECT_EQ(filter.frames.front()[0], 150.0f);
   EXPECT_EQ(filter.frames.front()[15], 157.5f);
-  EXPECT_EQ(filter.variance[0], 22.5f);  // (1 - 0.5) * 15 + 15
+  EXPECT_EQ(filter.kalman[0].variance, 22.5f);  // (1 - 0.5) * 15 + 15
   // Third step: g = 22.5 / 37.5 = 0.6, x = 150 + 0.6 * 150.
   ASSERT_TRUE(decode_fennick2_finger_sensor(filter, frame_of(300)).ok());
   EXPECT_FLOAT_EQ(filter.frames.front()[0], 240.0f);
@@ -77,7 +77,7 @@ TEST(FingerSensorFilter, QueueKeepsTheTenNewestFramesNewestFirst) {
   FingerSensorFilter filter;
   for (int i = 0; i < 11; ++i) ASSERT_TRUE(decode_fennick2_finger_sensor(filter, frame_of(100)).ok());
   ASSERT_EQ(filter.frames.size(), kFrameQueueCapacity);
-  EXPECT_EQ(filter.frames.front()[0], filter.estimate[0]);
+  EXPECT_EQ(filter.frames.front()[0], filter.kalman[0].estimate);
   EXPECT_GT(filter.frames.front()[0], filter.frames.back()[0]);
 }
 

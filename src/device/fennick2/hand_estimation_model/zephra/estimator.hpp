@@ -15,7 +15,7 @@
 #include "device/fennick2/hand_estimation_model/zephra/inference.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/pose.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/session.hpp"
-#include "device/fennick2/hand_estimation_model/zephra/warning_limiter.hpp"
+#include "device/shared/components/warning_limiter.hpp"
 #include "prelude/locked.hpp"
 #include "prelude/result.hpp"
 
@@ -42,6 +42,8 @@ struct ZephraCandidate {
 // A selection takes some seconds of imitated poses; one left open keeps its first minute
 // of frames (the estimation step runs every 10 ms), about 430 KiB, and records no more.
 inline constexpr std::size_t kMaxRecordedFrames = 6000;
+
+using shared::components::WarningLimiter;
 
 using ZephraRecording = prelude::MutexLocked<std::optional<std::vector<ImitatedPoseFrame>>>;
 using ZephraCandidates = prelude::MutexLocked<std::optional<std::array<ZephraCandidate, kCandidateCount>>>;

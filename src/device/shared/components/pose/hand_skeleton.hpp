@@ -77,6 +77,9 @@ using RestRotationSet = std::array<ChainRest, 5>;
 extern const RestRotationSet DEFAULT_REST_ROTATIONS;
 extern const RestRotationSet VRM_REST_ROTATIONS;
 
+// Every bone at its default rest rotation, every splay and flex 0.
+HandSkeleton rest_hand_skeleton();
+
 // A splay that follows the bends of neighbouring fingers when none is given.
 struct AutomaticSplay {
   float start = 0.0f;  // degrees with the neighbours straight

@@ -1,4 +1,5 @@
-// The rest rotations every bone starts from, written x, y, z, w.
+// The rest rotations every bone starts from, written x, y, z, w, and the hand
+// that rests on them.
 #include "device/shared/components/pose/hand_skeleton.hpp"
 
 namespace tessaron::device::shared::components::pose {
@@ -36,5 +37,29 @@ const RestRotationSet VRM_REST_ROTATIONS{{
     kIdentityChain,
     kIdentityChain,
 }};
+
+namespace {
+
+FingerSkeleton rest_finger(std::size_t chain) {
+  FingerSkeleton finger;
+  finger.mcp = DEFAULT_REST_ROTATIONS[chain][0];
+  finger.pip = DEFAULT_REST_ROTATIONS[chain][1];
+  finger.dip = DEFAULT_REST_ROTATIONS[chain][2];
+  return finger;
+}
+
+}  // namespace
+
+HandSkeleton rest_hand_skeleton() {
+  HandSkeleton pose;
+  pose.thumb.cmc = DEFAULT_REST_ROTATIONS[0][0];
+  pose.thumb.mcp = DEFAULT_REST_ROTATIONS[0][1];
+  pose.thumb.ip = DEFAULT_REST_ROTATIONS[0][2];
+  pose.index = rest_finger(1);
+  pose.middle = rest_finger(2);
+  pose.ring = rest_finger(3);
+  pose.little = rest_finger(4);
+  return pose;
+}
 
 }  // namespace tessaron::device::shared::components::pose

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "golden_vectors.hpp"
 #include "support/count_text.hpp"
@@ -157,18 +155,6 @@ TEST_F(ZephraEstimatorTest, AFailedCandidateKeepsItsLastPose) {
   EXPECT_EQ((*hand.candidate_poses)[0].pose, separately(4, {frame_a_, frame_b_}, 1.0f, calibration_));
   EXPECT_EQ((*hand.candidate_poses)[2].pose, separately(9, {frame_a_, frame_b_}, 1.0f, calibration_));
   EXPECT_EQ(hand.pose, separately(0, {frame_a_, frame_b_}, 1.0f, calibration_));
-}
-
-TEST(ZephraWarningLimiter, LetsOneWarningThroughPerIntervalAndCountsTheRest) {
-  using namespace std::chrono_literals;
-  WarningLimiter limiter(5s);
-  const WarningLimiter::Clock::time_point start{};
-  EXPECT_EQ(limiter.admit(start), 0u);
-  EXPECT_EQ(limiter.admit(start + 1s), std::nullopt);
-  EXPECT_EQ(limiter.admit(start + 4s), std::nullopt);
-  EXPECT_EQ(limiter.admit(start + 5s), 2u);
-  EXPECT_EQ(limiter.admit(start + 9s), std::nullopt);
-  EXPECT_EQ(limiter.admit(start + 20s), 1u);
 }
 
 }  // namespace
