@@ -12,7 +12,7 @@
 
 #include "config_entity/v27/common.hpp"
 #include "config_entity/vocabulary.hpp"
-#include "device/fennick2/context/context.hpp"
+#include "device/families/family_table.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 
 namespace tessaron::device {
@@ -20,9 +20,6 @@ namespace tessaron::device {
 using config_entity::List;
 using config_entity::v27::DeviceColor;
 using shared::handheld_controller::version::HandLinkState;
-
-enum class DeviceKind : std::uint8_t { Fennick = 0, Verlane = 1, Fennick2 = 2, Orbisk = 3 };
-TESSARON_ENUM(DeviceKind, Fennick, Verlane, Fennick2, Orbisk)
 
 struct HandSummary {
   HandLinkState device;
@@ -154,11 +151,12 @@ TESSARON_RECORD(OrbiskState, dongles, cameras, trackers)
 
 // ---- The selected device's whole state ----------------------------------------------
 
-// One alternative per family whose context exists; the first-generation glove
-// and the sheet sensor add theirs with their contexts.
+// One alternative per family whose context exists, holding the record the family
+// table names for its kind; the first-generation glove and the sheet sensor add
+// theirs with their contexts.
 struct SelectedDeviceState {
   struct Fennick2 {
-    fennick2::Fennick2DeviceState value;
+    StateRecordOfKind<DeviceKind::Fennick2> value;
     bool operator==(const Fennick2&) const = default;
   };
   struct Orbisk {
