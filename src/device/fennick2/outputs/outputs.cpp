@@ -1,6 +1,7 @@
 #include "device/fennick2/outputs/outputs.hpp"
 
 #include "config_entity/v27/fennick2_config.hpp"
+#include "device/external/codec/vr/request_queue.hpp"
 #include "device/fennick2/context/body_haptics.hpp"
 #include "device/shared/components/haptics/haptics_state.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
@@ -55,12 +56,11 @@ DeviceSnapshot take_fennick2_snapshot(const std::string& device_id, prelude::Mut
                           .left = hand_snapshot(*ctx, true, now),
                           .right = hand_snapshot(*ctx, false, now),
                           .right_wrist_calibration =
-                              static_cast<WristCalibrationPhase>(ctx->right.controller.wrist_calibration_phase)};
-  if (take.vmc_previous) {
-    snapshot.vmc_previous = ctx->vmc_previous;
-    ctx->vmc_previous = {snapshot.left.general, snapshot.right.general};
-  }
-  if (take.vr_requests) snapshot.vr_requests = external::vr::take_vr_requests(ctx->vr_requests);
+                              static_cast<WristCalibrationPhase>(ctx->right.controller.wrist_calibration_phase),
+                          .vmc_previous = take.vmc_previous ? std::optional(ctx->vmc_previous) : std::nullopt,
+                          .vr_requests = take.vr_requests ? external::vr::take_vr_requests(ctx->vr_requests)
+                                                          : external::vr::VrRequestQueue{}};
+  if (take.vmc_previous) ctx->vmc_previous = {snapshot.left.general, snapshot.right.general};
   return snapshot;
 }
 

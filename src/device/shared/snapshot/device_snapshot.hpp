@@ -15,6 +15,7 @@
 #include "device/shared/components/pose/wrist/wrist_calibration_phase.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "device/shared/snapshot/device_kind.hpp"
+#include "device/shared/snapshot/previous_controller_states.hpp"
 #include "vr_msg/codec.hpp"
 
 namespace tessaron::device::shared::snapshot {
@@ -27,14 +28,6 @@ using components::pose::wrist::WristCalibrationPhase;
 using config_entity::v27::DeviceColor;
 using config_entity::v27::VRChatConfig;
 using handheld_controller::version::HandLinkState;
-
-// The controller states the VMC output compares a glove's hands with; the device keeps
-// them from one tick to the next.
-struct PreviousControllerStates {
-  GeneralControllerState left;
-  GeneralControllerState right;
-  bool operator==(const PreviousControllerStates&) const = default;
-};
 
 struct HandSnapshot {
   HandSkeleton pose;
