@@ -13,7 +13,8 @@ namespace mp11 = boost::mp11;
 // The summary of the record's kind: DeviceSummary's alternatives are in kind order.
 template <class Record>
 DeviceSummary summary_of(const Record& record) {
-  using Summary = std::variant_alternative_t<static_cast<std::size_t>(kKindOfRecord<Record>), decltype(DeviceSummary::value)>;
+  using Summary =
+      std::variant_alternative_t<static_cast<std::size_t>(kKindOfRecord<Record>), decltype(DeviceSummary::value)>;
   return {Summary{family_summary(record)}};
 }
 

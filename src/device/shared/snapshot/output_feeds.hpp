@@ -19,10 +19,12 @@ struct OutputFeeds {
 
 // One row per kind, in kind order.
 inline constexpr std::array kOutputFeeds = std::to_array<OutputFeeds>({
-    {DeviceKind::Fennick, true, true, true, true, true},
-    {DeviceKind::Verlane, true, false, true, false, true},
-    {DeviceKind::Fennick2, true, true, true, true, true},
-    {DeviceKind::Orbisk, false, false, false, false, false},
+    {.kind = DeviceKind::Fennick, .product_protocol = true, .main_vmc = true, .main_vrchat = true,
+     .motionbuilder = true, .vr = true},
+    {.kind = DeviceKind::Verlane, .product_protocol = true, .main_vrchat = true, .vr = true},
+    {.kind = DeviceKind::Fennick2, .product_protocol = true, .main_vmc = true, .main_vrchat = true,
+     .motionbuilder = true, .vr = true},
+    {.kind = DeviceKind::Orbisk},
 });
 
 constexpr const OutputFeeds& output_feeds(DeviceKind kind) { return kOutputFeeds[static_cast<std::size_t>(kind)]; }

@@ -34,8 +34,8 @@ protocol::hc::HcHandSource hc_hand(const HandSnapshot& hand) {
 HcDeviceInfo spawn_device_output(const DeviceSnapshot& device, const std::optional<std::string>& main_id) {
   // With no client registered the sender would copy the hands for nobody.
   if (!protocol::hc::hc_clients().read()->clients.empty()) {
-    prelude::spawn_device(
-        hc_send_task(protocol::hc::build_hc_device_snapshot(device.device_id, hc_hand(device.left), hc_hand(device.right))));
+    prelude::spawn_device(hc_send_task(
+        protocol::hc::build_hc_device_snapshot(device.device_id, hc_hand(device.left), hc_hand(device.right))));
   }
   return protocol::hc::build_hc_device_info(
       main_id, device.device_id, protocol::hc::hc_device_kind(device.kind),
@@ -54,8 +54,8 @@ void main_device_packets(DeviceSnapshot& device, const OutputFeeds& feeds, const
   const auto& right = device.right;
   if (feeds.main_vmc && device.vmc_previous) {
     packets.push_back(vmc::build_vmc_messages(
-        *device.vmc_previous, {left.pose, right.pose, wrist_of(left), wrist_of(right), left.general, right.general}, vrm,
-        device.right_wrist_calibration));
+        *device.vmc_previous, {left.pose, right.pose, wrist_of(left), wrist_of(right), left.general, right.general},
+        vrm, device.right_wrist_calibration));
   }
   if (feeds.main_vrchat) {
     packets.push_back(vrchat::build_vrchat_parameters(left.pose, right.pose, left.vrchat, right.vrchat, left.gesture,
