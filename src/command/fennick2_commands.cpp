@@ -21,11 +21,16 @@ namespace {
 namespace body = device::fennick2::command;
 using device::fennick2::Fennick2DeviceParts;
 
+// The shares of the second-generation device with that id, or none.
+std::optional<Fennick2DeviceParts> find_glove(std::string_view id) {
+  return device::find_family_device<device::Fennick2Device>(id);
+}
+
 // Runs the body on the second-generation device with that id. An id of no such device
 // is no error: nothing changes and the command answers null.
 template <auto Body, class... A>
 asio::awaitable<void> on_fennick2_device(std::string id, A... args) {
-  if (auto found = device::find_fennick2_device(id)) Body(*found, args...);
+  if (auto found = find_glove(id)) Body(*found, args...);
   co_return;
 }
 
@@ -34,7 +39,7 @@ asio::awaitable<void> on_fennick2_device(std::string id, A... args) {
 template <auto Body, class... A>
 auto answer_on_fennick2_device(std::string id, A... args)
     -> asio::awaitable<std::optional<decltype(Body(std::declval<Fennick2DeviceParts&>(), args...))>> {
-  if (auto found = device::find_fennick2_device(id)) co_return Body(*found, args...);
+  if (auto found = find_glove(id)) co_return Body(*found, args...);
   co_return std::nullopt;
 }
 
@@ -45,7 +50,7 @@ auto answer_or_refusal_on_fennick2_device(std::string id, A... args)
     -> asio::awaitable<ValueOrErrorText<std::optional<
         std::remove_cvref_t<decltype(Body(std::declval<Fennick2DeviceParts&>(), args...).value())>>>> {
   using Answer = std::remove_cvref_t<decltype(Body(std::declval<Fennick2DeviceParts&>(), args...).value())>;
-  auto found = device::find_fennick2_device(id);
+  auto found = find_glove(id);
   if (!found) co_return prelude::Result<std::optional<Answer>>(std::nullopt);
   auto answer = Body(*found, args...);
   if (!answer) co_return prelude::Result<std::optional<Answer>>(answer.error());
@@ -54,19 +59,19 @@ auto answer_or_refusal_on_fennick2_device(std::string id, A... args)
 
 // The tutorial marker belongs to the configuration, not the device; the id only gates it.
 asio::awaitable<std::optional<std::optional<body::TutorialPhase>>> get_tutorial_phase(std::string id) {
-  if (!device::find_fennick2_device(id)) co_return std::nullopt;
+  if (!find_glove(id)) co_return std::nullopt;
   co_return body::get_tutorial_phase(app::config::app_config_store());
 }
 
 asio::awaitable<void> request_tutorial_on_next_launch(std::string id, std::optional<body::TutorialPhase> phase) {
-  if (device::find_fennick2_device(id)) body::request_tutorial_on_next_launch(app::config::app_config_store(), phase);
+  if (find_glove(id)) body::request_tutorial_on_next_launch(app::config::app_config_store(), phase);
   co_return;
 }
 
 // The module switch notes the moment of the change.
 template <auto Body>
 asio::awaitable<void> on_fennick2_device_now(std::string id, bool is_left, bool is_enabled) {
-  if (auto found = device::find_fennick2_device(id)) {
+  if (auto found = find_glove(id)) {
     Body(*found, is_left, is_enabled, device::fennick2::MonotonicClock::now());
   }
   co_return;

@@ -15,7 +15,7 @@ namespace body = device::fennick2::command;
 // call out of order, a model that does not exist) rejects the call with its text.
 template <auto Body, class... A>
 asio::awaitable<NullOrErrorText> on_fennick2_device(std::string id, A... args) {
-  auto found = device::find_fennick2_device(id);
+  auto found = device::find_family_device<device::Fennick2Device>(id);
   if (!found) co_return prelude::Result<void>{};
   co_return Body(*found, args...);
 }

@@ -30,16 +30,6 @@ Device* find_device(DeviceList& list, std::string_view id) {
   return found == list.devices.end() ? nullptr : &*found;
 }
 
-std::optional<fennick2::Fennick2DeviceParts> find_fennick2_device(std::string_view id,
-                                                                  prelude::MutexLocked<DeviceManager>& manager) {
-  auto locked = manager.lock();
-  auto list = locked->devices->lock();
-  const Device* device = find_device(*list, id);
-  const auto* glove = device == nullptr ? nullptr : std::get_if<Fennick2Device>(device);
-  if (glove == nullptr) return std::nullopt;
-  return glove->parts;
-}
-
 std::vector<std::string> remove_dead_devices(DeviceList& list) {
   std::vector<std::string> removed;
   std::erase_if(list.devices, [&](const Device& device) {

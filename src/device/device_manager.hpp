@@ -19,13 +19,11 @@
 //   auto list = devices->lock();
 //   for (const Device& device : list->devices) {
 //     const std::string& id = device_id(device);
-//     if (const auto* glove = std::get_if<Fennick2Device>(&device)) {
-//       auto context = glove->parts.context->lock();  // a device part under `devices`
-//       ...
-//     }
+//     auto snapshot = take_device_snapshot(device, {});  // a device part under `devices`
+//     ...
 //   }
 //
-// A family's command finds its device by id with find_fennick2_device, which copies
+// A family's command finds its device by id with find_family_device, which copies
 // the device's shares and releases the registry before the command locks any of them.
 #include <memory>
 #include <optional>
@@ -74,9 +72,17 @@ const SharedDeviceManager& device_manager();
 // The device with that id (compared byte for byte, whatever the family), or null.
 Device* find_device(DeviceList& list, std::string_view id);
 
-// The shares of the second-generation device with that id, or none.
-std::optional<fennick2::Fennick2DeviceParts> find_fennick2_device(
-    std::string_view id, prelude::MutexLocked<DeviceManager>& manager = *device_manager());
+// The shares of the device of that family with that id, or none.
+template <class Family>
+std::optional<decltype(Family::parts)> find_family_device(std::string_view id,
+                                                         prelude::MutexLocked<DeviceManager>& manager = *device_manager()) {
+  auto locked = manager.lock();
+  auto list = locked->devices->lock();
+  const Device* device = find_device(*list, id);
+  const auto* found = device == nullptr ? nullptr : std::get_if<Family>(device);
+  if (found == nullptr) return std::nullopt;
+  return found->parts;
+}
 
 // Removes, in list order, every device whose link answers not alive, running
 // drop_device for each; then clears a main controller id that names no device left.

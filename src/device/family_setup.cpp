@@ -14,13 +14,12 @@ Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::Handheld
                              const FamilySetUpEnvironment& env) {
   app_log::info(fennick2::kLogTarget, "Setup Fennick2 | {}", id);
   app_log::info(fennick2::kLogTarget, "Run Fennick2 | {}", id);
-  Fennick2Device device{fennick2::set_up_fennick2_device(id, env.fennick2_estimators, env.store), false};
+  Fennick2Device device{fennick2::set_up_fennick2_device(id, env.estimators.fennick2, env.store)};
   {
     auto holder = device.parts.link->lock();
     *holder = std::move(link);
     (*holder)->push_request(hc::request::RequestDeviceVersion{});
   }
-  device.is_running = true;
   env.spawn(fennick2::fennick2_ticker_task(device.parts));
   env.spawn(fennick2::fennick2_device_task(device.parts));
   return device;
@@ -34,8 +33,8 @@ constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
 
 }  // namespace
 
-FamilySetUpEnvironment default_family_setup_environment(fennick2::HandPoseEstimatorFactory fennick2_estimators) {
-  return FamilySetUpEnvironment{app::config::app_config_store(), std::move(fennick2_estimators),
+FamilySetUpEnvironment default_family_setup_environment(FamilyEstimators estimators) {
+  return FamilySetUpEnvironment{app::config::app_config_store(), std::move(estimators),
                                 [](boost::asio::awaitable<void> task) { prelude::spawn_device(std::move(task)); }};
 }
 
@@ -56,7 +55,7 @@ void setup_device(prelude::MutexLocked<DeviceList>& devices, std::unique_ptr<hc:
   const FamilySetUp* family = find_family_setup(kind);
   if (family == nullptr) return;
   std::vector<boost::asio::awaitable<void>> tasks;
-  const FamilySetUpEnvironment building{env.store, env.fennick2_estimators,
+  const FamilySetUpEnvironment building{env.store, env.estimators,
                                         [&tasks](boost::asio::awaitable<void> task) { tasks.push_back(std::move(task)); }};
   Device device = family->start(serial_number, std::move(link), building);
   {

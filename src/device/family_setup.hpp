@@ -10,7 +10,6 @@
 
 #include "app/config/config_store.hpp"
 #include "device/device_manager.hpp"
-#include "device/fennick2/setup.hpp"
 #include "serial_device/communicator/serial_device_kind.hpp"
 
 namespace tessaron::device {
@@ -19,14 +18,14 @@ using serial_device::communicator::SerialDeviceKind;
 
 struct FamilySetUpEnvironment {
   app::config::AppConfigStore& store;
-  // The second-generation hands' pose estimators; empty leaves the hands at rest.
-  fennick2::HandPoseEstimatorFactory fennick2_estimators;
+  // The glove families' hand pose estimators.
+  FamilyEstimators estimators;
   // Starts one of the device's tasks on the device runtime.
   std::function<void(boost::asio::awaitable<void>)> spawn;
 };
 
 // The program's environment: the process-wide store and the device runtime.
-FamilySetUpEnvironment default_family_setup_environment(fennick2::HandPoseEstimatorFactory fennick2_estimators);
+FamilySetUpEnvironment default_family_setup_environment(FamilyEstimators estimators);
 
 // Builds the family's device around `link` and spawns its ticker and device task.
 using StartFamilyDevice = Device (*)(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,

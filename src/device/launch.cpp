@@ -16,7 +16,7 @@ prelude::Result<void> launch_device_manager(const DeviceManager& manager, const 
   app_log::info("tessaron::device", "Launch DeviceManager");
   if (hooks.spawn_output_loop) hooks.spawn_output_loop(manager.devices);
   auto host = std::make_shared<DeviceManagerPortWatcherHost>(
-      manager, default_family_setup_environment(hooks.fennick2_estimators));
+      manager, default_family_setup_environment(hooks.estimators));
   prelude::spawn(serial_device::port_watcher::watch_serial_ports(std::move(host)));
   if (hooks.spawn_device_state_server) hooks.spawn_device_state_server(manager);
   if (hooks.spawn_vr_link) hooks.spawn_vr_link(manager.devices);

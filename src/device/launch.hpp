@@ -8,7 +8,6 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "device/device_manager.hpp"
-#include "device/fennick2/setup.hpp"
 #include "prelude/change_signal.hpp"
 #include "prelude/result.hpp"
 
@@ -28,8 +27,8 @@ struct DeviceManagerLaunchHooks {
   std::function<void(const DeviceManager& shares)> spawn_device_state_server;
   // The VR driver link: pipe reader and writer, VR sender, connection watcher, receiver.
   std::function<void(const SharedDeviceList& devices)> spawn_vr_link;
-  // Set-up of the second-generation hands' pose estimators (empty: hands at rest).
-  fennick2::HandPoseEstimatorFactory fennick2_estimators;
+  // Set-up of the glove families' hand pose estimators (an empty one: hands at rest).
+  FamilyEstimators estimators;
 };
 
 // Runs the launch on the manager its caller holds locked; it waits for no task.

@@ -23,7 +23,7 @@ device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& a
         },
         {[&app] { return app.has_event_subscribers(); }, &app.event_subscribers_changed()});
   };
-  hooks.fennick2_estimators = device::fennick2::hand_estimation_model::zephra::make_zephra_hand_pose_estimator;
+  hooks.estimators.fennick2 = device::fennick2::hand_estimation_model::zephra::make_zephra_hand_pose_estimator;
   // The output socket bound with the receivers is handed on to the output loop.
   auto osc = std::make_shared<device::external::OscLaunch>();
   hooks.open_osc_sockets = [osc](const device::SharedDeviceList& devices) {

@@ -26,7 +26,7 @@ class Fennick2Commands : public ::testing::Test {
     auto parts = device::fennick2::new_fennick2_device_parts("DEV1", std::move(context));
     *parts.link->lock() = std::make_unique<device::fennick2::testing::FakeLink>(link);
     glove = parts;
-    registry().devices.push_back(device::Fennick2Device{std::move(parts), true});
+    registry().devices.push_back(device::Fennick2Device{std::move(parts)});
   }
   void TearDown() override { registry().devices.clear(); }
 

@@ -26,7 +26,7 @@ class Fennick2ModelSelectionCommands : public ::testing::Test {
     }
     parts = device::fennick2::new_fennick2_device_parts(
         "SN9", std::make_shared<prelude::MutexLocked<device::fennick2::Fennick2Context>>(std::move(context)));
-    devices()->lock()->devices.push_back(device::Fennick2Device{parts, true});
+    devices()->lock()->devices.push_back(device::Fennick2Device{parts});
   }
   void TearDown() override { devices()->lock()->devices.clear(); }
 

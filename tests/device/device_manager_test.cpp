@@ -41,7 +41,7 @@ TEST_F(Registry, StartsEmptyWithNothingSelectedAndTheInstallerIdle) {
 TEST_F(Registry, AnEmptyRegistryFindsNothing) {
   EXPECT_EQ(find_device(list(), "SN1"), nullptr);
   EXPECT_EQ(find_device(list(), ""), nullptr);
-  EXPECT_FALSE(find_fennick2_device("SN1", manager));
+  EXPECT_FALSE(find_family_device<Fennick2Device>("SN1", manager));
 }
 
 TEST_F(Registry, IdsAreComparedByteForByte) {
@@ -57,7 +57,7 @@ TEST_F(Registry, IdsAreComparedByteForByte) {
 TEST_F(Registry, TheFamilysLookUpHandsOutTheDevicesOwnShares) {
   add("SN1");
   add("SN2");
-  auto found = find_fennick2_device("SN2", manager);
+  auto found = find_family_device<Fennick2Device>("SN2", manager);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->device_id, "SN2");
   const auto& stored = std::get<Fennick2Device>(*find_device(list(), "SN2")).parts;
@@ -123,7 +123,7 @@ TEST_F(Registry, DeadDevicesAreRemovedInOrderWithTheirStopFlagSetAndTheirRemoval
 
 TEST_F(Registry, TheStopFlagIsSetEvenWhileOthersStillHoldTheDevicesParts) {
   auto a = add("A");
-  auto held = find_fennick2_device("A", manager);
+  auto held = find_family_device<Fennick2Device>("A", manager);
   a->alive = false;
   remove_dead_devices(list());
   EXPECT_TRUE(held->stop->load());

@@ -56,7 +56,6 @@ TEST_F(FamilySetUpTest, ASecondGenerationDongleBecomesARunningDeviceAndTheMainCo
   auto link = plug("SN1", SerialDeviceKind::Fennick2Dongle);
   ASSERT_EQ(list().devices.size(), 1u);
   const Fennick2Device& device = glove("SN1");
-  EXPECT_TRUE(device.is_running);
   EXPECT_EQ(spawned, 2);  // ticker and device task
   EXPECT_EQ(list().main_handheld_controller_id, "SN1");
   ASSERT_FALSE(link->pushed.empty());

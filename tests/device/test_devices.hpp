@@ -32,7 +32,7 @@ class ProbedLink final : public hc::HandheldControllerHandler {
 
 inline Fennick2Device fennick2_device(const std::string& id) {
   auto context = std::make_shared<prelude::MutexLocked<fennick2::Fennick2Context>>(fennick2::new_fennick2_context(id));
-  return Fennick2Device{fennick2::new_fennick2_device_parts(id, std::move(context)), true};
+  return Fennick2Device{fennick2::new_fennick2_device_parts(id, std::move(context))};
 }
 
 // A device whose link reports through the returned probe.

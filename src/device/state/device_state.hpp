@@ -12,7 +12,7 @@
 
 #include "config_entity/v27/common.hpp"
 #include "config_entity/vocabulary.hpp"
-#include "device/fennick2/context/context.hpp"
+#include "device/families/family_table.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "serial_device/communicator/device_family.hpp"
 
@@ -21,8 +21,6 @@ namespace tessaron::device {
 using config_entity::List;
 using config_entity::v27::DeviceColor;
 using shared::handheld_controller::version::HandLinkState;
-
-using serial_device::communicator::DeviceKind;
 
 struct HandSummary {
   HandLinkState device;
@@ -154,11 +152,12 @@ TESSARON_RECORD(OrbiskState, dongles, cameras, trackers)
 
 // ---- The selected device's whole state ----------------------------------------------
 
-// One alternative per family whose context exists; the first-generation glove
-// and the sheet sensor add theirs with their contexts.
+// One alternative per family whose context exists, holding the record the family
+// table names for its kind; the first-generation glove and the sheet sensor add
+// theirs with their contexts.
 struct SelectedDeviceState {
   struct Fennick2 {
-    fennick2::Fennick2DeviceState value;
+    StateRecordOfKind<DeviceKind::Fennick2> value;
     bool operator==(const Fennick2&) const = default;
   };
   struct Orbisk {

@@ -3,15 +3,30 @@
 #include <algorithm>
 #include <utility>
 
+#include <boost/mp11/algorithm.hpp>
+
 namespace tessaron::device {
 namespace {
 
-DeviceSummary summary_of(const fennick2::Fennick2DeviceState& record) {
-  return {DeviceSummary::Fennick2{family_summary(record)}};
+namespace mp11 = boost::mp11;
+
+// The summary of the record's kind: DeviceSummary's alternatives are in kind order.
+template <class Record>
+DeviceSummary summary_of(const Record& record) {
+  using Summary =
+      std::variant_alternative_t<static_cast<std::size_t>(kKindOfRecord<Record>), decltype(DeviceSummary::value)>;
+  return {Summary{family_summary(record)}};
 }
 
-SelectedDeviceState selected_state_of(fennick2::Fennick2DeviceState&& record) {
-  return {SelectedDeviceState::Fennick2{std::move(record)}};
+template <class Arm>
+using ArmValue = decltype(Arm::value);
+
+// The alternative that holds a record of that type.
+template <class Record>
+SelectedDeviceState selected_state_of(Record&& record) {
+  using Arms = decltype(SelectedDeviceState::value);
+  using Arm = mp11::mp_at<Arms, mp11::mp_find<mp11::mp_transform<ArmValue, Arms>, std::remove_cvref_t<Record>>>;
+  return {Arm{std::forward<Record>(record)}};
 }
 
 std::optional<SelectedDeviceState> build_selected_state(const std::optional<SelectedDevice>& selection,

@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "device/state/device_state.hpp"
@@ -13,12 +12,9 @@
 
 namespace tessaron::device {
 
-// A family's device-state record, copied whole under its context's lock.
-using FamilyRecord = std::variant<fennick2::Fennick2DeviceState>;
-
 struct DeviceRecordCopy {
   std::string id;
-  FamilyRecord record;
+  FamilyStateRecord record;  // copied whole under its context's lock
 };
 
 // The device list as one tick sees it, in list order.

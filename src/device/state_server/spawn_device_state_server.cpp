@@ -10,14 +10,7 @@ DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool 
   DeviceListCopy copy;
   auto list = devices.lock();
   copy.devices.reserve(list->devices.size());
-  for (const Device& device : list->devices) {
-    std::visit(
-        [&](const Fennick2Device& glove) {
-          auto context = glove.parts.context->lock();
-          copy.devices.push_back({device_id(device), fennick2::clone_fennick2_state(*context)});
-        },
-        device);
-  }
+  for (const Device& device : list->devices) copy.devices.push_back({device_id(device), copy_device_state_record(device)});
   return copy;
 }
 

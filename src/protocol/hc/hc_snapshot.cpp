@@ -10,15 +10,14 @@ HcHandRecord hand_record(std::string_view id, const HcHandSource& hand, std::uin
   return {std::string(id), hand.pose, is_left};
 }
 
-HcWristRecord wrist_record(std::string_view id, const WristPoseHistory& history, std::uint8_t is_left,
-                           device::shared::components::MonotonicTime now) {
-  return {std::string(id), device::shared::components::pose::wrist::wrist_pose_history_current(history, now).relative, is_left};
+HcWristRecord wrist_record(std::string_view id, const Quaternion& wrist, std::uint8_t is_left) {
+  return {std::string(id), wrist, is_left};
 }
 
 }  // namespace
 
 HcDeviceSnapshot build_hc_device_snapshot(std::string_view device_id, const HcHandSource& left,
-                                          const HcHandSource& right, device::shared::components::MonotonicTime now) {
+                                          const HcHandSource& right) {
   HcDeviceSnapshot snapshot;
   auto& entries = snapshot.entries;
   const bool has_wrists = left.wrist && right.wrist;
@@ -28,8 +27,8 @@ HcDeviceSnapshot build_hc_device_snapshot(std::string_view device_id, const HcHa
   entries.push_back({HcMessage::HandQuat, hand_record(device_id, left, 1)});
   entries.push_back({HcMessage::HandQuat, hand_record(device_id, right, 0)});
   if (has_wrists) {
-    entries.push_back({HcMessage::Wrist, wrist_record(device_id, *left.wrist, 1, now)});
-    entries.push_back({HcMessage::Wrist, wrist_record(device_id, *right.wrist, 0, now)});
+    entries.push_back({HcMessage::Wrist, wrist_record(device_id, *left.wrist, 1)});
+    entries.push_back({HcMessage::Wrist, wrist_record(device_id, *right.wrist, 0)});
   }
   entries.push_back({HcMessage::Controller, HcControllerRecord{std::string(device_id), left.general, 1}});
   entries.push_back({HcMessage::Controller, HcControllerRecord{std::string(device_id), right.general, 0}});

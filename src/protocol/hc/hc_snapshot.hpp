@@ -11,9 +11,7 @@
 
 #include "config_entity/v27/common.hpp"
 #include "device/shared/components/controller/general_controller_state.hpp"
-#include "device/shared/components/monotonic.hpp"
 #include "device/shared/components/pose/hand_skeleton.hpp"
-#include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "serial_device/communicator/device_family.hpp"
 
@@ -22,7 +20,6 @@ namespace tessaron::protocol::hc {
 using device::shared::components::controller::GeneralControllerState;
 using device::shared::components::pose::HandSkeleton;
 using device::shared::components::pose::Quaternion;
-using device::shared::components::pose::wrist::WristPoseHistory;
 
 struct HcHandRecord {
   std::string device_id;
@@ -60,18 +57,17 @@ struct HcDeviceSnapshot {
   std::vector<HcSnapshotEntry> entries;
 };
 
-// One hand as its family context holds it; `wrist` is null for a family
-// without wrist orientation (the sheet sensor).
+// One hand as the device's snapshot holds it; `wrist` (the newest relative wrist
+// rotation) is null for a family without wrist orientation (the sheet sensor).
 struct HcHandSource {
   const HandSkeleton& pose;
   const GeneralControllerState& general;
-  const WristPoseHistory* wrist;
+  const Quaternion* wrist;
 };
 
-// Copies both hands into a new snapshot; called with the context locked.
+// Copies both hands into a new snapshot.
 HcDeviceSnapshot build_hc_device_snapshot(std::string_view device_id, const HcHandSource& left,
-                                          const HcHandSource& right,
-                                          device::shared::components::MonotonicTime now = device::shared::components::MonotonicClock::now());
+                                          const HcHandSource& right);
 
 // The family sent in /TN/HC/Device's kind field, as its number.
 using HcDeviceKind = serial_device::communicator::DeviceKind;
@@ -92,7 +88,7 @@ struct HcDeviceInfo {
   bool operator==(const HcDeviceInfo&) const = default;
 };
 
-// The summary values of a device, read from its context under a second lock.
+// The summary values of a device, as its snapshot holds them.
 struct HcDeviceSummary {
   std::string_view name;
   config_entity::v27::DeviceColor color;

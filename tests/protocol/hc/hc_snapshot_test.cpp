@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
+
 namespace tessaron::protocol::hc {
 namespace {
 
@@ -12,6 +14,7 @@ using shared::components::controller::ButtonState;
 using shared::handheld_controller::version::ConnectionStatus;
 using shared::handheld_controller::version::HandLinkState;
 namespace wrist = shared::components::pose::wrist;
+using wrist::WristPoseHistory;
 
 const shared::components::MonotonicTime kNow = shared::components::MonotonicTime{} + std::chrono::hours(2);
 
@@ -33,9 +36,11 @@ TEST(HcSnapshot, GloveSnapshotCarriesEightRecordsInSendingOrder) {
   Hand right = hand_with(4.0f, ButtonState::Touched);
   const Quaternion turned{0.70710677f, 0.0f, 0.70710677f, 0.0f};
   wrist::wrist_pose_history_push(right.wrist, turned, kNow);
+  const Quaternion left_wrist = wrist::wrist_pose_history_current(left.wrist, kNow).relative;
+  const Quaternion right_wrist = wrist::wrist_pose_history_current(right.wrist, kNow).relative;
 
   const HcDeviceSnapshot snapshot =
-      build_hc_device_snapshot("SN1", {left.pose, left.general, &left.wrist}, {right.pose, right.general, &right.wrist}, kNow);
+      build_hc_device_snapshot("SN1", {left.pose, left.general, &left_wrist}, {right.pose, right.general, &right_wrist});
 
   const std::vector<HcSnapshotEntry> expected{
       {HcMessage::Hand, HcHandRecord{"SN1", left.pose, 1}},
@@ -54,7 +59,7 @@ TEST(HcSnapshot, SheetSnapshotHasNoWristRecords) {
   Hand left = hand_with(1.0f, ButtonState::Idle);
   Hand right = hand_with(2.0f, ButtonState::Pressed);
   const HcDeviceSnapshot snapshot =
-      build_hc_device_snapshot("SHEET", {left.pose, left.general, nullptr}, {right.pose, right.general, nullptr}, kNow);
+      build_hc_device_snapshot("SHEET", {left.pose, left.general, nullptr}, {right.pose, right.general, nullptr});
   std::vector<HcMessage> messages;
   for (const auto& entry : snapshot.entries) messages.push_back(entry.message);
   EXPECT_EQ(messages, (std::vector<HcMessage>{HcMessage::Hand, HcMessage::Hand, HcMessage::HandQuat, HcMessage::HandQuat,

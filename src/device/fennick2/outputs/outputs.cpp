@@ -1,61 +1,79 @@
 #include "device/fennick2/outputs/outputs.hpp"
 
 #include "config_entity/v27/fennick2_config.hpp"
-#include "device/external/codec/motionbuilder/message.hpp"
+#include "device/external/codec/vr/request_queue.hpp"
+#include "device/fennick2/context/body_haptics.hpp"
+#include "device/shared/components/haptics/haptics_state.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
-#include "protocol/hc/clients.hpp"
-#include "protocol/hc/messages.hpp"
 
 namespace tessaron::device::fennick2 {
 namespace {
 
-using protocol::hc::HcDeviceKind;
-using protocol::hc::HcHandSource;
-
+namespace haptics = shared::components::haptics;
+using shared::components::pose::wrist::WristCalibrationPhase;
 using shared::components::pose::wrist::wrist_pose_history_current;
+using shared::snapshot::HandSnapshot;
 
-HcHandSource hand_source(Fennick2Context& context, bool is_left) {
+HandSnapshot hand_snapshot(Fennick2Context& context, bool is_left, MonotonicTime now) {
   const auto& hand = context.hand(is_left);
-  return {hand.pose, hand.controller_state.general, &context.runtime(is_left).wrist_pose_history};
+  const auto& runtime = context.runtime(is_left);
+  const auto& glove = context.glove(is_left);
+  return {.pose = hand.pose,
+          .general = hand.controller_state.general,
+          .gesture = hand.controller_state.gesture,
+          .wrist = wrist_pose_history_current(runtime.wrist_pose_history, now).relative,
+          .link = hand.device,
+          .vrchat = glove.vrc,
+          .vrchat_weight_threshold = glove.controller.finger.trigger_threshold,
+          .serial = runtime.glove_id,
+          .vr_kind = is_left ? vr_msg::Fennick2Left : vr_msg::Fennick2Right,
+          .vr_device_index = runtime.vr_device_index};
+}
+
+haptics::FingerMatrix<bool> finger_matrix(const std::array<std::int32_t, 4>& fingers) {
+  haptics::FingerMatrix<bool> matrix{};
+  for (std::size_t finger = 0; finger < haptics::kFingers; ++finger) {
+    for (std::size_t channel = 0; channel < haptics::kChannels; ++channel) {
+      matrix[finger][channel] = ((fingers[finger] >> channel) & 1) != 0;
+    }
+  }
+  return matrix;
 }
 
 }  // namespace
 
-ipc::osc::OutgoingOscPacket build_fennick2_motionbuilder_message(const std::string& device_id,
-                                                                 prelude::MutexLocked<Fennick2Context>& context,
-                                                                 MonotonicTime now) {
-  auto ctx = context.lock();
-  const auto left_wrist = wrist_pose_history_current(ctx->left.wrist_pose_history, now).relative;
-  const auto right_wrist = wrist_pose_history_current(ctx->right.wrist_pose_history, now).relative;
+DeviceSnapshot take_fennick2_snapshot(const std::string& device_id, prelude::MutexLocked<Fennick2Context>& context,
+                                      SnapshotTake take, MonotonicTime now) {
+  // Where a dongle name is not plain ASCII, MotionBuilder shows the family's default.
   static const std::string kFallbackName = DongleConfig{}.name;
-  const auto& dongle = ctx->state.config.dongle;
-  return external::motionbuilder::build_motionbuilder_message({device_id, dongle.name, kFallbackName, dongle.color,
-                                                               ctx->state.left.pose, ctx->state.right.pose, left_wrist,
-                                                               right_wrist});
-}
-
-HcDeviceSnapshot build_fennick2_hc_snapshot(const std::string& device_id, prelude::MutexLocked<Fennick2Context>& context,
-                                            MonotonicTime now) {
   auto ctx = context.lock();
-  return build_hc_device_snapshot(device_id, hand_source(*ctx, true), hand_source(*ctx, false), now);
+  DeviceSnapshot snapshot{.kind = DeviceKind::Fennick2,
+                          .device_id = device_id,
+                          .name = ctx->state.config.dongle.name,
+                          .fallback_name = kFallbackName,
+                          .color = ctx->state.config.dongle.color,
+                          .dongle_ping = ctx->state.dongle.device.ping,
+                          .left = hand_snapshot(*ctx, true, now),
+                          .right = hand_snapshot(*ctx, false, now),
+                          .right_wrist_calibration =
+                              static_cast<WristCalibrationPhase>(ctx->right.controller.wrist_calibration_phase),
+                          .vmc_previous = take.vmc_previous ? std::optional(ctx->vmc_previous) : std::nullopt,
+                          .vr_requests = take.vr_requests ? external::vr::take_vr_requests(ctx->vr_requests)
+                                                          : external::vr::VrRequestQueue{}};
+  if (take.vmc_previous) ctx->vmc_previous = {snapshot.left.general, snapshot.right.general};
+  return snapshot;
 }
 
-HcDeviceInfo build_fennick2_hc_device_info(const std::string& device_id,
-                                           const std::optional<std::string>& main_handheld_controller_id,
-                                           prelude::MutexLocked<Fennick2Context>& context) {
-  auto ctx = context.lock();
-  const auto& state = ctx->state;
-  return protocol::hc::build_hc_device_info(main_handheld_controller_id, device_id, HcDeviceKind::Fennick2,
-                              {state.config.dongle.name, state.config.dongle.color, state.dongle.device.ping,
-                               state.left.device, state.right.device});
-}
-
-boost::asio::awaitable<void> fennick2_hc_send_task(HcDeviceSnapshot snapshot) {
-  auto& clients = protocol::hc::hc_clients();
-  for (const auto& message : protocol::hc::build_hc_snapshot_messages(snapshot)) {
-    protocol::hc::send_hc_message(clients, message);
+void fennick2_apply_osc_haptics(prelude::MutexLocked<Fennick2Context>& context,
+                                const protocol::hc::OscHapticsRequest& request) {
+  if (request.kind == protocol::hc::OscHapticsRequestKind::Body) {
+    fennick2_queue_body_haptics(context, request.is_left, request.frequency, request.amplitude, request.duration);
+    return;
   }
-  co_return;
+  auto ctx = context.lock();
+  auto& state = ctx->runtime(request.is_left).haptics;
+  haptics::apply_finger_haptics_matrix(state, finger_matrix(request.fingers));
+  state.finger_mask = request.mask;
 }
 
 }  // namespace tessaron::device::fennick2

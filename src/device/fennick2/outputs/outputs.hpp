@@ -1,36 +1,25 @@
 #pragma once
-// What the external outputs take from a second-generation glove device: its MotionBuilder
-// packet, its product-protocol snapshot with the device-list line, and the task that
-// sends the snapshot to the protocol's clients.
-#include <optional>
+// What the external outputs and the VR link take from a second-generation glove device
+// (its snapshot of one tick) and what they hand to it (haptics asked for over OSC).
 #include <string>
 
-#include <boost/asio/awaitable.hpp>
-
 #include "device/fennick2/context/context.hpp"
-#include "protocol/hc/hc_snapshot.hpp"
-#include "ipc/osc/packet.hpp"
+#include "device/shared/snapshot/device_snapshot.hpp"
+#include "protocol/hc/requests.hpp"
 
 namespace tessaron::device::fennick2 {
 
-using protocol::hc::HcDeviceInfo;
-using protocol::hc::HcDeviceSnapshot;
+using shared::snapshot::DeviceSnapshot;
+using shared::snapshot::SnapshotTake;
 
-// Locks the context while it copies.
-ipc::osc::OutgoingOscPacket build_fennick2_motionbuilder_message(const std::string& device_id,
-                                                                 prelude::MutexLocked<Fennick2Context>& context,
-                                                                 MonotonicTime now = MonotonicClock::now());
+// Copies the device under one lock of its context. Taking the VMC states hands out the
+// previous ones and keeps this tick's; taking the VR requests empties the queue.
+DeviceSnapshot take_fennick2_snapshot(const std::string& device_id, prelude::MutexLocked<Fennick2Context>& context,
+                                      SnapshotTake take, MonotonicTime now = MonotonicClock::now());
 
-// The eight records of the snapshot, copied under one lock of the context.
-HcDeviceSnapshot build_fennick2_hc_snapshot(const std::string& device_id, prelude::MutexLocked<Fennick2Context>& context,
-                                            MonotonicTime now = MonotonicClock::now());
-
-// The device's line in "/TN/HC/Device", read under a second lock.
-HcDeviceInfo build_fennick2_hc_device_info(const std::string& device_id,
-                                           const std::optional<std::string>& main_handheld_controller_id,
-                                           prelude::MutexLocked<Fennick2Context>& context);
-
-// Sends the snapshot's messages in order to every client of the product's protocol.
-boost::asio::awaitable<void> fennick2_hc_send_task(HcDeviceSnapshot snapshot);
+// A body pulse is queued like the haptics command's; a finger request replaces the
+// hand's finger channels and mask.
+void fennick2_apply_osc_haptics(prelude::MutexLocked<Fennick2Context>& context,
+                                const protocol::hc::OscHapticsRequest& request);
 
 }  // namespace tessaron::device::fennick2

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app_log/log.hpp"
-#include "device/external/codec/vr/hand_update.hpp"
+#include "device/external/codec/vr/request_queue.hpp"
 #include "device/fennick2/context/body_haptics.hpp"
 #include "device/fennick2/events.hpp"
 #include "vr_msg/debug_form.hpp"
@@ -14,15 +14,6 @@ namespace {
 constexpr float kMinAmplitude = 0.35f;
 constexpr float kMaxAmplitude = 0.9f;
 constexpr float kMinDuration = 0.015f;
-
-vr_msg::AppMessageKind announce(Fennick2Context& context, bool is_left) {
-  vr_msg::AppMessageKind message;
-  auto& a = *message.mutable_device_announce();
-  a.set_serial_number(context.runtime(is_left).glove_id);
-  a.set_device_kind(is_left ? vr_msg::Fennick2Left : vr_msg::Fennick2Right);
-  if (const auto battery = context.hand(is_left).device.battery) a.set_aux(*battery);
-  return message;
-}
 
 // Only when the device waits for a result of this very hand.
 void complete_pairing(Fennick2Context& context, bool is_left, const vr_msg::TrackerPairingResult& result) {
@@ -41,22 +32,6 @@ std::optional<std::string> optional_text(bool has, const std::string& text) {
 }
 
 }  // namespace
-
-vr_msg::GloveHandUpdate build_fennick2_vr_pose_update(std::uint32_t device_index, const Fennick2HandState& hand) {
-  return external::vr::fill_vr_hand_update(device_index, hand.pose, hand.controller_state.general);
-}
-
-std::vector<vr_msg::AppMessageKind> build_fennick2_vr_messages(prelude::MutexLocked<Fennick2Context>& context) {
-  auto ctx = context.lock();
-  std::vector<vr_msg::AppMessageKind> messages{announce(*ctx, true), announce(*ctx, false)};
-  for (const bool is_left : {true, false}) {
-    if (const auto index = ctx->runtime(is_left).vr_device_index) {
-      *messages.emplace_back().mutable_glove_hand_update() = build_fennick2_vr_pose_update(*index, ctx->hand(is_left));
-    }
-  }
-  for (auto& request : external::vr::take_vr_requests(ctx->vr_requests)) messages.push_back(std::move(request));
-  return messages;
-}
 
 std::optional<bool> fennick2_claim_vr_device_index(prelude::MutexLocked<Fennick2Context>& context,
                                                    const std::string& serial, std::uint32_t idx) {

@@ -1,24 +1,15 @@
 #pragma once
-// What the VR driver link takes from and gives to a second-generation glove device:
-// the messages of one sender tick, the device indices the driver names, and the
-// driver's messages for one hand.
+// What the VR driver link gives to a second-generation glove device: the device indices
+// the driver names and the driver's messages for one hand (its sender reads the
+// device's snapshot).
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "device/fennick2/context/context.hpp"
 #include "vr_msg/codec.hpp"
 
 namespace tessaron::device::fennick2 {
-
-// A hand's GloveHandUpdate from its pose and controller state.
-vr_msg::GloveHandUpdate build_fennick2_vr_pose_update(std::uint32_t device_index, const Fennick2HandState& hand);
-
-// One tick for the main handheld controller, under one lock of the context: both
-// hands' announcements (every tick, battery when known), the update of each hand that
-// has a device index, then every queued request (the queue is left empty).
-std::vector<vr_msg::AppMessageKind> build_fennick2_vr_messages(prelude::MutexLocked<Fennick2Context>& context);
 
 // When `serial` names one of the device's hands, records `idx` as its device index
 // (logging "Update device idx (left|right): {}" when it changes) and answers which hand

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "device/external/codec/vr/device_messages.hpp"
+#include "device/external/codec/vr/request_queue.hpp"
+#include "device/fennick2/outputs/outputs.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
@@ -19,7 +22,9 @@ class Fennick2Vr : public testing::Test {
   void set_index(bool is_left, std::uint32_t index) { context_.lock()->runtime(is_left).vr_device_index = index; }
   std::vector<vr_msg::Bytes> tick() {
     std::vector<vr_msg::Bytes> out;
-    for (auto& m : build_fennick2_vr_messages(context_)) out.push_back(vr_msg::encode_app_message(std::move(m)));
+    for (auto& m : external::vr::build_vr_device_messages(take_fennick2_snapshot("SN1", context_, {.vr_requests = true}))) {
+      out.push_back(vr_msg::encode_app_message(std::move(m)));
+    }
     return out;
   }
   vr_msg::Message haptic(float freq, float amp, float dur) {

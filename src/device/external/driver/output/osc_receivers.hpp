@@ -13,9 +13,6 @@ namespace tessaron::device::external {
 
 inline constexpr std::string_view kVrchatGestureToggleAddress = "/avatar/parameters/_awake_GestureToggle_OSC";
 
-// Applies one haptics request to one device (a glove's hand; the sheet sensor ignores it).
-void apply_received_haptics(const Device& device, const protocol::hc::OscHapticsRequest& request);
-
 ipc::osc::OscMessageHandler product_osc_handler(SharedDeviceList devices,
                                                 protocol::hc::HcClients& clients = protocol::hc::hc_clients());
 

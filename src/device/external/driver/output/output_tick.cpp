@@ -1,9 +1,9 @@
 #include "device/external/driver/output/output_tick.hpp"
 
+#include "device/external/codec/motionbuilder/message.hpp"
 #include "device/external/codec/vmc/messages.hpp"
 #include "device/external/codec/vrchat/parameters.hpp"
-#include "device/fennick2/outputs/outputs.hpp"
-#include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
+#include "device/shared/snapshot/output_feeds.hpp"
 #include "prelude/runtime.hpp"
 #include "protocol/hc/clients.hpp"
 #include "protocol/hc/messages.hpp"
@@ -13,67 +13,86 @@ namespace {
 
 using ipc::osc::OscTarget;
 using ipc::osc::OutgoingOscPacket;
-using shared::components::pose::wrist::wrist_pose_history_current;
-using shared::components::pose::wrist::WristCalibrationPhase;
+using shared::snapshot::DeviceSnapshot;
+using shared::snapshot::HandSnapshot;
+using shared::snapshot::OutputFeeds;
 
-// The main glove's VMC and VRChat packets, each built under its own lock of the context.
-void main_glove_packets(const Fennick2Device& glove, const config_entity::v27::VrmState& vrm,
-                        std::vector<OutgoingOscPacket>& packets) {
-  auto& context = *glove.parts.context;
-  {
-    auto ctx = context.lock();
-    const auto now = shared::components::MonotonicClock::now();
-    const auto left_wrist = wrist_pose_history_current(ctx->left.wrist_pose_history, now).relative;
-    const auto right_wrist = wrist_pose_history_current(ctx->right.wrist_pose_history, now).relative;
-    const auto& left = ctx->state.left;
-    const auto& right = ctx->state.right;
-    const auto right_phase = static_cast<WristCalibrationPhase>(ctx->right.controller.wrist_calibration_phase);
-    packets.push_back(vmc::build_vmc_messages(ctx->vmc_previous,
-                                              {left.pose, right.pose, left_wrist, right_wrist,
-                                               left.controller_state.general, right.controller_state.general},
-                                              vrm, right_phase));
+// Sends the snapshot's messages in order to every client of the product's protocol.
+boost::asio::awaitable<void> hc_send_task(protocol::hc::HcDeviceSnapshot snapshot) {
+  auto& clients = protocol::hc::hc_clients();
+  for (const auto& message : protocol::hc::build_hc_snapshot_messages(snapshot)) {
+    protocol::hc::send_hc_message(clients, message);
   }
-  {
-    auto ctx = context.lock();
-    const auto& left = ctx->state.left;
-    const auto& right = ctx->state.right;
-    packets.push_back(vrchat::build_vrchat_parameters(
-        left.pose, right.pose, ctx->glove(true).vrc, ctx->glove(false).vrc, left.controller_state.gesture,
-        right.controller_state.gesture, ctx->glove(true).controller.finger.trigger_threshold,
-        ctx->glove(false).controller.finger.trigger_threshold));
+  co_return;
+}
+
+protocol::hc::HcHandSource hc_hand(const HandSnapshot& hand) {
+  return {hand.pose, hand.general, hand.wrist ? &*hand.wrist : nullptr};
+}
+
+// Starts the device's product-protocol sender (while a client is registered) and answers its line in "/TN/HC/Device".
+HcDeviceInfo spawn_device_output(const DeviceSnapshot& device, const std::optional<std::string>& main_id) {
+  // With no client registered the sender would copy the hands for nobody.
+  if (!protocol::hc::hc_clients().read()->clients.empty()) {
+    prelude::spawn_device(hc_send_task(
+        protocol::hc::build_hc_device_snapshot(device.device_id, hc_hand(device.left), hc_hand(device.right))));
+  }
+  return protocol::hc::build_hc_device_info(
+      main_id, device.device_id, device.kind,
+      {device.name, device.color, device.dongle_ping, device.left.link, device.right.link});
+}
+
+const shared::components::pose::Quaternion& wrist_of(const HandSnapshot& hand) {
+  static const shared::components::pose::Quaternion kIdentity{};
+  return hand.wrist ? *hand.wrist : kIdentity;
+}
+
+// The main handheld controller's VMC and VRChat packets, as its family feeds them.
+void main_device_packets(DeviceSnapshot& device, const OutputFeeds& feeds, const config_entity::v27::VrmState& vrm,
+                         std::vector<OutgoingOscPacket>& packets) {
+  const auto& left = device.left;
+  const auto& right = device.right;
+  if (feeds.main_vmc && device.vmc_previous) {
+    packets.push_back(vmc::build_vmc_messages(
+        *device.vmc_previous, {left.pose, right.pose, wrist_of(left), wrist_of(right), left.general, right.general},
+        vrm, device.right_wrist_calibration));
+  }
+  if (feeds.main_vrchat) {
+    packets.push_back(vrchat::build_vrchat_parameters(left.pose, right.pose, left.vrchat, right.vrchat, left.gesture,
+                                                      right.gesture, left.vrchat_weight_threshold,
+                                                      right.vrchat_weight_threshold));
   }
 }
 
-// Starts the device's product-protocol sender (while a client is registered) and answers its line in "/TN/HC/Device";
-// none for a family without outputs.
-std::optional<HcDeviceInfo> spawn_device_output(const Device& device, const std::optional<std::string>& main_id) {
-  const auto* glove = std::get_if<Fennick2Device>(&device);
-  if (!glove) return std::nullopt;
-  const auto& id = glove->parts.device_id;
-  // With no client registered the sender would copy the hands for nobody.
-  if (!protocol::hc::hc_clients().read()->clients.empty()) {
-    prelude::spawn_device(
-        fennick2::fennick2_hc_send_task(fennick2::build_fennick2_hc_snapshot(id, *glove->parts.context)));
-  }
-  return fennick2::build_fennick2_hc_device_info(id, main_id, *glove->parts.context);
+OutgoingOscPacket motionbuilder_packet(const DeviceSnapshot& device) {
+  return motionbuilder::build_motionbuilder_message({device.device_id, device.name, device.fallback_name, device.color,
+                                                     device.left.pose, device.right.pose, wrist_of(device.left),
+                                                     wrist_of(device.right)});
 }
 
 }  // namespace
 
 OutputTick collect_output_tick(const DeviceList& list, app::config::AppConfigStore& store) {
   OutputTick tick;
+  const auto& main_id = list.main_handheld_controller_id;
+  // Each device is copied under one lock of its context; everything is built from the copies.
+  std::vector<DeviceSnapshot> snapshots;
+  snapshots.reserve(list.devices.size());
   tick.devices.reserve(list.devices.size());
   for (const auto& device : list.devices) {
-    if (auto info = spawn_device_output(device, list.main_handheld_controller_id)) tick.devices.push_back(std::move(*info));
+    const OutputFeeds& feeds = shared::snapshot::output_feeds(device_kind(device));
+    if (!feeds.product_protocol) continue;
+    const bool is_main = protocol::hc::is_main_handheld_controller(main_id, device_id(device));
+    snapshots.push_back(take_device_snapshot(device, {.vmc_previous = is_main && feeds.main_vmc}));
+    tick.devices.push_back(spawn_device_output(snapshots.back(), main_id));
   }
-  for (const auto& device : list.devices) {
-    const auto* glove = std::get_if<Fennick2Device>(&device);
-    if (!glove) continue;
-    if (protocol::hc::is_main_handheld_controller(list.main_handheld_controller_id, glove->parts.device_id)) {
+  for (auto& device : snapshots) {
+    const OutputFeeds& feeds = shared::snapshot::output_feeds(device.kind);
+    if (protocol::hc::is_main_handheld_controller(main_id, device.device_id)) {
       const auto vrm = store.read([](const app::config::AppConfig& c) { return c.vrm_state; });
-      main_glove_packets(*glove, vrm, tick.packets);
+      main_device_packets(device, feeds, vrm, tick.packets);
     }
-    tick.packets.push_back(fennick2::build_fennick2_motionbuilder_message(glove->parts.device_id, *glove->parts.context));
+    if (feeds.motionbuilder) tick.packets.push_back(motionbuilder_packet(device));
   }
   return tick;
 }

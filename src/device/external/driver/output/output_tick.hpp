@@ -25,9 +25,10 @@ struct OutputTick {
   std::vector<ipc::osc::OutgoingOscPacket> packets;  // in sending order
 };
 
-// Called with the device list locked: starts each device's product-protocol sender and
-// builds the device lines and the packets (VMC, VRChat and MotionBuilder of the main
-// glove, MotionBuilder of every other glove).
+// Called with the device list locked: takes each device's snapshot (one lock of its
+// context), then from the snapshots starts each device's product-protocol sender and
+// builds the device lines and the packets its family feeds (VMC, VRChat and
+// MotionBuilder of the main glove, MotionBuilder of every other glove).
 OutputTick collect_output_tick(const DeviceList& list, app::config::AppConfigStore& store);
 
 // The destination of a packet kind, or none while that output is switched off.

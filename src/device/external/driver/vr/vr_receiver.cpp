@@ -7,7 +7,6 @@
 #include <fmt/ranges.h>
 
 #include "app_log/log.hpp"
-#include "device/fennick2/outputs/vr.hpp"
 #include "prelude/error/failure.hpp"
 #include "vr_msg/debug_form.hpp"
 
@@ -53,12 +52,7 @@ void VrReceiver::handle(const ipc::named_pipe::PipeMessage& message, shared::com
 void VrReceiver::on_device_serial(const std::string& serial, std::uint32_t idx) {
   auto list = devices_->lock();
   for (const Device& device : list->devices) {
-    const auto is_left = std::visit(
-        [&](const Fennick2Device& glove) {
-          return fennick2::fennick2_claim_vr_device_index(*glove.parts.context, serial, idx);
-        },
-        device);
-    if (is_left) {
+    if (const auto is_left = claim_vr_device_index(device, serial, idx)) {
       // One entry per hand: the index the driver gives a hand anew replaces its old one.
       VrHandRef hand{device_id(device), *is_left};
       std::erase_if(refs_, [&](const auto& entry) { return entry.second == hand; });
@@ -74,11 +68,7 @@ void VrReceiver::on_hand_message(std::uint32_t idx, const Message& message, shar
   auto list = devices_->lock();
   Device* device = find_device(*list, ref->second.device_id);
   if (device == nullptr) return;
-  std::visit(
-      [&](Fennick2Device& glove) {
-        fennick2::fennick2_apply_vr_message(*glove.parts.context, ref->second.is_left, message, now);
-      },
-      *device);
+  apply_vr_hand_message(*device, ref->second.is_left, message, now);
 }
 
 void VrReceiver::on_tracked_device_len(std::uint32_t n) {

@@ -2,7 +2,8 @@
 
 #include <boost/asio/as_tuple.hpp>
 
-#include "device/fennick2/outputs/vr.hpp"
+#include "device/external/codec/vr/device_messages.hpp"
+#include "device/shared/snapshot/output_feeds.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::device::external::vr {
@@ -10,9 +11,10 @@ namespace {
 
 namespace asio = boost::asio;
 
+// The main device's snapshot, with its queued requests, under one lock of its context.
 std::vector<vr_msg::AppMessageKind> main_device_messages(const Device& device) {
-  return std::visit(
-      [](const Fennick2Device& glove) { return fennick2::build_fennick2_vr_messages(*glove.parts.context); }, device);
+  if (!shared::snapshot::output_feeds(device_kind(device)).vr) return {};
+  return build_vr_device_messages(take_device_snapshot(device, {.vr_requests = true}));
 }
 
 }  // namespace

@@ -63,6 +63,57 @@ TEST(OutputTick, NoMainControllerNoVrchatNorVmc) {
   EXPECT_TRUE(empty.packets.empty());
 }
 
+TEST(OutputTick, MotionBuilderFallsBackToTheFamilyNameAndIdentityWrists) {
+  app::config::AppConfigStore store(app::config::AppConfig{});
+  auto devices = two_gloves(std::nullopt);
+  auto list = devices->lock();
+  {
+    auto ctx = std::get<Fennick2Device>(list->devices[0]).parts.context->lock();
+    ctx->state.config.dongle.name = "ミトン";
+    ctx->state.config.dongle.color = config_entity::v27::DeviceColor::Cyan;
+  }
+  const auto tick = collect_output_tick(*list, store);
+  ASSERT_EQ(tick.packets[0].messages.size(), 1u);
+  const auto& args = tick.packets[0].messages[0].arguments;
+  ASSERT_EQ(args.size(), 133u);
+  EXPECT_EQ(args[0], ipc::osc::OscArgument{std::string("SN1")});
+  // Empty wrist histories: the identity (w 1, x 0, y 0, z 0) for both wrists.
+  EXPECT_EQ(std::vector(args.begin() + 121, args.begin() + 129),
+            (std::vector<ipc::osc::OscArgument>{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(args[129], ipc::osc::OscArgument{std::string("Fennick2")});
+  EXPECT_EQ(std::vector(args.begin() + 130, args.end()), (std::vector<ipc::osc::OscArgument>{24, 255, 255}));
+}
+
+TEST(OutputTick, TheDeviceLineCarriesTheKindTheDongleAndBothHands) {
+  using shared::handheld_controller::version::ConnectionStatus;
+  app::config::AppConfigStore store(app::config::AppConfig{});
+  auto devices = two_gloves("SN1");
+  auto list = devices->lock();
+  {
+    auto ctx = std::get<Fennick2Device>(list->devices[0]).parts.context->lock();
+    ctx->state.config.dongle.name = "Glove";
+    ctx->state.left.device.connection = ConnectionStatus::Connected;
+    ctx->state.left.device.battery = 77;
+    ctx->state.right.device.connection = ConnectionStatus::ConnectionEstablishing;
+    ctx->state.dongle.device.ping = 3.5f;
+  }
+  const auto color = std::get<Fennick2Device>(list->devices[0]).parts.context->lock()->state.config.dongle.color;
+  const auto tick = collect_output_tick(*list, store);
+  ASSERT_EQ(tick.devices.size(), 2u);
+  EXPECT_EQ(tick.devices[0], (protocol::hc::HcDeviceInfo{.device_id = "SN1",
+                                                          .is_main = true,
+                                                          .kind = protocol::hc::HcDeviceKind::Fennick2,
+                                                          .name = "Glove",
+                                                          .color = color,
+                                                          .dongle_ping = 3.5f,
+                                                          .left_connected = true,
+                                                          .left_battery = 77,
+                                                          .left_ping = 0.0f,
+                                                          .right_connected = false,
+                                                          .right_battery = 0,
+                                                          .right_ping = 0.0f}));
+}
+
 TEST(OutputDestination, SwitchesAddressesAndPortsAsConfigured) {
   app::config::AppConfig config;
   config.vmc_ip = "192.168.1.5";

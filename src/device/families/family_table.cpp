@@ -1,0 +1,87 @@
+#include "device/families/family_table.hpp"
+
+#include "app_log/log.hpp"
+#include "device/fennick2/events.hpp"
+#include "device/fennick2/outputs/outputs.hpp"
+#include "device/fennick2/outputs/vr.hpp"
+
+namespace tessaron::device {
+namespace {
+
+using shared::components::MonotonicTime;
+using shared::snapshot::DeviceSnapshot;
+using shared::snapshot::SnapshotTake;
+
+// ---- The second-generation glove ----------------------------------------------------
+
+void log_removed(const Fennick2Device& device) {
+  app_log::info(fennick2::kLogTarget, "Fennick2 removed | {}", device.parts.device_id);
+}
+
+DeviceSnapshot snapshot_of(const Fennick2Device& device, SnapshotTake take, MonotonicTime now) {
+  return fennick2::take_fennick2_snapshot(device.parts.device_id, *device.parts.context, take, now);
+}
+
+FamilyStateRecord state_record_of(const Fennick2Device& device) {
+  return fennick2::clone_fennick2_state(*device.parts.context->lock());
+}
+
+void osc_haptics(const Fennick2Device& device, const protocol::hc::OscHapticsRequest& request) {
+  fennick2::fennick2_apply_osc_haptics(*device.parts.context, request);
+}
+
+std::optional<bool> claim_vr_index(const Fennick2Device& device, const std::string& serial, std::uint32_t idx) {
+  return fennick2::fennick2_claim_vr_device_index(*device.parts.context, serial, idx);
+}
+
+void vr_hand_message(const Fennick2Device& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
+  fennick2::fennick2_apply_vr_message(*device.parts.context, is_left, message, now);
+}
+
+// ---- Dispatch: each visit calls the overload of the device's family ------------------
+
+template <class F>
+decltype(auto) with_parts(const Device& device, F&& f) {
+  return std::visit([&](const auto& family) -> decltype(auto) { return f(family.parts); }, device);
+}
+
+}  // namespace
+
+const std::string& device_id(const Device& device) {
+  return with_parts(device, [](const auto& parts) -> const std::string& { return parts.device_id; });
+}
+
+DeviceKind device_kind(const Device& device) {
+  return std::visit([](const auto& family) { return FamilyRow<std::decay_t<decltype(family)>>::kind; }, device);
+}
+
+const hc::SharedHandlerSlot& device_link(const Device& device) {
+  return with_parts(device, [](const auto& parts) -> const hc::SharedHandlerSlot& { return parts.link; });
+}
+
+void drop_device(const Device& device) {
+  with_parts(device, [](const auto& parts) { parts.stop->store(true); });
+  std::visit([](const auto& family) { log_removed(family); }, device);
+}
+
+DeviceSnapshot take_device_snapshot(const Device& device, SnapshotTake take, MonotonicTime now) {
+  return std::visit([&](const auto& family) { return snapshot_of(family, take, now); }, device);
+}
+
+FamilyStateRecord copy_device_state_record(const Device& device) {
+  return std::visit([](const auto& family) { return state_record_of(family); }, device);
+}
+
+void apply_osc_haptics(const Device& device, const protocol::hc::OscHapticsRequest& request) {
+  std::visit([&](const auto& family) { osc_haptics(family, request); }, device);
+}
+
+std::optional<bool> claim_vr_device_index(const Device& device, const std::string& serial, std::uint32_t idx) {
+  return std::visit([&](const auto& family) { return claim_vr_index(family, serial, idx); }, device);
+}
+
+void apply_vr_hand_message(const Device& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
+  std::visit([&](const auto& family) { vr_hand_message(family, is_left, message, now); }, device);
+}
+
+}  // namespace tessaron::device
