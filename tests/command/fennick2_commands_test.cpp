@@ -8,7 +8,7 @@
 #include "app/config/config_store.hpp"
 #include "config_entity/v27/setting_bounds.hpp"
 #include "device/device_manager.hpp"
-#include "device/fennick2/fake_link.hpp"
+#include "device/shared/handheld_controller/fake_link.hpp"
 #include "harness.hpp"
 
 namespace tessaron::command {
@@ -24,7 +24,7 @@ class Fennick2Commands : public ::testing::Test {
   void SetUp() override {
     auto context = std::make_shared<prelude::MutexLocked<Fennick2Context>>(device::fennick2::new_fennick2_context("DEV1"));
     auto parts = device::fennick2::new_fennick2_device_parts("DEV1", std::move(context));
-    *parts.link->lock() = std::make_unique<device::fennick2::testing::FakeLink>(link);
+    *parts.link->lock() = std::make_unique<device::testing::FakeLink>(link);
     glove = parts;
     registry().devices.push_back(device::Fennick2Device{std::move(parts)});
   }
@@ -35,8 +35,8 @@ class Fennick2Commands : public ::testing::Test {
   std::size_t queued() { return glove.events->lock()->size(); }
 
   testing::Harness harness{fennick2_command_bindings()};
-  std::shared_ptr<device::fennick2::testing::FakeLinkRecord> link =
-      std::make_shared<device::fennick2::testing::FakeLinkRecord>();
+  std::shared_ptr<device::testing::FakeLinkRecord> link =
+      std::make_shared<device::testing::FakeLinkRecord>();
   device::fennick2::Fennick2DeviceParts glove;
 };
 

@@ -1,9 +1,8 @@
 #include "device/fennick2/device_task.hpp"
 
-#include <chrono>
-
 #include "device/fennick2/config/config.hpp"
 #include "device/fennick2/process_events.hpp"
+#include "device/shared/components/periodic_task.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::device::fennick2 {
@@ -13,9 +12,6 @@ using hc::request::RequestQuorixState;
 using hc::request::RequestSleepManagerState;
 using hc::request::SetLedColor;
 using hc::request::SetQuorixState;
-
-constexpr auto kDeviceTaskPeriod = std::chrono::milliseconds(10);
-constexpr auto kTickerPeriod = std::chrono::milliseconds(500);
 
 struct Gathered {
   std::vector<Fennick2EventEntry> entries;
@@ -169,23 +165,11 @@ void run_fennick2_ticker_wake(Fennick2DeviceParts& parts) {
 
 boost::asio::awaitable<void> fennick2_device_task(Fennick2DeviceParts parts) {
   DeviceTaskEnvironment env = default_device_task_environment();
-  // On the grid that every device's task shares: their cycles run in one wake-up.
-  prelude::Interval interval =
-      co_await prelude::make_interval(kDeviceTaskPeriod, prelude::MissedTicks::Burst, prelude::FirstTick::OnGrid);
-  while (!parts.stop->load()) {
-    co_await interval.tick();
-    if (parts.stop->load()) break;
-    run_fennick2_device_cycle(parts, env);
-  }
+  co_await shared::components::run_device_cycles(parts.stop, [&] { run_fennick2_device_cycle(parts, env); });
 }
 
 boost::asio::awaitable<void> fennick2_ticker_task(Fennick2DeviceParts parts) {
-  prelude::Interval interval = co_await prelude::make_interval(kTickerPeriod);
-  while (!parts.stop->load()) {
-    co_await interval.tick();
-    if (parts.stop->load()) break;
-    run_fennick2_ticker_wake(parts);
-  }
+  co_await shared::components::run_ticker_wakes(parts.stop, [&] { run_fennick2_ticker_wake(parts); });
 }
 
 }  // namespace tessaron::device::fennick2

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/fennick2/fake_link.hpp"
+#include "device/shared/handheld_controller/fake_link.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device::fennick2 {

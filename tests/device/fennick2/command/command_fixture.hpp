@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "device/fennick2/device_task.hpp"
-#include "device/fennick2/fake_link.hpp"
+#include "device/shared/handheld_controller/fake_link.hpp"
 
 namespace tessaron::device::fennick2::command {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/fennick2/fake_link.hpp"
+#include "device/shared/handheld_controller/fake_link.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "device/fennick2/process_events.hpp"
 #include "device/fennick2/setup.hpp"

@@ -5,7 +5,7 @@
 
 #include "device/shared/handheld_controller/handler.hpp"
 
-namespace tessaron::device::fennick2::testing {
+namespace tessaron::device::testing {
 
 namespace hc = shared::handheld_controller;
 
@@ -27,4 +27,4 @@ class FakeLink final : public hc::HandheldControllerHandler {
   std::shared_ptr<FakeLinkRecord> record_;
 };
 
-}  // namespace tessaron::device::fennick2::testing
+}  // namespace tessaron::device::testing
