@@ -28,7 +28,7 @@
 namespace tessaron::tools::dongle_sim {
 
 // Versions as "major.minor,major.minor,major.minor": the dongle's, the left glove's, the right's.
-device::shared::handheld_controller::version::DeviceVersionSet versions_named(const std::string& text);
+version::DeviceVersionSet versions_named(const std::string& text);
 
 enum class StepOutcome { Continue, Quit };
 
