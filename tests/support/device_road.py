@@ -19,6 +19,9 @@ ANNOUNCEMENT = "device-state-server-connection-event"
 NO_DEVICE = '{"device_info":[],"selected_device":null,"selected_device_state":null}'
 
 
+FIRST_GEN_PID = "0x7B27"  # the first-generation dongle's USB product id
+
+
 def channels(little_side, distal, thumb_side, thumb_cmc):
     """Sixteen raw channels in wire order: each finger's three sensors alike, then the thumb's CMC."""
     return [little_side, distal, thumb_side] * 5 + [thumb_cmc]
@@ -214,6 +217,11 @@ def selected(state):
     return (state.get("selected_device_state") or {}).get("Fennick2")
 
 
+def selected_first_gen(state):
+    """The selected first-generation glove's state, or None."""
+    return (state.get("selected_device_state") or {}).get("Fennick")
+
+
 class DeviceRoadTest(unittest.TestCase):
     """A fresh program and data folder per test; dongles, sockets and the program end with it."""
     SERIAL = "SIM-ROAD-1"
@@ -255,6 +263,11 @@ class DeviceRoadTest(unittest.TestCase):
         self.addCleanup(dongle.unplug)
         return dongle
 
+    def plug_first_gen(self, *args, serial=None):
+        """A first-generation dongle: its gloves stream ten raw finger sensors, their built-in
+        controller and the wrist, and take the "sensors" and "controller" steps."""
+        return self.plug("--pid", FIRST_GEN_PID, *args, serial=serial)
+
     def open_events(self):
         events = Events(self.bridge)
         self.addCleanup(events.close)
@@ -269,10 +282,17 @@ class DeviceRoadTest(unittest.TestCase):
 
     def glove_road(self, *dongle_args):
         """Launched, one glove dongle plugged and selected, its states streaming."""
+        return self._road(selected, *dongle_args)
+
+    def first_gen_road(self, *dongle_args):
+        """The same with a first-generation dongle; its states are read with selected_first_gen."""
+        return self._road(selected_first_gen, "--pid", FIRST_GEN_PID, *dongle_args)
+
+    def _road(self, pick, *dongle_args):
         self.launch()
         dongle = self.plug(*dongle_args)
         states = self.device_states(self.open_events())
-        states.wait("the glove selected", lambda s: selected(s) is not None)
+        states.wait("the glove selected", lambda s: pick(s) is not None)
         return dongle, states
 
     def sync(self, dongle, states, hand, **inputs):

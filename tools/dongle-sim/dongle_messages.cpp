@@ -44,6 +44,20 @@ std::array<std::uint8_t, 34> finger_sensor_frame(std::uint8_t mode, std::uint8_t
   return frame;
 }
 
+Payload finger_sensor20_message(bool is_left, const std::array<std::uint16_t, 10>& values) {
+  Payload p{hand_id_byte(is_left, MessageId::FingerSensorLeft, MessageId::FingerSensorRight)};
+  for (auto v : values) put_u16(p, v);
+  return p;
+}
+
+Payload controller_input_message(bool is_left, std::uint8_t buttons_active_low, std::uint16_t joystick_x,
+                                 std::uint16_t joystick_y) {
+  Payload p{hand_id_byte(is_left, MessageId::ControllerInputLeft, MessageId::ControllerInputRight), buttons_active_low};
+  put_u16(p, joystick_x);
+  put_u16(p, joystick_y);
+  return p;
+}
+
 Payload quorix2_input_message(bool is_left, std::uint8_t buttons_active_low, std::uint8_t joystick_x,
                               std::uint8_t joystick_y, std::uint8_t trigger, std::uint8_t touch_level) {
   return {hand_id_byte(is_left, MessageId::Quorix2InputLeft, MessageId::Quorix2InputRight), buttons_active_low, joystick_x, joystick_y, trigger,

@@ -21,6 +21,11 @@ Payload finger_sensor_message(bool is_left, const std::array<std::uint8_t, 34>& 
 // or 127 for the program to accept it), then sixteen little-endian channels.
 std::array<std::uint8_t, 34> finger_sensor_frame(std::uint8_t mode, std::uint8_t check,
                                                  const std::array<std::uint16_t, 16>& channels);
+// A first-generation glove's finger frame: ten little-endian sensor values.
+Payload finger_sensor20_message(bool is_left, const std::array<std::uint16_t, 10>& values);
+// A first-generation glove's built-in controller; the program reads the x count negated.
+Payload controller_input_message(bool is_left, std::uint8_t buttons_active_low, std::uint16_t joystick_x,
+                                 std::uint16_t joystick_y);
 Payload quorix2_input_message(bool is_left, std::uint8_t buttons_active_low, std::uint8_t joystick_x,
                               std::uint8_t joystick_y, std::uint8_t trigger, std::uint8_t touch_level);
 Payload wrist_message(bool is_left, const std::array<std::uint16_t, 4>& raw_quaternion);

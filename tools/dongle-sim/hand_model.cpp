@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace tessaron::tools::dongle_sim {
 namespace {
@@ -17,6 +18,17 @@ std::array<std::uint16_t, 16> every_finger(std::uint16_t little_side, std::uint1
   }
   channels[15] = thumb_cmc;
   return channels;
+}
+
+// Pressed buttons read 0: bit k for the k-th button.
+std::uint8_t active_low_byte(std::initializer_list<bool> pressed) {
+  std::uint8_t bits = 0;
+  std::size_t bit = 0;
+  for (bool is_pressed : pressed) {
+    if (is_pressed) bits = static_cast<std::uint8_t>(bits | (1u << bit));
+    ++bit;
+  }
+  return static_cast<std::uint8_t>(~bits);
 }
 
 }  // namespace
@@ -70,12 +82,12 @@ std::array<std::uint16_t, 16> scheduled_channels(const std::vector<PoseStep>& sc
 }
 
 std::uint8_t module_button_byte(const ModuleInput& input) {
-  std::uint8_t pressed = 0;
-  const bool bits[] = {input.top, input.bottom, input.trigger_button, input.trackpad_bottom, input.body};
-  for (std::size_t bit = 0; bit < std::size(bits); ++bit) {
-    if (bits[bit]) pressed = static_cast<std::uint8_t>(pressed | (1u << bit));
-  }
-  return static_cast<std::uint8_t>(~pressed);
+  return active_low_byte({input.top, input.bottom, input.trigger_button, input.trackpad_bottom, input.body});
+}
+
+std::uint8_t controller_button_byte(const ControllerInput& input) {
+  const auto& b = input.buttons;
+  return active_low_byte({b[0], b[1], b[2], b[3], b[4], b[5]});
 }
 
 std::array<std::uint16_t, 4> wire_quaternion(const std::array<float, 4>& q) {
@@ -90,17 +102,24 @@ std::uint8_t battery_byte(const SimulatedHand& hand) { return hand.connected ? h
 
 std::vector<Payload> hand_stream_messages(const SimulatedHand& hand, const std::vector<PoseStep>& schedule,
                                           std::uint32_t tick, std::chrono::milliseconds since_start) {
+  const float angle = static_cast<float>(tick % 1257) * 0.005f;
+  const std::array<float, 4> turning{std::cos(angle / 2.0f), 0.0f, std::sin(angle / 2.0f), 0.0f};
+  Payload wrist = wrist_message(hand.is_left, wire_quaternion(hand.orientation.value_or(turning)));
+  if (hand.generation == GloveGeneration::First) {
+    const ControllerInput& c = hand.controller;
+    return {finger_sensor20_message(hand.is_left, hand.sensors),
+            controller_input_message(hand.is_left, controller_button_byte(c), c.joystick_x, c.joystick_y),
+            std::move(wrist)};
+  }
   const auto channels = hand.held_channels.value_or(scheduled_channels(schedule, since_start));
   // Both modes and every accepted check value in turn.
   const auto mode = static_cast<std::uint8_t>(2 + tick % 2);
   const auto check = static_cast<std::uint8_t>(tick % 17);
-  const float angle = static_cast<float>(tick % 1257) * 0.005f;
-  const std::array<float, 4> turning{std::cos(angle / 2.0f), 0.0f, std::sin(angle / 2.0f), 0.0f};
   const ModuleInput& m = hand.module;
   return {finger_sensor_message(hand.is_left, finger_sensor_frame(mode, check, channels)),
           quorix2_input_message(hand.is_left, module_button_byte(m), m.joystick_x, m.joystick_y, m.trigger,
                                 m.touch_level),
-          wrist_message(hand.is_left, wire_quaternion(hand.orientation.value_or(turning)))};
+          std::move(wrist)};
 }
 
 }  // namespace tessaron::tools::dongle_sim

@@ -1,7 +1,9 @@
 #pragma once
 // One simulated glove behind the dongle: whether it is connected, its battery, the finger
 // pose it holds or the schedule it follows, its add-on module's buttons, joystick and
-// trigger, and its wrist orientation; and the messages it streams on every tick.
+// trigger, and its wrist orientation; and the messages it streams on every tick. A
+// first-generation glove sends ten raw finger sensors and its built-in controller instead
+// of the sixteen channels and the module input.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -52,10 +54,25 @@ struct ModuleInput {
 // The button byte as the module sends it (active low).
 std::uint8_t module_button_byte(const ModuleInput& input);
 
+// A first-generation glove's built-in controller: six buttons and the joystick's raw counts
+// as the glove sends them, at rest the counts an uncalibrated joystick is centred on.
+struct ControllerInput {
+  std::array<bool, 6> buttons{};  // button0 .. button5
+  std::uint16_t joystick_x = 1850;
+  std::uint16_t joystick_y = 1750;
+  bool operator==(const ControllerInput&) const = default;
+};
+
+// The button byte as the built-in controller sends it (active low, button0 in bit 0).
+std::uint8_t controller_button_byte(const ControllerInput& input);
+
+enum class GloveGeneration { First, Second };
+
 // A unit quaternion (w, x, y, z) as the glove sends it: each component as 32768 * (1 - q).
 std::array<std::uint16_t, 4> wire_quaternion(const std::array<float, 4>& q);
 
 struct SimulatedHand {
+  GloveGeneration generation = GloveGeneration::Second;
   bool is_left = true;
   bool connected = true;
   std::uint8_t battery = 50;  // the raw level 0..100 the dongle reports
@@ -63,6 +80,10 @@ struct SimulatedHand {
   // The channels it holds (a named pose or any sixteen values); none: the schedule.
   std::optional<std::array<std::uint16_t, 16>> held_channels;
   ModuleInput module;
+  // The first generation's ten raw finger sensors (two per finger, little finger first) and
+  // its built-in controller.
+  std::array<std::uint16_t, 10> sensors = {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
+  ControllerInput controller;
   // None: a slow turn about the vertical axis, so the orientation keeps changing.
   std::optional<std::array<float, 4>> orientation;
 };
@@ -70,7 +91,8 @@ struct SimulatedHand {
 // The battery byte of the connection message: 255 while the hand is away.
 std::uint8_t battery_byte(const SimulatedHand& hand);
 
-// The finger-sensor, module-input and wrist messages of one tick of a connected hand.
+// The finger-sensor, module-input (first generation: controller-input) and wrist messages
+// of one tick of a connected hand.
 std::vector<Payload> hand_stream_messages(const SimulatedHand& hand, const std::vector<PoseStep>& schedule,
                                           std::uint32_t tick, std::chrono::milliseconds since_start);
 

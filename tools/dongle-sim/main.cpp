@@ -4,6 +4,10 @@
 //              [--versions 1.0,2.3,2.3] [--stream-ms 10] [--record FILE] [--script FILE]
 //              [--poses straight:1000,open:1000,fist:1000] [--control -]
 //
+// "--pid 0x7B27" makes it the first-generation dongle: its gloves stream ten raw finger
+// sensors, their built-in controller and the wrist, and it reports 1.8 throughout unless
+// --versions says otherwise. --poses is for the second generation's gloves only.
+//
 // The script is a JSON array of steps run in order (steps.hpp lists them). With
 // "--control -" the program then reads one step per line from its standard input and
 // answers each line with "ok" or "error: <reason>" once the step is done. Without
@@ -27,12 +31,6 @@ namespace {
 using namespace tessaron::tools::dongle_sim;
 
 volatile std::sig_atomic_t g_stop = 0;
-
-tessaron::device::shared::handheld_controller::version::FirmwareVersion parse_version(const std::string& text) {
-  const auto dot = text.find('.');
-  return {static_cast<std::uint8_t>(std::stoi(text.substr(0, dot))),
-          static_cast<std::uint8_t>(dot == std::string::npos ? 0 : std::stoi(text.substr(dot + 1)))};
-}
 
 std::vector<std::string> split(const std::string& text, char by) {
   std::vector<std::string> parts;
@@ -100,9 +98,12 @@ int main(int argc, char** argv) {
       config.left_connected = value.find("left") != std::string::npos;
       config.right_connected = value.find("right") != std::string::npos;
     } else if (key == "--versions") {
-      const auto parts = split(value, ',');
-      if (parts.size() != 3) { std::cerr << "dongle-sim: --versions needs three versions\n"; return 2; }
-      config.versions = {parse_version(parts[0]), parse_version(parts[1]), parse_version(parts[2])};
+      try {
+        config.versions = versions_named(value);
+      } catch (const std::invalid_argument& e) {
+        std::cerr << "dongle-sim: --versions: " << e.what() << "\n";
+        return 2;
+      }
     } else {
       std::cerr << "dongle-sim: unknown option " << key << "\n";
       return 2;

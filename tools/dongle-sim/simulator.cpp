@@ -20,6 +20,7 @@
 #include "app/file_io/atomic_write.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/frame_splitter.hpp"
+#include "serial_device/communicator/serial_device_kind.hpp"
 
 namespace tessaron::tools::dongle_sim {
 namespace {
@@ -69,6 +70,17 @@ constexpr auto kRequestKinds = std::to_array<RequestKind>({
 
 }  // namespace
 
+GloveGeneration generation_of_pid(std::uint16_t pid) {
+  using serial_device::communicator::SerialDeviceKind;
+  return pid == static_cast<std::uint16_t>(SerialDeviceKind::FennickDongle) ? GloveGeneration::First
+                                                                           : GloveGeneration::Second;
+}
+
+version::DeviceVersionSet default_versions(GloveGeneration generation) {
+  if (generation == GloveGeneration::First) return {{1, 8}, {1, 8}, {1, 8}};
+  return {{1, 0}, {2, 3}, {2, 3}};
+}
+
 std::string request_name(const Payload& payload) {
   if (payload.empty()) return "Empty";
   for (const auto& kind : kRequestKinds) {
@@ -78,7 +90,10 @@ std::string request_name(const Payload& payload) {
   return "Unknown";
 }
 
-Simulator::Simulator(SimulatorConfig config) : config_(std::move(config)) {
+Simulator::Simulator(SimulatorConfig config)
+    : config_(std::move(config)),
+      versions_(config_.versions.value_or(default_versions(generation_of_pid(config_.pid)))) {
+  for (auto& hand : hands_) hand.generation = generation_of_pid(config_.pid);
   hands_[0].is_left = true;
   hands_[0].connected = config_.left_connected;
   hands_[1].is_left = false;
@@ -156,6 +171,11 @@ void Simulator::change_hand(bool is_left, const std::function<void(SimulatedHand
 void Simulator::set_silent(bool silent) {
   std::lock_guard lock(mutex_);
   silent_ = silent;
+}
+
+void Simulator::set_versions(const version::DeviceVersionSet& versions) {
+  std::lock_guard lock(mutex_);
+  versions_ = versions;
 }
 
 SimulatedHand Simulator::hand(bool is_left) const {
@@ -309,7 +329,7 @@ void Simulator::handle_payload(const Payload& p) {
     const bool is_left = p.size() > 1 && p[1] == device::shared::handheld_controller::side_byte(true);
     const int hand = is_left ? 0 : 1;
     const bool hand_connected = hands_[hand].connected;
-    if (request.name == "RequestDeviceVersion") replies.push_back(versions_message(config_.versions));
+    if (request.name == "RequestDeviceVersion") replies.push_back(versions_message(versions_));
     if (request.name == "Ping" && p.size() >= 2) {
       if (hands_[0].connected) replies.push_back(ping_reply_message(true, p[1], config_.ping_delay_ms));
       if (hands_[1].connected) replies.push_back(ping_reply_message(false, p[1], config_.ping_delay_ms));

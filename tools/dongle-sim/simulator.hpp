@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -19,13 +20,22 @@
 
 namespace tessaron::tools::dongle_sim {
 
+namespace version = device::shared::handheld_controller::version;
+
+// The gloves behind a dongle, by its USB product id: the first generation's dongle has its
+// own, any other id is taken for the second generation's.
+GloveGeneration generation_of_pid(std::uint16_t pid);
+// The firmware a dongle reports unless it is told otherwise: 1.8 throughout for the first
+// generation, the dongle 1.0 and the gloves 2.3 for the second.
+version::DeviceVersionSet default_versions(GloveGeneration generation);
+
 struct SimulatorConfig {
   std::string serial_number = "SIM-DONGLE-1";
   std::uint16_t vid = 0x10C4;
   std::uint16_t pid = 0x6B27;
   bool left_connected = true;
   bool right_connected = true;
-  device::shared::handheld_controller::version::DeviceVersionSet versions{{1, 0}, {2, 3}, {2, 3}};
+  std::optional<version::DeviceVersionSet> versions;  // none: those of the gloves' generation
   // Sensor, button and gyro packets of each connected hand; zero streams nothing.
   std::chrono::milliseconds stream_period{10};
   // The finger poses a hand goes through while it holds none of its own.
@@ -72,6 +82,9 @@ class Simulator {
   // stream, no reports, no answers), as one whose radio or firmware hung.
   void set_silent(bool silent);
 
+  // The firmware versions the dongle reports from the next request on.
+  void set_versions(const version::DeviceVersionSet& versions);
+
   std::vector<ReceivedRequest> received() const;
   std::uint8_t channel() const;
   std::array<std::uint8_t, 3> led_color(bool is_left) const;
@@ -103,6 +116,7 @@ class Simulator {
   std::uint8_t sleep_dur_[2] = {60, 60};
   bool quorix_enabled_[2] = {false, false};
   std::array<std::uint8_t, 3> led_[2] = {};
+  version::DeviceVersionSet versions_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "device/shared/handheld_controller/packet_ids.hpp"
@@ -32,6 +33,37 @@ std::uint8_t byte_of(const json::value& value, const char* key) {
   return static_cast<std::uint8_t>(number);
 }
 
+std::uint16_t u16_of(const json::value& value, const char* key) {
+  const auto number = value.to_number<std::int64_t>();
+  if (number < 0 || number > 65535) throw std::invalid_argument(std::string("\"") + key + "\" holds values 0..65535");
+  return static_cast<std::uint16_t>(number);
+}
+
+// A list of exactly N raw values under the key.
+template <std::size_t N>
+std::array<std::uint16_t, N> u16_list_of(const json::object& step, const char* key) {
+  const auto* values = step.if_contains(key);
+  if (values == nullptr || !values->is_array() || values->as_array().size() != N) {
+    throw std::invalid_argument(std::string("\"") + key + "\" is a list of " + std::to_string(N) + " values");
+  }
+  std::array<std::uint16_t, N> list{};
+  for (std::size_t i = 0; i < N; ++i) list[i] = u16_of(values->as_array()[i], key);
+  return list;
+}
+
+version::FirmwareVersion version_named(const std::string& text) {
+  const auto dot = text.find('.');
+  try {
+    const int major = std::stoi(text.substr(0, dot));
+    const int minor = dot == std::string::npos ? 0 : std::stoi(text.substr(dot + 1));
+    if (major >= 0 && major <= 255 && minor >= 0 && minor <= 255) {
+      return {static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor)};
+    }
+  } catch (const std::logic_error&) {
+  }
+  throw std::invalid_argument("a version is <major>.<minor>, not " + text);
+}
+
 // The hands a step names, left first.
 std::vector<bool> hands_of(const json::object& step) {
   const std::string hand = text_of(step, "hand");
@@ -57,6 +89,18 @@ void apply_module(const json::object& step, ModuleInput& m) {
   }
   for (const auto& [key, field] : bytes) {
     if (const auto* v = step.if_contains(key)) m.*field = byte_of(*v, key);
+  }
+}
+
+void apply_controller(const json::object& step, ControllerInput& c) {
+  for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+    const std::string key = "button" + std::to_string(i);
+    if (const auto* v = step.if_contains(key)) c.buttons[i] = v->as_bool();
+  }
+  const std::pair<const char*, std::uint16_t ControllerInput::*> counts[] = {
+      {"joystick_x", &ControllerInput::joystick_x}, {"joystick_y", &ControllerInput::joystick_y}};
+  for (const auto& [key, field] : counts) {
+    if (const auto* v = step.if_contains(key)) c.*field = u16_of(*v, key);
   }
 }
 
@@ -98,17 +142,21 @@ const std::map<std::string, Action>& actions() {
          return go_on();
        }},
       {"channels", [](StepRunner& r, const json::object& s) {
-         const auto* values = s.if_contains("channels");
-         if (values == nullptr || !values->is_array() || values->as_array().size() != 16) {
-           throw std::invalid_argument("\"channels\" is a list of sixteen values");
-         }
-         std::array<std::uint16_t, 16> held{};
-         for (std::size_t i = 0; i < held.size(); ++i) {
-           const auto value = values->as_array()[i].to_number<std::int64_t>();
-           if (value < 0 || value > 65535) throw std::invalid_argument("a channel is 0..65535");
-           held[i] = static_cast<std::uint16_t>(value);
-         }
+         const auto held = u16_list_of<16>(s, "channels");
          change_each(r.sim, s, [&](SimulatedHand& h) { h.held_channels = held; });
+         return go_on();
+       }},
+      {"sensors", [](StepRunner& r, const json::object& s) {
+         const auto held = u16_list_of<10>(s, "sensors");
+         change_each(r.sim, s, [&](SimulatedHand& h) { h.sensors = held; });
+         return go_on();
+       }},
+      {"controller", [](StepRunner& r, const json::object& s) {
+         change_each(r.sim, s, [&](SimulatedHand& h) { apply_controller(s, h.controller); });
+         return go_on();
+       }},
+      {"versions", [](StepRunner& r, const json::object& s) {
+         r.sim.set_versions(versions_named(text_of(s, "versions")));
          return go_on();
        }},
       {"module", [](StepRunner& r, const json::object& s) {
@@ -131,6 +179,17 @@ const std::map<std::string, Action>& actions() {
 }
 
 }  // namespace
+
+version::DeviceVersionSet versions_named(const std::string& text) {
+  std::vector<version::FirmwareVersion> parts;
+  std::size_t from = 0;
+  for (std::size_t comma; (comma = text.find(',', from)) != std::string::npos; from = comma + 1) {
+    parts.push_back(version_named(text.substr(from, comma - from)));
+  }
+  parts.push_back(version_named(text.substr(from)));
+  if (parts.size() != 3) throw std::invalid_argument("three versions are needed, not " + text);
+  return {parts[0], parts[1], parts[2]};
+}
 
 StepOutcome StepRunner::run(const json::object& step) {
   if (const auto* delay = step.if_contains("delay_ms")) {

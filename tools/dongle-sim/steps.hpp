@@ -12,6 +12,12 @@
 //     (any of top, bottom, trigger_button, trackpad_bottom, body, joystick_x, joystick_y,
 //     trigger, touch_level; keys left out keep their value)
 //   {"action": "orientation", "hand": ..., "quaternion": [w, x, y, z] | null}
+//   {"action": "versions", "versions": "1.8,1.8,1.7"}  (dongle, left, right; answered from the next request on)
+// and for a first-generation dongle (--pid 0x7B27):
+//   {"action": "sensors", "hand": ..., "sensors": [10 raw values, wire order]}  (held until the next)
+//   {"action": "controller", "hand": ..., "button0": true, "joystick_x": 3000, ...}
+//     (any of button0 .. button5 and the raw counts joystick_x, joystick_y, 0..65535; keys
+//     left out keep their value)
 #include <cstdint>
 #include <string>
 
@@ -20,6 +26,9 @@
 #include "simulator.hpp"
 
 namespace tessaron::tools::dongle_sim {
+
+// Versions as "major.minor,major.minor,major.minor": the dongle's, the left glove's, the right's.
+version::DeviceVersionSet versions_named(const std::string& text);
 
 enum class StepOutcome { Continue, Quit };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device/fennick2/finger_sensor/finger_sensor.hpp"
-#include "device/shared/handheld_controller/packet_decoder.hpp"
+#include "decoded.hpp"
 #include "hand_model.hpp"
 
 namespace tessaron::tools::dongle_sim {
@@ -13,12 +13,6 @@ namespace {
 namespace hc = device::shared::handheld_controller;
 namespace fs = device::fennick2::finger_sensor;
 using std::chrono::milliseconds;
-
-hc::HandheldControllerPacket decoded(const Payload& payload) {
-  auto packet = hc::decode_dongle_message(payload);
-  EXPECT_TRUE(packet.ok()) << payload.size();
-  return packet.ok() ? packet.value() : hc::HandheldControllerPacket{};
-}
 
 SimulatedHand left_hand() {
   SimulatedHand hand;

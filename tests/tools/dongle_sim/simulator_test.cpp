@@ -1,5 +1,6 @@
 // The simulated dongle on its terminal: gloves that come and go, battery and charging
-// reported at once, the module input and pose a step gives, and the record of requests.
+// reported at once, the module input and pose a step gives, and the record of requests;
+// the first-generation dongle's stream, versions and module answers.
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "device/shared/handheld_controller/packet_decoder.hpp"
+#include "device/shared/handheld_controller/request_encoder.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/frame_splitter.hpp"
 #include "serial_device/communicator/serial_port.hpp"
@@ -183,6 +185,97 @@ TEST_F(SimulatorSteps, DonglesShareOnePortsFile) {
   EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-B", "SIM-A"}));
   b.unplug();
   EXPECT_EQ(listed(), (std::vector<std::string>{"SIM-A"}));
+}
+
+class FirstGenerationDongle : public SimulatorSteps {
+ protected:
+  SimulatorConfig first_generation() {
+    SimulatorConfig c = config();
+    c.pid = 0x7B27;
+    return c;
+  }
+  static void request(Reader& reader, const hc::HandheldControllerRequest& r) { reader.write(hc::encode_request(r)); }
+  static bool is(const hc::HandheldControllerPacket& p, const hc::HandheldControllerPacket& expected) {
+    return p == expected;
+  }
+};
+
+TEST_F(FirstGenerationDongle, StreamsTheSensorsAndControllerItsStepsSet) {
+  Simulator sim(first_generation());
+  sim.plug();
+  Reader reader(sim.port_name());
+  StepRunner runner{sim};
+  step(runner, R"({"action": "sensors", "hand": "left", "sensors": [1, 2, 3, 4, 5, 6, 7, 8, 300, 65535]})");
+  step(runner, R"({"action": "controller", "hand": "right", "button0": true, "button5": true, "joystick_x": 3000,
+                   "joystick_y": 100})");
+  hc::RawFingerSensorValue20 sensors{{1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 300 & 0xFF, 300 >> 8, 0xFF, 0xFF}};
+  EXPECT_TRUE(reader.wait_for([&](const auto& p) { return is(p, hc::packet::FingerSensor20{true, sensors}); }));
+  const hc::RawControllerInput pressed{true, false, false, false, false, true, -3000, 100};
+  EXPECT_TRUE(reader.wait_for([&](const auto& p) { return is(p, hc::packet::ControllerInput{false, pressed}); }));
+  // Keys left out keep their value.
+  step(runner, R"({"action": "controller", "hand": "right", "button0": false})");
+  const hc::RawControllerInput released{false, false, false, false, false, true, -3000, 100};
+  EXPECT_TRUE(reader.wait_for([&](const auto& p) { return is(p, hc::packet::ControllerInput{false, released}); }));
+  const hc::RawControllerInput rest{.joystick_x = -1850, .joystick_y = 1750};
+  EXPECT_TRUE(reader.wait_for([&](const auto& p) { return is(p, hc::packet::ControllerInput{true, rest}); }));
+  // None of the second generation's frames.
+  for (const auto& p : reader.seen()) {
+    EXPECT_FALSE(std::holds_alternative<hc::packet::FingerSensor34>(p) ||
+                 std::holds_alternative<hc::packet::Quorix2Input>(p))
+        << p.index();
+  }
+
+  for (const char* bad : {R"({"action": "sensors", "hand": "left", "sensors": [1, 2, 3, 4, 5, 6, 7, 8, 9]})",
+                          R"({"action": "sensors", "hand": "left", "sensors": [0, 0, 0, 0, 0, 0, 0, 0, 0, 70000]})",
+                          R"({"action": "controller", "hand": "left", "joystick_x": -1})",
+                          R"({"action": "controller", "hand": "left", "joystick_y": 65536})",
+                          R"({"action": "versions", "versions": "1.8,1.8"})",
+                          R"({"action": "versions", "versions": "1.8,one.8,1.8"})",
+                          R"({"action": "versions", "versions": "1.8,1.8,1.256"})"}) {
+    EXPECT_THROW(step(runner, bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST_F(FirstGenerationDongle, ReportsItsVersionsAndAnswersModuleAndSleepRequests) {
+  Simulator sim(first_generation());
+  sim.plug();
+  Reader reader(sim.port_name());
+  StepRunner runner{sim};
+  using hc::version::DeviceVersionSet;
+  request(reader, hc::request::RequestDeviceVersion{});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, DeviceVersionSet{{1, 8}, {1, 8}, {1, 8}}); }));
+  step(runner, R"({"action": "versions", "versions": "1.8,1.7,2.0"})");
+  request(reader, hc::request::RequestDeviceVersion{});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, DeviceVersionSet{{1, 8}, {1, 7}, {2, 0}}); }));
+
+  // The module follows SetQuorixState per hand.
+  request(reader, hc::request::RequestQuorixState{true});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, hc::QuorixState{true, false}); }));
+  request(reader, hc::request::SetQuorixState{true, true});
+  request(reader, hc::request::RequestQuorixState{true});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, hc::QuorixState{true, true}); }));
+  request(reader, hc::request::RequestQuorixState{false});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, hc::QuorixState{false, false}); }));
+  request(reader, hc::request::SetQuorixState{true, false});
+  request(reader, hc::request::RequestQuorixState{true});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, hc::QuorixState{true, false}); }));
+
+  request(reader, hc::request::RequestSleepManagerState{false});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, hc::SleepManagerState{false, 60}); }));
+  request(reader, hc::request::SetSleepManagerState{false, 30});
+  request(reader, hc::request::RequestSleepManagerState{false});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, hc::SleepManagerState{false, 30}); }));
+
+  // A glove that is away answers nothing: the left's answer, asked after, comes alone.
+  step(runner, R"({"action": "disconnect", "hand": "right"})");
+  reader.forget();
+  request(reader, hc::request::RequestSleepManagerState{false});
+  request(reader, hc::request::RequestQuorixState{false});
+  request(reader, hc::request::RequestSleepManagerState{true});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, hc::SleepManagerState{true, 60}); }));
+  for (const auto& p : reader.seen()) {
+    EXPECT_FALSE(is(p, hc::SleepManagerState{false, 30}) || is(p, hc::QuorixState{false, false})) << p.index();
+  }
 }
 
 }  // namespace
