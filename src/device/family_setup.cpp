@@ -13,7 +13,6 @@ namespace {
 Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
                              const FamilySetUpEnvironment& env) {
   app_log::info(fennick2::kLogTarget, "Setup Fennick2 | {}", id);
-  app_log::info(fennick2::kLogTarget, "Run Fennick2 | {}", id);
   Fennick2Device device{fennick2::set_up_fennick2_device(id, env.estimators.fennick2, env.store)};
   {
     auto holder = device.parts.link->lock();
@@ -28,7 +27,7 @@ Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::Handheld
 // The first-generation glove and the sheet sensor get their rows with their families;
 // until then their dongles are released like those of any other kind.
 constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
-    {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device},
+    {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device, fennick2::kLogTarget, "Fennick2"},
 });
 
 }  // namespace
@@ -64,6 +63,7 @@ void setup_device(prelude::MutexLocked<DeviceList>& devices, std::unique_ptr<hc:
     list->devices.push_back(std::move(device));
   }
   for (auto& task : tasks) env.spawn(std::move(task));
+  app_log::info(family->log_target, "Run {} | {}", family->name, serial_number);
 }
 
 }  // namespace tessaron::device

@@ -75,6 +75,19 @@ TEST_F(FamilySetUpTest, ASecondGenerationDongleBecomesARunningDeviceAndTheMainCo
             std::string::npos);
 }
 
+// Whoever waits for "Run" finds the device listed: a request for it is not dropped.
+TEST_F(FamilySetUpTest, RunIsLoggedOnceTheDeviceIsListedAndItsTasksAreStarted) {
+  test_support::LogCapture log;
+  std::vector<std::pair<bool, bool>> at_spawn;  // (listed, "Run" logged)
+  env.spawn = [&](boost::asio::awaitable<void>) {
+    at_spawn.emplace_back(find_device(*devices.lock(), "SN1") != nullptr,
+                          log.text().find("Run Fennick2") != std::string::npos);
+  };
+  plug("SN1", SerialDeviceKind::Fennick2Dongle);
+  EXPECT_EQ(at_spawn, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}}));
+  EXPECT_NE(log.text().find("INFO  tessaron::device::fennick2] Run Fennick2 | SN1\n"), std::string::npos) << log.text();
+}
+
 TEST_F(FamilySetUpTest, TheStoredDongleConfigurationIsUsedWithoutAWarning) {
   store.change([](app::config::AppConfig& c) { c.fennick2.dongle_configs["SN1"].name = "Mine"; });
   test_support::LogCapture log;
