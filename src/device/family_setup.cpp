@@ -27,7 +27,7 @@ Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::Handheld
 // The first-generation glove and the sheet sensor get their rows with their families;
 // until then their dongles are released like those of any other kind.
 constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
-    {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device, fennick2::kLogTarget, "Fennick2"},
+    {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device},
 });
 
 }  // namespace
@@ -60,10 +60,10 @@ void setup_device(prelude::MutexLocked<DeviceList>& devices, std::unique_ptr<hc:
   {
     auto list = devices.lock();
     if (list->devices.empty()) list->main_handheld_controller_id = serial_number;
-    list->devices.push_back(std::move(device));
+    list->devices.push_back(device);  // a copy of the shares: the log below reads its family
   }
   for (auto& task : tasks) env.spawn(std::move(task));
-  app_log::info(family->log_target, "Run {} | {}", family->name, serial_number);
+  log_device_running(device);
 }
 
 }  // namespace tessaron::device

@@ -34,10 +34,6 @@ using StartFamilyDevice = Device (*)(const std::string& id, std::unique_ptr<hc::
 struct FamilySetUp {
   SerialDeviceKind kind;
   StartFamilyDevice start;
-  // "Run <name> | <id>" goes to the family's log target once the device is listed and
-  // its tasks are started.
-  std::string_view log_target;
-  std::string_view name;
 };
 
 // The row of a dongle kind, or null for a kind whose family has none.

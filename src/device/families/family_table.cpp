@@ -14,10 +14,6 @@ using shared::snapshot::SnapshotTake;
 
 // ---- The second-generation glove ----------------------------------------------------
 
-void log_removed(const Fennick2Device& device) {
-  app_log::info(fennick2::kLogTarget, "Fennick2 removed | {}", device.parts.device_id);
-}
-
 DeviceSnapshot snapshot_of(const Fennick2Device& device, SnapshotTake take, MonotonicTime now) {
   return fennick2::take_fennick2_snapshot(device.parts.device_id, *device.parts.context, take, now);
 }
@@ -45,6 +41,12 @@ decltype(auto) with_parts(const Device& device, F&& f) {
   return std::visit([&](const auto& family) -> decltype(auto) { return f(family.parts); }, device);
 }
 
+// Calls f(row, parts) with the (empty) row of the device's family.
+template <class F>
+void with_row(const Device& device, F&& f) {
+  std::visit([&](const auto& family) { f(FamilyRow<std::decay_t<decltype(family)>>{}, family.parts); }, device);
+}
+
 }  // namespace
 
 const std::string& device_id(const Device& device) {
@@ -61,7 +63,15 @@ const hc::SharedHandlerSlot& device_link(const Device& device) {
 
 void drop_device(const Device& device) {
   with_parts(device, [](const auto& parts) { parts.stop->store(true); });
-  std::visit([](const auto& family) { log_removed(family); }, device);
+  with_row(device, [](auto row, const auto& parts) {
+    app_log::info(decltype(row)::log_target, "{} removed | {}", decltype(row)::name, parts.device_id);
+  });
+}
+
+void log_device_running(const Device& device) {
+  with_row(device, [](auto row, const auto& parts) {
+    app_log::info(decltype(row)::log_target, "Run {} | {}", decltype(row)::name, parts.device_id);
+  });
 }
 
 DeviceSnapshot take_device_snapshot(const Device& device, SnapshotTake take, MonotonicTime now) {

@@ -8,6 +8,7 @@
 // answers does not compile.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include <boost/mp11/algorithm.hpp>
@@ -42,6 +43,9 @@ template <>
 struct FamilyRow<Fennick2Device> {
   static constexpr DeviceKind kind = DeviceKind::Fennick2;
   using StateRecord = fennick2::Fennick2DeviceState;
+  // The family's name in its log lines ("Run <name> | <id>") and their target.
+  static constexpr std::string_view name = "Fennick2";
+  static constexpr std::string_view log_target = fennick2::kLogTarget;
 };
 
 // What the program's composition hands to the families' set-up: per glove family the
@@ -85,6 +89,10 @@ const hc::SharedHandlerSlot& device_link(const Device& device);
 // end at their next tick whoever still holds its parts, then logs the removal under
 // its family's target.
 void drop_device(const Device& device);
+
+// Logs "Run <name> | <id>" under the family's target: the device is listed and its tasks
+// are started.
+void log_device_running(const Device& device);
 
 // The device's snapshot of this tick, copied under one lock of its context.
 shared::snapshot::DeviceSnapshot take_device_snapshot(
