@@ -1,5 +1,6 @@
 #include "bridge/event_hub.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include <boost/json/serialize.hpp>
@@ -11,7 +12,7 @@ std::uint64_t EventHub::subscribe(Sink sink) {
   {
     std::lock_guard guard(lock_);
     id = next_id_++;
-    sinks_.emplace(id, std::move(sink));
+    sinks_.emplace(id, Subscriber{std::move(sink)});
   }
   subscribers_changed_.notify();
   return id;
@@ -25,9 +26,19 @@ void EventHub::unsubscribe(std::uint64_t id) {
   subscribers_changed_.notify();
 }
 
+void EventHub::set_hidden(std::uint64_t id, bool hidden) {
+  {
+    std::lock_guard guard(lock_);
+    auto found = sinks_.find(id);
+    if (found == sinks_.end() || found->second.hidden == hidden) return;
+    found->second.hidden = hidden;
+  }
+  subscribers_changed_.notify();
+}
+
 bool EventHub::has_subscribers() {
   std::lock_guard guard(lock_);
-  return !sinks_.empty();
+  return std::any_of(sinks_.begin(), sinks_.end(), [](const auto& entry) { return !entry.second.hidden; });
 }
 
 void EventHub::emit(std::string_view name, const boost::json::value& payload) {
@@ -45,7 +56,7 @@ void EventHub::emit_json(std::string_view name, std::string_view payload_json) {
   std::vector<Sink> sinks;
   {
     std::lock_guard guard(lock_);
-    for (const auto& [id, sink] : sinks_) sinks.push_back(sink);
+    for (const auto& [id, subscriber] : sinks_) sinks.push_back(subscriber.sink);
   }
   const EventMessage shared = std::move(message);
   for (const auto& sink : sinks) sink(name, shared);

@@ -20,12 +20,16 @@ class EventHub {
   // The event's name and its whole message text, shared by every sink.
   using Sink = std::function<void(std::string_view event, const EventMessage& message)>;
 
-  // Returns the id that unsubscribe takes.
+  // Returns the id that unsubscribe and set_hidden take.
   std::uint64_t subscribe(Sink sink);
   void unsubscribe(std::uint64_t id);
-  // Whether any page listens: senders need not build what nobody would receive.
+  // A hidden page's sink still gets every event (its outbox keeps the newest of each
+  // until the page is shown), but it no longer counts as listening.
+  void set_hidden(std::uint64_t id, bool hidden);
+  // Whether a shown page listens: the senders of repeating state need not build what
+  // nobody would see, and start again, at once, when a page is shown.
   bool has_subscribers();
-  // Notified after each subscribe and unsubscribe.
+  // Notified after each subscribe, unsubscribe and change of a page's visibility.
   prelude::ChangeSignal& subscribers_changed() { return subscribers_changed_; }
 
   // Sends {"event": name, "payload": payload} to every subscriber. The payload is
@@ -36,7 +40,11 @@ class EventHub {
  private:
   std::mutex lock_;
   std::uint64_t next_id_ = 1;
-  std::map<std::uint64_t, Sink> sinks_;
+  struct Subscriber {
+    Sink sink;
+    bool hidden = false;
+  };
+  std::map<std::uint64_t, Subscriber> sinks_;
   prelude::ChangeSignal subscribers_changed_;
 };
 

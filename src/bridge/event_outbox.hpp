@@ -2,7 +2,10 @@
 // The messages waiting for one event subscriber's socket, bounded by bytes. Past the
 // budget an older message of the same event gives way to the new one (events repeat
 // their whole state), so a page that reads slowly or not at all costs at most the
-// budget plus one message per event name, and still gets the newest state.
+// budget plus one message per event name, and still gets the newest state. While its
+// page is hidden the messages are held: the newest of each event waits and the writer
+// sleeps, so a hidden page costs nothing per event and still gets every event's newest
+// message (one-off events included) as soon as it is shown.
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -23,8 +26,12 @@ class EventOutbox {
   // woken (then, and only then).
   bool put(std::string_view event, EventMessage message);
 
-  // The writer's next message; none marks the writer as waiting.
+  // The writer's next message; none (always, while held) marks the writer as waiting.
   std::optional<EventMessage> take();
+
+  void hold();
+  // Ends a hold. True when the writer waits while messages are queued and must be woken.
+  bool release();
 
   std::size_t queued_bytes() const;
   std::size_t queued_messages() const;
@@ -39,6 +46,7 @@ class EventOutbox {
   std::deque<Entry> entries_;
   std::size_t bytes_ = 0;
   bool writer_waits_ = false;
+  bool held_ = false;
 };
 
 }  // namespace tessaron::bridge

@@ -65,4 +65,13 @@ std::optional<std::string> hello_label(std::string_view message, const KeyRing& 
   return keys.label_of(key->get_string());
 }
 
+std::optional<bool> page_hidden(std::string_view message) {
+  boost::system::error_code parse_error;
+  json::value said = json::parse(message, parse_error);
+  const json::object* fields = said.if_object();
+  const json::value* hidden = fields ? fields->if_contains("hidden") : nullptr;
+  if (parse_error || hidden == nullptr || !hidden->is_bool()) return std::nullopt;
+  return hidden->get_bool();
+}
+
 }  // namespace tessaron::bridge

@@ -46,5 +46,8 @@ std::optional<std::string> key_label(const Request& request, const KeyRing& keys
 std::optional<Invocation> read_invocation(std::string window_label, std::string_view body);
 // The label of the window whose key an event socket's first message {"key": "..."} presents.
 std::optional<std::string> hello_label(std::string_view message, const KeyRing& keys);
+// Whether a page says it is hidden ({"hidden": true}) or shown ({"hidden": false}) in a
+// later message of its event socket; none for anything else.
+std::optional<bool> page_hidden(std::string_view message);
 
 }  // namespace tessaron::bridge

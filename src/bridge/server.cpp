@@ -266,11 +266,17 @@ struct Server::Impl {
         asio::post(executor, [wake] { wake->try_send(boost::system::error_code{}); });
       }
     });
+    // What the page says later: only whether it is hidden (its events wait meanwhile).
     auto read_until_closed = [&]() -> asio::awaitable<void> {
       for (;;) {
         auto [ec, n] = co_await ws.async_read(buffer, asio::as_tuple(asio::use_awaitable));
         if (ec) co_return;
+        std::optional<bool> hidden = page_hidden(beast::buffers_to_string(buffer.data()));
         buffer.consume(n);
+        if (!hidden) continue;
+        if (*hidden) outbox->hold();
+        if (!*hidden && outbox->release()) wake->try_send(boost::system::error_code{});
+        events.set_hidden(id, *hidden);
       }
     };
     auto write_events = [&]() -> asio::awaitable<void> {

@@ -33,7 +33,7 @@ class Application {
   // Makes the registered events sendable; the registry must outlive the application.
   void mount_events(const EventRegistry& registry) { registry_.store(&registry); }
 
-  // Whether any page listens to the events.
+  // Whether a shown page listens to the events (a hidden one gets them when shown).
   bool has_event_subscribers() const { return events_.has_subscribers(); }
   prelude::ChangeSignal& event_subscribers_changed() const { return events_.subscribers_changed(); }
 

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/event_outbox.hpp"
+#include "bridge/request_rules.hpp"
 #include "support/eventually.hpp"
 
 namespace tessaron::bridge {
@@ -259,6 +260,7 @@ class EventClient {
     }
     return {head[0], length};
   }
+  void say(const std::string& text) { ws_.write(asio::buffer(text)); }
   // The next message, or the error that ended the socket.
   std::variant<std::string, boost::system::error_code> next() {
     beast::flat_buffer buffer;
@@ -436,6 +438,44 @@ TEST(EventOutbox, WakesTheWriterOnlyWhenItWaits) {
   EXPECT_FALSE(outbox.put("app-state", text));  // already woken
 }
 
+TEST(EventOutbox, AHiddenPageGetsNothingThenTheNewestOfEachEventWhenShown) {
+  EventOutbox outbox(1 << 20);
+  auto text = [](const char* body) { return std::make_shared<const std::string>(body); };
+  EXPECT_FALSE(outbox.take().has_value());  // the writer waits
+  outbox.hold();
+  EXPECT_FALSE(outbox.put("app-config", text("config 1")));
+  EXPECT_FALSE(outbox.put("app-update-event", text("update")));
+  EXPECT_FALSE(outbox.put("app-config", text("config 2")));
+  EXPECT_FALSE(outbox.put("app-state", text("state")));
+  EXPECT_FALSE(outbox.take().has_value());  // nothing goes out while held
+  EXPECT_EQ(outbox.queued_messages(), 3u);  // one per event: a one-off event is kept too
+  EXPECT_TRUE(outbox.release());            // the writer waits: wake it
+  std::vector<std::string> sent;
+  while (auto next = outbox.take()) sent.push_back(**next);
+  EXPECT_EQ(sent, (std::vector<std::string>{"update", "config 2", "state"}));
+  EXPECT_EQ(outbox.queued_bytes(), 0u);
+  EXPECT_TRUE(outbox.put("app-state", text("state")));  // shown again: events go out as before
+}
+
+TEST(EventOutbox, ShowingWakesTheWriterOnlyWhenItWaitsForQueuedMessages) {
+  EventOutbox outbox(1 << 20);
+  auto text = std::make_shared<const std::string>("{}");
+  outbox.hold();
+  EXPECT_FALSE(outbox.release());  // nothing queued
+  outbox.put("app-state", text);  // the writer has not asked yet: it will find the message itself
+  outbox.hold();
+  EXPECT_FALSE(outbox.release());
+  EXPECT_TRUE(outbox.take().has_value());
+}
+
+TEST(PageHidden, OnlyAHiddenFlagCounts) {
+  const std::pair<const char*, std::optional<bool>> cases[] = {
+      {R"({"hidden":true})", true}, {R"({"hidden":false})", false}, {R"({"hidden":1})", std::nullopt},
+      {R"({"key":"x"})", std::nullopt}, {"hidden", std::nullopt}, {"[true]", std::nullopt},
+  };
+  for (auto [message, expected] : cases) EXPECT_EQ(page_hidden(message), expected) << message;
+}
+
 // Few places and a small budget; the deadlines stay far longer than any test takes.
 class StrictBridgeServer : public BridgeServer {
  protected:
@@ -595,6 +635,36 @@ TEST_F(StrictBridgeServer, EachEventIsOneFrame) {
   const std::size_t message_size = R"({"event":"app-config","payload":})"s.size() + payload.size();
   EXPECT_EQ(opcode_byte, 0x81);  // final frame, text
   EXPECT_EQ(length, message_size);
+}
+
+TEST_F(BridgeServer, APageShownAgainGetsWhatWaitedWhileItWasHidden) {
+  EventClient client(port_, main_key_);
+  std::atomic<bool> subscribed{false};
+  std::thread announcer([&] {
+    while (!subscribed) {
+      events_.emit("app-state", nullptr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  ASSERT_TRUE(std::holds_alternative<std::string>(client.next()));
+  subscribed = true;
+  announcer.join();
+
+  client.say(R"({"hidden":true})");
+  events_.emit("app-update-event", true);
+  for (int seq = 0; seq < 100; ++seq) events_.emit_json("app-config", fmt::format(R"({{"seq":{}}})", seq));
+  client.say(R"({"hidden":false})");
+  // Whether or not the hold came before the events, nothing is lost and the newest arrives.
+  bool update_seen = false;
+  std::int64_t last_seq = -1;
+  while (last_seq != 99) {
+    auto next = client.next();
+    ASSERT_TRUE(std::holds_alternative<std::string>(next));
+    json::value message = json::parse(std::get<std::string>(next));
+    if (message.at("event") == "app-update-event") update_seen = true;
+    if (message.at("event") == "app-config") last_seq = message.at("payload").at("seq").as_int64();
+  }
+  EXPECT_TRUE(update_seen);
 }
 
 TEST_F(StrictBridgeServer, AStalledPageGetsTheNewestStateWhenItReadsAgain) {

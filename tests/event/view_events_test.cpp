@@ -89,6 +89,34 @@ TEST_F(ViewEvents, TheConfigurationIsCopiedOnlyWhileAPageListens) {
   EXPECT_EQ(source.config_copies, 2);
 }
 
+TEST_F(ViewEvents, AHiddenPageIsNotListenedForButStillGetsEveryEventSent) {
+  source.initialized = source.ready = true;
+  boost::asio::io_context io;
+  bool woken = false;
+  boost::asio::co_spawn(
+      io,
+      [&]() -> boost::asio::awaitable<void> {
+        co_await hub.subscribers_changed().wait_until([&] { return !app.has_event_subscribers(); });
+        woken = true;
+      },
+      boost::asio::detached);
+  io.poll();
+  EXPECT_FALSE(woken);
+  hub.set_hidden(subscription, true);
+  io.run();
+  EXPECT_TRUE(woken);  // the repeating senders' loops see the change and stop
+
+  cycle(false);
+  EXPECT_EQ(source.config_copies, 0);
+  sent.clear();
+  ASSERT_TRUE(app.send_event(kAppUpdate, kTruePayload).ok());
+  EXPECT_EQ(sent, (std::vector<std::string>{R"({"event":"app-update-event","payload":true})"}));
+  hub.set_hidden(subscription, false);
+  EXPECT_TRUE(app.has_event_subscribers());
+  cycle(false);
+  EXPECT_EQ(source.config_copies, 1);
+}
+
 TEST_F(ViewEvents, NineEventsAreRegisteredOnceInOrder) {
   const std::vector<std::string> expected{
       "device-state-server-connection-event", "app-path-error-event", "fatal-error-event",

@@ -80,6 +80,22 @@ describe("events", () => {
     expect(configs).toEqual([1]);
   });
 
+  it("says the page is hidden or shown once subscribed, and only on a change", async () => {
+    const { c } = client({ status: 200 });
+    c.setHidden(true); // a hidden start: said only after the first event, which start-up waits for
+    const ready = c.connectEvents();
+    const socket = FakeSocket.last;
+    socket.onopen!();
+    c.setHidden(true);
+    expect(socket.sent).toEqual([JSON.stringify({ key })]);
+    socket.onmessage!({ data: JSON.stringify({ event: "app-state", payload: {} }) });
+    await ready;
+    c.setHidden(true);
+    c.setHidden(false);
+    c.setHidden(false);
+    expect(socket.sent.slice(1)).toEqual([JSON.stringify({ hidden: true }), JSON.stringify({ hidden: false })]);
+  });
+
   it("close drops the handlers and the socket", () => {
     const { c } = client({ status: 200 });
     c.connectEvents();

@@ -35,6 +35,9 @@ export class BridgeClient {
   private readonly handlers = new Map<string, Set<EventHandler>>();
   private socket: WebSocket | null = null;
   private opened: Promise<void> | null = null;
+  private subscribed = false;
+  private hidden = false;
+  private saidHidden = false;
 
   constructor(
     private readonly info: BridgeWindowInfo | undefined,
@@ -81,11 +84,29 @@ export class BridgeClient {
       socket.onopen = () => socket.send(JSON.stringify({ key: info.key }));
       socket.onmessage = (message) => {
         resolve();
+        if (!this.subscribed) {
+          this.subscribed = true;
+          this.sayHidden();
+        }
         this.dispatch(message.data);
       };
       socket.onerror = () => reject(new Error("event socket failed"));
     });
     return this.opened;
+  }
+
+  /** Whether the page is hidden. While it is, the core holds the page's events (the newest
+   * of each) and sends them when it is shown: a hidden page is not woken by the state that
+   * repeats every 100 ms. Said once the page is subscribed, so start-up's first event comes. */
+  setHidden(hidden: boolean): void {
+    this.hidden = hidden;
+    if (this.subscribed) this.sayHidden();
+  }
+
+  private sayHidden(): void {
+    if (this.hidden === this.saidHidden) return;
+    this.saidHidden = this.hidden;
+    this.socket?.send(JSON.stringify({ hidden: this.hidden }));
   }
 
   close(): void {

@@ -1,16 +1,16 @@
 // What the moving screens cost the page, counted against the real program and the dongle
 // simulator: three.js is not loaded on the home screen, only with the screen that draws
 // hands; the live hands are drawn when what they show changes and not for every state
-// message; and a hidden page keeps no device-state socket and draws and changes nothing,
-// until it is shown again and catches up.
+// message; and a hidden page keeps no device-state socket, gets no events (the core holds
+// them) and draws and changes nothing, until it is shown again and catches up.
 import assert from "node:assert/strict";
 import { INSTALLED, walk, waitFor } from "./support/session.mjs";
 
 // Runs in the page before its own script: counts the 3D drawings (three.js clears the canvas
-// once a drawing), the device-state messages, the server's announcements and the changes to
-// the page, and lets the walk hide the page as a window of the desktop would.
+// once a drawing), the device-state messages, the core's events and the changes to the page,
+// and lets the walk hide the page as a window of the desktop would.
 function probe() {
-  const counts = (window.__counts = { draws: 0, states: 0, announcements: 0, mutations: 0 });
+  const counts = (window.__counts = { draws: 0, states: 0, events: 0, mutations: 0 });
   const clear = WebGL2RenderingContext.prototype.clear;
   WebGL2RenderingContext.prototype.clear = function (...args) {
     counts.draws += 1;
@@ -24,8 +24,7 @@ function probe() {
       const events = String(url).includes("/__bridge/events");
       if (!events) stateSockets.push(this);
       this.addEventListener("message", (m) => {
-        if (!events) counts.states += 1;
-        else if (String(m.data).includes('"device-state-server-connection-event"')) counts.announcements += 1;
+        counts[events ? "events" : "states"] += 1;
       });
     }
   };
@@ -87,22 +86,26 @@ await walk(async (t) => {
   const moving = await counts(page);
   await waitFor("the moving hands drawn", async () => (await counts(page)).draws >= moving.draws + 10);
 
-  // Hidden: the socket is closed (so the server is free and announces itself again) and
-  // nothing is drawn or changed, although the glove moves and its battery runs down.
+  // Hidden: the state socket is closed and the core holds the page's events, so nothing
+  // arrives and nothing is drawn or changed, although the glove moves and its battery runs
+  // down. A second page, shown, counts the events the core goes on sending meanwhile.
   const battery = side("Left").locator(".battery");
   const shownBattery = await battery.textContent();
+  const watcher = await t.open(program, { init: probe });
   await page.evaluate(() => window.__setHidden(true));
-  await waitMessages(page, "announcements", 10);
+  await waitMessages(watcher, "events", 10);
   const hidden = await counts(page);
   assert.ok(await page.evaluate(() => window.__stateSockets.every((s) => s.readyState >= WebSocket.CLOSING)), "a state socket is open");
   await dongle.step({ action: "battery", hand: "left", level: 42 });
-  await waitMessages(page, "announcements", 20);
+  await waitMessages(watcher, "events", 20);
   const after = await counts(page);
-  assert.deepEqual([after.draws, after.states, after.mutations], [hidden.draws, hidden.states, hidden.mutations]);
+  assert.deepEqual([after.draws, after.states, after.events, after.mutations], [hidden.draws, hidden.states, hidden.events, hidden.mutations]);
   assert.equal(await battery.textContent(), shownBattery);
+  await watcher.close();  // it may hold the state server, which serves one page at a time
 
-  // Shown again, the page catches up and draws the hands.
+  // Shown again, the page gets the events held for it, catches up and draws the hands.
   await page.evaluate(() => window.__setHidden(false));
+  await waitMessages(page, "events", 1);
   await waitFor("the new battery level shown", async () => (await battery.textContent()) !== shownBattery);
   await waitFor("the hands drawn again", async () => (await counts(page)).draws > after.draws);
 });
