@@ -9,7 +9,7 @@ import os
 import time
 import unittest
 
-from support.device_road import BINARY, DeviceRoadTest, Program, read_text, selected_first_gen, wait_for
+from support.device_road import DeviceRoadTest, selected_first_gen, wait_for
 from support.vr_driver_double import VrDriver
 
 TICKER_REQUESTS = ["RequestQuorixState", "RequestSleepManagerState", "SetLedColor"]
@@ -26,16 +26,6 @@ CONTROLLER_KEYS = ["general", "gesture", "is_hand_holding", "is_trackpad_tempora
 class FirstGenRoad(DeviceRoadTest):
     SERIAL = "SIM-FENNICK-1"
 
-    def saved_section(self, what, predicate):
-        """The Fennick section of the saved "config" once predicate holds for it."""
-        def ready():
-            text = read_text(os.path.join(self.data, "config"))
-            if text is None or not text.startswith("27\n"):
-                return None
-            section = json.loads(text[3:])["fennick"]
-            return section if predicate(section) else None
-        return wait_for(f"the saved configuration with {what}", ready)
-
     def test_a_plugged_dongle_is_set_up_writes_its_entries_and_shows_the_documents_keys(self):
         dongle, states = self.first_gen_road()
         self.program.wait_log(f"INFO  tessaron::device::fennick] Run Fennick | {self.SERIAL}\n")
@@ -44,7 +34,7 @@ class FirstGenRoad(DeviceRoadTest):
                         log.index(f"Run Fennick | {self.SERIAL}\n"))
         wait_for("the first request", lambda: dongle.requests() or None)
         self.assertEqual(dongle.requests()[0], "RequestDeviceVersion")
-        section = self.saved_section("the device's entries", lambda s: self.SERIAL in s["dongle_configs"])
+        section = self.saved_config("the device's entries", lambda s: self.SERIAL in s["dongle_configs"], "fennick")
         self.assertEqual(section["dongle_configs"][self.SERIAL], {"name": "Fennick", "color": "Blue"})
         for hand in ("LEFT", "RIGHT"):
             self.assertEqual(list(section["glove_configs"][f"{self.SERIAL}_{hand}"]),
@@ -112,7 +102,7 @@ class FirstGenRoad(DeviceRoadTest):
     def restart_with_dongle_colour(self, colour):
         """Stops the program, stores the colour in the dongle's saved entry and starts the
         program again with the dongle still plugged."""
-        self.saved_section("the dongle's entry", lambda s: self.SERIAL in s["dongle_configs"])
+        self.saved_config("the dongle's entry", lambda s: self.SERIAL in s["dongle_configs"], "fennick")
         self.program.stop()
         path = os.path.join(self.data, "config")
         with open(path) as f:
@@ -120,13 +110,7 @@ class FirstGenRoad(DeviceRoadTest):
         body["fennick"]["dongle_configs"][self.SERIAL]["color"] = colour
         with open(path, "w") as f:
             f.write("27\n" + json.dumps(body))
-        stale = os.path.join(self.home, "run", "tessaron", "bridge.json")
-        if os.path.exists(stale):
-            os.remove(stale)  # the next program's bridge is read from its own file
-        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
-        self.addCleanup(self.program.stop)
-        self.bridge, _ = self.program.bridge()
-        self.launch()
+        self.restart()
         self.program.wait_log(f"INFO  tessaron::device::fennick] Run Fennick | {self.SERIAL}\n")
 
     def test_the_ticker_asks_both_gloves_six_times_every_half_second_with_the_dongles_colour(self):
