@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "device/shared/components/monotonic.hpp"
-#include "device/state/device_state.hpp"
+#include "device/orbisk/tracker_records.hpp"
 #include "prelude/locked.hpp"
 
 namespace tessaron::device::orbisk {
