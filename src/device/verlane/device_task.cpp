@@ -2,25 +2,21 @@
 
 #include <array>
 
+#include "device/shared/handheld_controller/device_cycle.hpp"
 #include "device/verlane/process_events.hpp"
 
 namespace tessaron::device::verlane {
 namespace {
 
-struct CycleTick {
-  VerlaneEventTag tag;
-  bool is_left;
+// Every cycle runs all of them, with or without packets: the VR input's recency
+// first, so that both hands' estimates see this cycle's answer.
+const std::array<DeviceEventEntry, 5> kCycleTicks = {
+    tick_event(VerlaneEventTag::RecentActivityTick),
+    tick_event(VerlaneEventTag::FingerEstimationTick, true),
+    tick_event(VerlaneEventTag::FingerEstimationTick, false),
+    tick_event(VerlaneEventTag::PingTick),
+    tick_event(VerlaneEventTag::ConnectionTimeoutTick),
 };
-
-// Every cycle runs all of them, with or without packets: the VR input's
-// recency first, so that both hands' estimates see this cycle's answer.
-constexpr std::array<CycleTick, 5> kCycleTicks = {{
-    {VerlaneEventTag::RecentActivityTick, false},
-    {VerlaneEventTag::FingerEstimationTick, true},
-    {VerlaneEventTag::FingerEstimationTick, false},
-    {VerlaneEventTag::PingTick, false},
-    {VerlaneEventTag::ConnectionTimeoutTick, false},
-}};
 
 }  // namespace
 
@@ -41,32 +37,13 @@ VerlanePersist default_verlane_persist() {
 }
 
 std::vector<DeviceEventEntry> take_verlane_cycle_events(VerlaneDeviceParts& parts) {
-  std::vector<hc::HandheldControllerPacket> packets = (*parts.link->lock())->receive_packets();
-  std::vector<DeviceEventEntry> entries;
-  entries.reserve(packets.size() + kCycleTicks.size());
-  for (auto& packet : packets) entries.push_back(packet_event(std::move(packet)));
-  {
-    auto queued = parts.events->lock();
-    for (auto& entry : *queued) entries.push_back(std::move(entry));
-    queued->clear();
-  }
-  for (const CycleTick& tick : kCycleTicks) entries.push_back(tick_event(tick.tag, tick.is_left));
-  return entries;
+  return hc::gather_cycle_entries(*parts.link, *parts.events, kCycleTicks);
 }
 
 void run_verlane_device_cycle(VerlaneDeviceParts& parts, const VerlanePersist& persist, MonotonicTime now) {
   VerlaneContextActions actions =
       process_verlane_events(parts.device_id, take_verlane_cycle_events(parts), *parts.context, now);
-  bool wants_persist = false;
-  for (VerlaneContextAction& action : actions) {
-    if (auto* request = std::get_if<hc::HandheldControllerRequest>(&action)) {
-      (*parts.link->lock())->push_request(std::move(*request));
-    } else {
-      wants_persist = true;
-    }
-  }
-  (*parts.link->lock())->flush_requests();
-  if (wants_persist) persist(parts.device_id, *parts.context);
+  if (hc::send_cycle_actions(*parts.link, actions)) persist(parts.device_id, *parts.context);
 }
 
 void run_verlane_ticker_wake(VerlaneDeviceParts& parts) {
