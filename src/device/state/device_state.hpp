@@ -95,6 +95,10 @@ TESSARON_RECORD(SelectedDevice, id, kind)
 // table names for its kind; the first-generation glove and the sheet sensor add
 // theirs with their contexts.
 struct SelectedDeviceState {
+  struct Verlane {
+    StateRecordOfKind<DeviceKind::Verlane> value;
+    bool operator==(const Verlane&) const = default;
+  };
   struct Fennick2 {
     StateRecordOfKind<DeviceKind::Fennick2> value;
     bool operator==(const Fennick2&) const = default;
@@ -103,10 +107,10 @@ struct SelectedDeviceState {
     OrbiskState value;
     bool operator==(const Orbisk&) const = default;
   };
-  std::variant<Fennick2, Orbisk> value;
+  std::variant<Verlane, Fennick2, Orbisk> value;
   bool operator==(const SelectedDeviceState&) const = default;
 };
-TESSARON_TAGGED_ENUM(SelectedDeviceState, "Fennick2", "Orbisk");
+TESSARON_TAGGED_ENUM(SelectedDeviceState, "Verlane", "Fennick2", "Orbisk");
 
 struct DeviceState {
   List<DeviceInfo> device_info;
