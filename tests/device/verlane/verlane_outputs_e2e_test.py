@@ -6,60 +6,29 @@ protocol gets six hand messages a tick, and haptics asked of it over OSC reach n
 Each case runs in network and mount namespaces of its own (private_network), so the
 program's fixed ports are no one else's. TESSARON_BINARY names the program, DONGLE_SIM
 the simulator."""
-import os
 import unittest
 
-from support.device_road import SHEET_PID, Dongle
-from support.osc_udp import OscListener, rate
+from support.device_road import SHEET_PID
+from support.output_road import RECEIVE_PORT, OutputRoad
 from support.private_network import enter_private_network
-from support.shell_driver import Program, invoke, remove_home, wait_for
+from support.shell_driver import wait_for
 
-BINARY = os.environ.get("TESSARON_BINARY", "")
 SERIAL = "SIM-SHEET-OUT"
-RECEIVE_PORT = 25790
-VRCHAT_PORT = 9000
 HAND_MESSAGES = ["/TN/HC/Hand", "/TN/HC/HandQuat", "/TN/HC/Controller"]
 
 
-class SheetOutputs(unittest.TestCase):
-    def setUp(self):
-        self.home = Program.prepare_home()
-        self.addCleanup(remove_home, self.home)
-        ports = os.path.join(self.home, "ports.json")
-        self.vrchat = self.listener(VRCHAT_PORT)
-        self.vmc = self.listener()
-        self.motionbuilder = self.listener()
-        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": ports})
-        self.addCleanup(self.program.stop)
-        self.bridge, _ = self.program.bridge()
-        for cmd, args in (("config_set_vmc_ip", {"ip": "127.0.0.1"}), ("config_set_vmc_port", {"port": self.vmc.port}),
-                          ("config_set_motionbuilder_ip", {"ip": "127.0.0.1"}),
-                          ("config_set_motionbuilder_port", {"port": self.motionbuilder.port}),
-                          ("config_set_is_vmc_enabled", {"isEnabled": True}),
-                          ("config_set_is_motionbuilder_enabled", {"isEnabled": True}),
-                          ("config_set_is_vrc_osc_enabled", {"isEnabled": True})):
-            self.call(cmd, args)
-        self.call("initialize_finished")
-        self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
-        self.dongle = Dongle(ports, SERIAL, os.path.join(self.home, "record.jsonl"), ("--pid", SHEET_PID))
-        self.addCleanup(self.dongle.unplug)
-        self.program.wait_log(f"INFO  tessaron::device::verlane] Run Verlane | {SERIAL}\n")
-
-    def listener(self, port=0):
-        listener = OscListener(port)
-        self.addCleanup(listener.close)
-        return listener
-
-    def call(self, cmd, args=None):
-        status, answer = invoke(self.bridge, cmd, args)
-        self.assertEqual(status, 200, answer)
-        self.assertTrue(answer["ok"], answer)
-        return answer["value"]
+class SheetOutputs(OutputRoad):
+    serial = SERIAL
+    dongle_args = ("--pid", SHEET_PID)
+    family = ("verlane", "Verlane")
+    vrc_osc_at_launch = True
 
     def test_as_the_main_controller_it_feeds_vrchat_alone(self):
-        # 61 ticks of VRChat parameters: a second in which VMC and MotionBuilder had their ticks too.
-        arrivals = self.vrchat.wait_messages("/avatar/parameters/LHThumb2", 61)
-        self.assertTrue(40 <= rate(arrivals) <= 80, f"{rate(arrivals):.1f}/s")
+        for setter in ("config_set_is_vmc_enabled", "config_set_is_motionbuilder_enabled"):
+            self.call(setter, {"isEnabled": True})
+        # 61 ticks of VRChat parameters after that: a second in which VMC and MotionBuilder
+        # had their ticks too.
+        self.assert_about_sixty_a_second(self.vrchat, "/avatar/parameters/LHThumb2", since=self.vrchat.count())
         self.assertEqual(self.vmc.count(), 0)
         self.assertEqual(self.motionbuilder.count(), 0)
 
