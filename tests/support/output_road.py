@@ -17,8 +17,11 @@ VRCHAT_PORT = 9000
 
 class OutputRoad(unittest.TestCase):
     serial = "SIM-OUT-1"
-    dongle_args = ()  # the simulator's options: a second-generation dongle by default
-    family = ("fennick2", "Fennick2")  # the last part of its log target, its name in "Run <name>"
+    # The simulated dongle's family: its simulator arguments, its name in the log lines and
+    # its number in "/TN/HC/Device".
+    dongle_args = ()
+    family = "Fennick2"
+    family_number = 2
     vrc_osc_at_launch = False
     receive_port_taken = False
 
@@ -44,8 +47,7 @@ class OutputRoad(unittest.TestCase):
         self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
         self.dongle = Dongle(self.ports, self.serial, self.record, self.dongle_args)
         self.addCleanup(self.dongle.unplug)
-        target, name = self.family
-        self.program.wait_log(f"INFO  tessaron::device::{target}] Run {name} | {self.serial}\n")
+        self.program.wait_log(f"INFO  tessaron::device::{self.family.lower()}] Run {self.family} | {self.serial}\n")
 
     def listener(self, port=0):
         listener = OscListener(port)

@@ -20,7 +20,8 @@ HAND_MESSAGES = ["/TN/HC/Hand", "/TN/HC/HandQuat", "/TN/HC/Controller"]
 class SheetOutputs(OutputRoad):
     serial = SERIAL
     dongle_args = ("--pid", SHEET_PID)
-    family = ("verlane", "Verlane")
+    family = "Verlane"
+    family_number = 1
     vrc_osc_at_launch = True
 
     def test_as_the_main_controller_it_feeds_vrchat_alone(self):
@@ -36,7 +37,7 @@ class SheetOutputs(OutputRoad):
         client = self.listener()
         client.send(RECEIVE_PORT, "/TN/HC/Connect", client.port)
         devices = client.wait_messages("/TN/HC/Device", 61)
-        self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, 1])  # version, id, main, Verlane
+        self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, self.family_number])  # version, id, main, family
         first, last = devices[0].arrival, devices[-1].arrival
         between = [m for m in client.messages() if first < m.arrival < last]
         for address in HAND_MESSAGES:

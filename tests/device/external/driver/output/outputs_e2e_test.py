@@ -121,7 +121,7 @@ class OutputsOff(OutputRoad):
         self.program.wait_log(f"INFO  tessaron::protocol::hc] TNP client connected (HC): 127.0.0.1:{client.port}\n")
         devices = self.assert_about_sixty_a_second(client, "/TN/HC/Device")
         self.assertEqual(devices[-1].tags, "i" + "siisifiifiif")
-        self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, 2])  # version, id, main, Fennick2
+        self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, self.family_number])  # version, id, main, family
         shapes = {"/TN/HC/Hand": "isi" + "f" * 20, "/TN/HC/HandQuat": "isi" + "f" * 60,
                   "/TN/HC/Wrist": "isi" + "ffff", "/TN/HC/Controller": "isi" + "i" * 6 + "f" * 7}
         for address, tags in shapes.items():
