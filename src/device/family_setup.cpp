@@ -43,11 +43,20 @@ Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::Handheld
   return device;
 }
 
-// The sheet sensor gets its row with its family; until then its dongles are released
-// like those of any other kind.
+Device start_verlane_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
+                            const FamilySetUpEnvironment& env) {
+  log_setup<VerlaneDevice>(id);
+  VerlaneDevice device{verlane::set_up_verlane_device(id, env.store)};
+  install_link(device.parts.link, std::move(link));
+  env.spawn(verlane::verlane_ticker_task(device.parts));
+  env.spawn(verlane::verlane_device_task(device.parts));
+  return device;
+}
+
 constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
     {SerialDeviceKind::FennickDongle, &start_fennick_device},
     {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device},
+    {SerialDeviceKind::VerlaneDongle, &start_verlane_device},
 });
 
 }  // namespace

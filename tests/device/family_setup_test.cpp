@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    static_cast<std::uint8_t>(fennick::FennickEventTag::PersistConfig)},
                       DongleFamily{SerialDeviceKind::Fennick2Dongle, DeviceKind::Fennick2, "Fennick2",
                                    "tessaron::device::fennick2",
-                                   static_cast<std::uint8_t>(fennick2::Fennick2EventTag::PersistConfig)}),
+                                   static_cast<std::uint8_t>(fennick2::Fennick2EventTag::PersistConfig)},
+                      DongleFamily{SerialDeviceKind::VerlaneDongle, DeviceKind::Verlane, "Verlane",
+                                   "tessaron::device::verlane",
+                                   static_cast<std::uint8_t>(verlane::VerlaneEventTag::PersistConfig)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The set-up's estimators are empty here: a family's hands then stay at rest.
@@ -160,7 +163,8 @@ TEST_F(FamilySetUpTest, AReplugOfAKnownIdOnlyGivesTheDeviceTheNewLink) {
 TEST_F(FamilySetUpTest, AKindWithoutAFamilyReleasesItsPortAndMakesNoDevice) {
   test_support::LogCapture log;
   for (SerialDeviceKind kind :
-       {SerialDeviceKind::VerlaneDongle, SerialDeviceKind::Fennick2Left, SerialDeviceKind::OrbiskDongle}) {
+       {SerialDeviceKind::VerlaneLeft, SerialDeviceKind::Fennick2Left, SerialDeviceKind::OrbiskCamera,
+        SerialDeviceKind::OrbiskDongle, SerialDeviceKind::OrbiskTracker}) {
     auto link = plug("SN1", kind);
     EXPECT_TRUE(link->dropped) << static_cast<int>(kind);
     EXPECT_TRUE(link->pushed.empty());
