@@ -75,6 +75,7 @@ struct FennickHandEstimator {
   bool was_vrc_gesture_switch_pressed = false;
   bool was_wrist_calibrate_pressed = false;
   JoystickCalibrationPhase joystick_phase = JoystickCalibrationPhase::Idle;
+  std::optional<config_entity::v27::fennick::JoystickConfig> joystick_draft;  // until the front point completes it
 };
 
 FennickHandEstimator new_fennick_hand_estimator(std::string hand_id, MonotonicTime now = MonotonicClock::now());
@@ -100,6 +101,13 @@ using SharedFennickContext = std::shared_ptr<prelude::MutexLocked<FennickContext
 
 // "<id>_LEFT" / "<id>_RIGHT".
 std::string fennick_hand_id(const std::string& device_id, bool is_left);
+
+// Both hands' wrist calibration phase.
+void set_fennick_wrist_calibration_phase(FennickContext& context, WristCalibrationPhase phase);
+
+// Each hand's newest wrist sample becomes the reference its later samples are measured
+// from (left, then right; an empty history stays empty); both hands are then Calibrated.
+void calibrate_fennick_wrists(FennickContext& context);
 
 // Two hands named after the device, configuration at its defaults; no finger model yet.
 FennickContext new_fennick_context(const std::string& device_id, MonotonicTime now = MonotonicClock::now());
