@@ -1,5 +1,8 @@
 #include "device/fennick/command/vr_tracker.hpp"
 
+#include <functional>
+#include <optional>
+
 #include "device/external/codec/vr/request_queue.hpp"
 #include "device/fennick/command/command_fixture.hpp"
 
@@ -37,61 +40,51 @@ TEST_F(VrTrackerCommands, APairingStartsOnlyFromIdleForAHandTheDriverKnows) {
   EXPECT_EQ(queued()[1].tracker_request().start_pairing(), 4u);
 }
 
-TEST_F(VrTrackerCommands, PairingATrackerNamesTheOtherHand) {
-  pair_vr_tracker(device, true, "LHR-1");  // no index: dropped
-  EXPECT_TRUE(queued().empty());
-  context().left_runtime.vr_device_index = 3;
-  pair_vr_tracker(device, true, "LHR-1");
-  unpair_vr_tracker(device, true);
-  ASSERT_EQ(queued().size(), 2u);
-  for (const auto& [request, tracker] : {std::pair{queued()[0], "LHR-1"}, {queued()[1], ""}}) {
-    EXPECT_EQ(request.set_paired_tracker().device_index(), 3u);
-    EXPECT_EQ(request.set_paired_tracker().tracker_id(), tracker);
-    EXPECT_EQ(request.set_paired_tracker().serial_number(), "DEV1_RIGHT");
-  }
-}
-
-TEST_F(VrTrackerCommands, TheTrackerQueryUsesTheLeftIndexWhenThereIsOne) {
-  get_paired_trackers(device);
-  EXPECT_TRUE(queued().empty());
-  context().right_runtime.vr_device_index = 7;
-  get_paired_trackers(device);
-  context().left_runtime.vr_device_index = 4;
-  get_paired_trackers(device);
-  ASSERT_EQ(queued().size(), 2u);
-  for (const auto& [request, index] : {std::pair{queued()[0], 7u}, {queued()[1], 4u}}) {
-    const auto& query = request.tracker_request().paired_trackers_query();
-    EXPECT_EQ(query.device_index(), index);
-    EXPECT_EQ(query.left_serial(), "DEV1_LEFT");
-    EXPECT_EQ(query.right_serial(), "DEV1_RIGHT");
-  }
-}
-
-TEST_F(VrTrackerCommands, PositionAdjustmentsGoOutForAHandWithAnIndexOnly) {
+// Each request as the queue's own push makes it, for a device whose hands have these indices.
+TEST_F(VrTrackerCommands, EachRequestNamesTheHandsIndexAndNothingGoesOutWithoutOne) {
+  using Call = std::function<void(FennickDeviceParts&)>;
+  using Expected = std::function<void(vr::VrRequestQueue&)>;
+  using Index = std::optional<std::uint32_t>;
   const auto reset = &controller_position_adjustment<&vr::push_vr_controller_position_reset>;
   const auto manual = &controller_position_adjustment<&vr::push_vr_controller_position_manual, bool>;
   const auto cancel = &controller_position_adjustment<&vr::push_vr_controller_position_manual_cancel>;
   const auto detail = &controller_position_adjustment<&vr::push_vr_controller_position_detail, float, float, float>;
-  reset(device, true);
-  detail(device, true, 1.0f, 1.0f, 1.0f);
-  EXPECT_TRUE(queued().empty());
-  context().left_runtime.vr_device_index = 2;
-  reset(device, true);
-  manual(device, true, true);
-  manual(device, true, false);
-  cancel(device, true);
-  detail(device, true, 0.01f, -0.02f, 0.0f);
-  reset(device, false);  // the right hand has no index
-  ASSERT_EQ(queued().size(), 5u);
-  for (const auto& request : queued()) EXPECT_EQ(request.controller_position_adjustment().device_index(), 2u);
-  EXPECT_TRUE(queued()[0].controller_position_adjustment().has_reset());
-  EXPECT_EQ(queued()[1].controller_position_adjustment().manual(), 0);
-  EXPECT_EQ(queued()[2].controller_position_adjustment().manual(), 1);
-  EXPECT_EQ(queued()[3].controller_position_adjustment().manual(), 2);
-  const auto& d = queued()[4].controller_position_adjustment().detail();
-  EXPECT_EQ(d.x(), 0.01f);
-  EXPECT_EQ(d.y(), -0.02f);
-  EXPECT_EQ(d.z(), 0.0f);
+  const Expected nothing = [](vr::VrRequestQueue&) {};
+  struct Case { Index left, right; Call call; Expected expected; };
+  const Case cases[] = {
+      {3, std::nullopt, [](auto& d) { pair_vr_tracker(d, true, "LHR-1"); },
+       [](auto& q) { vr::push_vr_set_paired_tracker(q, 3, "LHR-1", "DEV1_RIGHT"); }},
+      {std::nullopt, 5, [](auto& d) { unpair_vr_tracker(d, false); },
+       [](auto& q) { vr::push_vr_set_paired_tracker(q, 5, "", "DEV1_LEFT"); }},
+      {std::nullopt, 5, [](auto& d) { pair_vr_tracker(d, true, "LHR-1"); }, nothing},
+      {std::nullopt, 7, [](auto& d) { get_paired_trackers(d); },
+       [](auto& q) { vr::push_vr_paired_trackers_query(q, 7, "DEV1_LEFT", "DEV1_RIGHT"); }},
+      {4, 7, [](auto& d) { get_paired_trackers(d); },
+       [](auto& q) { vr::push_vr_paired_trackers_query(q, 4, "DEV1_LEFT", "DEV1_RIGHT"); }},
+      {std::nullopt, std::nullopt, [](auto& d) { get_paired_trackers(d); }, nothing},
+      {2, std::nullopt, [&](auto& d) { reset(d, true); }, [](auto& q) { vr::push_vr_controller_position_reset(q, 2); }},
+      {2, std::nullopt, [&](auto& d) { manual(d, true, true), manual(d, true, false); },
+       [](auto& q) { vr::push_vr_controller_position_manual(q, 2, true), vr::push_vr_controller_position_manual(q, 2, false); }},
+      {std::nullopt, 6, [&](auto& d) { cancel(d, false); },
+       [](auto& q) { vr::push_vr_controller_position_manual_cancel(q, 6); }},
+      {std::nullopt, 6, [&](auto& d) { detail(d, false, 0.01f, -0.02f, 0.0f); },
+       [](auto& q) { vr::push_vr_controller_position_detail(q, 6, 0.01f, -0.02f, 0.0f); }},
+      {std::nullopt, 6, [&](auto& d) { detail(d, true, 1.0f, 1.0f, 1.0f), reset(d, true); }, nothing},
+  };
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    context().vr_requests.clear();
+    context().left_runtime.vr_device_index = c.left;
+    context().right_runtime.vr_device_index = c.right;
+    c.call(device);
+    vr::VrRequestQueue expected;
+    c.expected(expected);
+    ASSERT_EQ(queued().size(), expected.size()) << "case " << n;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(queued()[i].SerializeAsString(), expected[i].SerializeAsString()) << "case " << n << ": "
+                                                                                  << queued()[i].DebugString();
+    }
+  }
   EXPECT_TRUE(queued_tags().empty());
 }
 
