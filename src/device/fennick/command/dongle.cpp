@@ -10,12 +10,12 @@ namespace request = hc::request;
 void request_pairing(FennickDeviceParts& device) { hc::push_link_requests(*device.link, {request::RequestPairing{}}); }
 
 void set_name(FennickDeviceParts& device, const std::string& name) {
-  change_and_persist(device, [&](FennickContext& context) { context.state.dongle_config.name = name; });
+  change_and_persist(device, [&](FennickContext& context) { context.state.config.dongle.name = name; });
 }
 
 void set_color(FennickDeviceParts& device, DeviceColor color) {
   hc::push_led_color(*device.link, color);
-  change_and_persist(device, [&](FennickContext& context) { context.state.dongle_config.color = color; });
+  change_and_persist(device, [&](FennickContext& context) { context.state.config.dongle.color = color; });
 }
 
 void set_channel(FennickDeviceParts& device, std::uint8_t channel) {

@@ -12,7 +12,7 @@ void set_finger_haptics(FennickDeviceParts& device, bool is_left, Finger finger,
 }
 
 void set_body_haptics(FennickDeviceParts& device, bool is_left, float frequency, float amplitude, float duration) {
-  fennick_queue_body_haptics(*device.context, is_left, frequency, amplitude, duration);
+  device_queue_body_haptics(*device.context, is_left, frequency, amplitude, duration);
 }
 
 void set_is_haptics_enabled(FennickDeviceParts& device, bool is_left, bool is_enabled) {

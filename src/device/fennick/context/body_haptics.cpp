@@ -4,8 +4,8 @@
 
 namespace tessaron::device::fennick {
 
-void fennick_queue_body_haptics(prelude::MutexLocked<FennickContext>& context, bool is_left, float frequency,
-                                float amplitude, float duration, MonotonicTime now) {
+void device_queue_body_haptics(prelude::MutexLocked<FennickContext>& context, bool is_left, float frequency,
+                               float amplitude, float duration, MonotonicTime now) {
   shared::components::haptics::queue_hand_body_haptics(context, is_left, frequency, amplitude, duration, now);
 }
 

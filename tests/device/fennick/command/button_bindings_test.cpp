@@ -22,7 +22,7 @@ class ButtonBindings : public CommandBody {
 
 TEST_F(ButtonBindings, EachCommandChangesItsOwnMapWhicheverSideIsActive) {
   for (bool module_on : {false, true}) {
-    context().state = FennickState{};
+    context().state = FennickDeviceState{};
     context().hand(true).is_quorix_enabled = module_on;
     set_button_binding(device, true, A::A, {M::ButtonBody, M::ButtonBody, M::ButtonProximal});
     set_button_binding_quorix(device, true, A::Sys, {Q::Buttons});
@@ -63,7 +63,7 @@ TEST_F(ButtonBindings, AnEmptyListClearsTheActionOnly) {
 
 TEST_F(ButtonBindings, AResetRestoresTheDefaultsAndKeepsEachActionsSwitch) {
   for (bool is_quorix : {false, true}) {
-    context().state = FennickState{};
+    context().state = FennickDeviceState{};
     auto& c = controller(true);
     c.input_builtin.actions[A::B] = {false, {M::ButtonBody}};
     c.input_builtin.actions.erase(A::Screenshot);

@@ -32,7 +32,7 @@ TEST_F(ControllerSettings, SwitchingTheBuiltinControllerTwiceRestoresItWithTwoPe
 TEST_F(ControllerSettings, ActionSwitchesAndTheDeadZoneFollowTheReportedModule) {
   struct Case { bool module_on; bool has_entry; };
   for (const Case& c : {Case{false, true}, {false, false}, {true, true}, {true, false}}) {
-    context().state = FennickState{};
+    context().state = FennickDeviceState{};
     context().hand(false).is_quorix_enabled = c.module_on;
     auto& controller = context().glove(false).controller;
     if (!c.has_entry) {

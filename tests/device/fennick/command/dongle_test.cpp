@@ -16,7 +16,7 @@ TEST_F(DongleCommands, TheColourGoesToBothHandsThenIntoTheDongleEntryEveryTime) 
   const Requests cyan{request::SetLedColor{true, 34, 170, 255}, request::SetLedColor{false, 34, 170, 255}};
   set_color(device, DeviceColor::Cyan);
   EXPECT_EQ(link->pending, cyan);
-  EXPECT_EQ(context().state.dongle_config.color, DeviceColor::Cyan);
+  EXPECT_EQ(context().state.config.dongle.color, DeviceColor::Cyan);
   EXPECT_EQ(queued_tags(), Tags{kPersist});
   set_color(device, DeviceColor::Cyan);  // the same colour again is sent and persisted again
   EXPECT_EQ(link->pending, (Requests{cyan[0], cyan[1], cyan[0], cyan[1]}));
@@ -28,14 +28,14 @@ TEST_F(DongleCommands, NamesAreStoredAsGiven) {
   for (const std::string name : {"", "Desk \"left\"", "two\nlines\r\x1B[2J\x07", "\xE3\x81\x93"}) {
     device.events->lock()->clear();
     set_name(device, name);
-    EXPECT_EQ(context().state.dongle_config.name, name);
+    EXPECT_EQ(context().state.config.dongle.name, name);
     EXPECT_EQ(queued_tags(), Tags{kPersist});
   }
   EXPECT_TRUE(link->pending.empty());
 }
 
 TEST_F(DongleCommands, PairingChannelAndSleepOnlyGoToTheDongle) {
-  const FennickState before = context().state;
+  const FennickDeviceState before = context().state;
   request_pairing(device);
   set_channel(device, 0);
   set_channel(device, 255);
