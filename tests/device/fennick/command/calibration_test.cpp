@@ -41,7 +41,7 @@ TEST_F(Calibration, PhasesReachTheSelectedConnectedHandsOnly) {
               c.right_set ? JoystickCalibrationPhase::Center : JoystickCalibrationPhase::Idle);
   }
   EXPECT_TRUE(queued_tags().empty());  // the captures persist, not the commands
-  EXPECT_EQ(context().state.left_config, SingleGloveConfig{});
+  EXPECT_EQ(context().state.config.left, SingleGloveConfig{});
 }
 
 TEST_F(Calibration, IdleCancelsACaptureNotYetMade) {
