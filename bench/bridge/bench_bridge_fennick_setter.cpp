@@ -4,28 +4,17 @@
 // persist. Compare with bench_bridge_invoke, whose command answers at once.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
-#include <string>
-#include <thread>
-#include <vector>
 
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
-#include "assets/asset_store.hpp"
-#include "bridge/server.hpp"
 #include "command/core/dispatcher.hpp"
 #include "command/fennick_commands.hpp"
 #include "device/device_manager.hpp"
 #include "prelude/runtime.hpp"
+#include "round_trips.hpp"
 
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
 using namespace tessaron;
 
 // The setter is asynchronous: nothing of it runs on the main thread.
@@ -44,50 +33,23 @@ void BM_FennickSetterRoundTrip(benchmark::State& state) {
 
   NoMainThread main_thread;
   command::Dispatcher dispatcher(main_thread, command::fennick_command_bindings());
-  asio::io_context context;
-  auto guard = asio::make_work_guard(context);
-  bridge::KeyRing keys;
-  bridge::EventHub hub;
-  bridge::FacilityRegistry facilities;
-  bridge::Server server(context, assets::embedded_store(), keys, hub, facilities,
-                        [&](bridge::Invocation& invocation, bridge::Responder& responder) {
-                          command::CommandCall call{invocation.command, std::move(invocation.args),
-                                                    invocation.window_label, nullptr, std::move(responder)};
-                          if (dispatcher.handle_invoke(call)) return true;
-                          responder = std::move(call.respond);
-                          return false;
-                        });
-  const auto port = server.start().value();
-  const std::string key = keys.issue("main");
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 2; ++i) threads.emplace_back([&] { context.run(); });
-
-  asio::io_context client_io;
-  asio::ip::tcp::socket socket(client_io);
-  socket.connect({asio::ip::make_address("127.0.0.1"), port});
-  http::request<http::string_body> request(http::verb::post, "/__bridge/invoke", 11);
-  request.set(http::field::host, "127.0.0.1:" + std::to_string(port));
-  request.set("X-Tessaron-Key", key);
-  request.set(http::field::content_type, "application/json");
-  request.keep_alive(true);
-  request.body() =
-      R"({"cmd":"fennick_set_trigger_threshold","args":{"id":"DEV1","isLeft":true,"threshold":0.4}})";
-  request.prepare_payload();
-  beast::flat_buffer buffer;
-  std::size_t calls = 0;
-  for (auto _ : state) {
-    http::write(socket, request);
-    http::response<http::string_body> response;
-    http::read(socket, buffer, response);
-    benchmark::DoNotOptimize(response.body().size());
-    // No device task drains the persists here: the queue is emptied as it would be.
-    if (++calls % 1024 == 0) events->lock()->clear();
+  {
+    bench::BridgeRoundTrips trips(
+        [&](bridge::Invocation& invocation, bridge::Responder& responder) {
+          command::CommandCall call{invocation.command, std::move(invocation.args), invocation.window_label, nullptr,
+                                    std::move(responder)};
+          if (dispatcher.handle_invoke(call)) return true;
+          responder = std::move(call.respond);
+          return false;
+        },
+        R"({"cmd":"fennick_set_trigger_threshold","args":{"id":"DEV1","isLeft":true,"threshold":0.4}})");
+    std::size_t calls = 0;
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(trips.round_trip());
+      // No device task drains the persists here: the queue is emptied as it would be.
+      if (++calls % 1024 == 0) events->lock()->clear();
+    }
   }
-
-  socket.close();
-  guard.reset();
-  context.stop();
-  for (auto& t : threads) t.join();
   device::device_manager()->lock()->devices->lock()->devices.clear();
 }
 
