@@ -10,6 +10,7 @@
 #include "device/fennick/device_task.hpp"
 #include "device/fennick/finger_sensor/finger_estimation.hpp"
 #include "device/fennick/process_events.hpp"
+#include "device/null_link.hpp"
 
 namespace {
 
@@ -26,15 +27,6 @@ hc::packet::FingerSensor20 frame(bool is_left, std::uint16_t base) {
   }
   return p;
 }
-
-class NullLink final : public hc::HandheldControllerHandler {
- public:
-  std::vector<hc::HandheldControllerPacket> packets;
-  bool is_alive() override { return true; }
-  std::vector<hc::HandheldControllerPacket> receive_packets() override { return packets; }
-  void push_request(hc::HandheldControllerRequest) override {}
-  void flush_requests() override {}
-};
 
 void connect_both(FennickContext& context) {
   for (bool is_left : {true, false}) context.hand(is_left).device.connection = ConnectionStatus::Connected;
@@ -56,7 +48,7 @@ void DeviceCycleTwoHands(benchmark::State& state) {
   ::setenv("TESSARON_TFLITE_LIBRARY", TESSARON_BENCH_TFLITE_LIBRARY, 1);
   auto context = std::make_shared<prelude::MutexLocked<FennickContext>>(new_fennick_context("BENCH"));
   FennickDeviceParts parts = new_fennick_device_parts("BENCH", context);
-  auto link = std::make_unique<NullLink>();
+  auto link = std::make_unique<bench::NullLink>();
   {
     auto ctx = context->lock();
     connect_both(*ctx);

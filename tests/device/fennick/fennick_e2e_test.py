@@ -5,13 +5,17 @@ drives the controller, is asked for its module, sleep and LED state twice a seco
 its hands reach the companion VR driver; without the inference library it runs at the
 rest pose."""
 import json
+import math
 import os
 import time
 import unittest
 
-from support.device_road import BINARY, DeviceRoadTest, Program, read_text, selected_first_gen, wait_for
+from support.device_road import DeviceRoadTest, selected_first_gen, wait_for
 from support.vr_driver_double import VrDriver
 
+STRAIGHT = [1000.0] * 10  # raw finger sensors, wire order
+FIST = [3000.0] * 10
+SETTLE_FRAMES = 40
 TICKER_REQUESTS = ["RequestQuorixState", "RequestSleepManagerState", "SetLedColor"]
 BODY_LEFT = 0x0F
 
@@ -23,18 +27,15 @@ CONTROLLER_KEYS = ["general", "gesture", "is_hand_holding", "is_trackpad_tempora
                    "is_trigger_temporary_disabled", "is_grip_temporary_disabled", "is_gesture_fixed"]
 
 
+def numbers(value):
+    """Every number in a parsed JSON value, a non-finite one written as null included."""
+    if isinstance(value, dict):
+        return [n for v in value.values() for n in numbers(v)]
+    return [value]
+
+
 class FirstGenRoad(DeviceRoadTest):
     SERIAL = "SIM-FENNICK-1"
-
-    def saved_section(self, what, predicate):
-        """The Fennick section of the saved "config" once predicate holds for it."""
-        def ready():
-            text = read_text(os.path.join(self.data, "config"))
-            if text is None or not text.startswith("27\n"):
-                return None
-            section = json.loads(text[3:])["fennick"]
-            return section if predicate(section) else None
-        return wait_for(f"the saved configuration with {what}", ready)
 
     def test_a_plugged_dongle_is_set_up_writes_its_entries_and_shows_the_documents_keys(self):
         dongle, states = self.first_gen_road()
@@ -44,7 +45,7 @@ class FirstGenRoad(DeviceRoadTest):
                         log.index(f"Run Fennick | {self.SERIAL}\n"))
         wait_for("the first request", lambda: dongle.requests() or None)
         self.assertEqual(dongle.requests()[0], "RequestDeviceVersion")
-        section = self.saved_section("the device's entries", lambda s: self.SERIAL in s["dongle_configs"])
+        section = self.saved_config("the device's entries", lambda s: self.SERIAL in s["dongle_configs"], "fennick")
         self.assertEqual(section["dongle_configs"][self.SERIAL], {"name": "Fennick", "color": "Blue"})
         for hand in ("LEFT", "RIGHT"):
             self.assertEqual(list(section["glove_configs"][f"{self.SERIAL}_{hand}"]),
@@ -109,29 +110,24 @@ class FirstGenRoad(DeviceRoadTest):
         states.wait("the left button A released", lambda s: self.hand(s, "left")["controller_state"]["general"][
             "button_a"] == "Idle")
 
-    def restart_with_dongle_colour(self, colour):
-        """Stops the program, stores the colour in the dongle's saved entry and starts the
-        program again with the dongle still plugged."""
-        self.saved_section("the dongle's entry", lambda s: self.SERIAL in s["dongle_configs"])
+    def restart_with_saved(self, change):
+        """Stops the program once the device's entries are saved, changes its saved Fennick
+        section with change() and starts it again with the dongle still plugged."""
+        self.saved_config("the device's entries", lambda s: self.SERIAL in s["dongle_configs"] and
+                          f"{self.SERIAL}_LEFT" in s["glove_configs"], "fennick")
         self.program.stop()
         path = os.path.join(self.data, "config")
         with open(path) as f:
             body = json.loads(f.read()[3:])
-        body["fennick"]["dongle_configs"][self.SERIAL]["color"] = colour
+        change(body["fennick"])
         with open(path, "w") as f:
             f.write("27\n" + json.dumps(body))
-        stale = os.path.join(self.home, "run", "tessaron", "bridge.json")
-        if os.path.exists(stale):
-            os.remove(stale)  # the next program's bridge is read from its own file
-        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
-        self.addCleanup(self.program.stop)
-        self.bridge, _ = self.program.bridge()
-        self.launch()
+        self.restart()
         self.program.wait_log(f"INFO  tessaron::device::fennick] Run Fennick | {self.SERIAL}\n")
 
     def test_the_ticker_asks_both_gloves_six_times_every_half_second_with_the_dongles_colour(self):
         dongle, _ = self.first_gen_road()
-        self.restart_with_dongle_colour("Cyan")
+        self.restart_with_saved(lambda section: section["dongle_configs"][self.SERIAL].update(color="Cyan"))
         since = len(dongle.records())
         def ticker_requests():
             return [(name, data) for name, data in dongle.records()[since:] if name in TICKER_REQUESTS]
@@ -145,6 +141,31 @@ class FirstGenRoad(DeviceRoadTest):
         self.assertEqual(names[:whole], TICKER_REQUESTS * 2 * (whole // 6))
         leds = [data for name, data in ticker_requests() if name == "SetLedColor"]
         self.assertEqual({tuple(data[1:2] + data[-3:]) for data in leds}, {(1, 34, 170, 255), (2, 34, 170, 255)})
+
+    def test_a_stored_calibration_bends_the_fingers_of_a_fist_and_the_trigger_follows(self):
+        dongle, states = self.first_gen_road()
+        self.wait_connected(states, "left")
+        dongle.hands("left", action="sensors", sensors=FIST)
+        uncalibrated = self.hand(states.states(SETTLE_FRAMES)[-1], "left")
+        self.assertTrue(all(isinstance(v, float) and math.isfinite(v) for v in numbers(uncalibrated["pose"])),
+                        "an uncalibrated hand stays finite")
+
+        calibration = {"pose_straight": STRAIGHT, "pose_bend": FIST}
+        self.restart_with_saved(lambda section: section["glove_configs"][f"{self.SERIAL}_LEFT"].update(
+            hand_pose_calibration_result=calibration))
+        states = self.device_states(self.open_events())
+        def shaped(hand, bent):
+            """Every joint of the four fingers near 1 when bent, near 0 when straight."""
+            joints = [v for finger in ("index", "middle", "ring", "little") for v in hand["pose"][finger]["flex"].values()]
+            return all(v > 0.9 if bent else v < 0.1 for v in joints)
+        for raw, bent in ((FIST, True), (STRAIGHT, False), (FIST, True)):
+            dongle.hands("left", action="sensors", sensors=raw)
+            state = states.wait("the fist bent" if bent else "the hand straight",
+                                lambda s: shaped(self.hand(s, "left"), bent))
+            left = self.hand(state, "left")
+            trigger = left["controller_state"]["general"]["trigger"]
+            # The trigger follows the index finger: pulled through with the fist, released when straight.
+            self.assertEqual(trigger, {"button": "Pressed", "value": 1.0} if bent else {"button": "Idle", "value": 0.0})
 
     def test_the_hands_reach_the_vr_driver_and_its_haptics_the_dongle(self):
         dongle, states = self.first_gen_road()

@@ -4,6 +4,7 @@
 
 #include "device/external/codec/vr/device_messages.hpp"
 #include "device/fennick/outputs/outputs.hpp"
+#include "device/vr_messages.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device::fennick {
@@ -11,8 +12,10 @@ namespace {
 
 using shared::components::haptics::BodyPulse;
 using std::chrono::milliseconds;
+using device::testing::haptic_message;
+using device::testing::pairing_result_message;
 
-class FennickVr : public testing::Test {
+class FennickVr : public ::testing::Test {
  protected:
   FennickVr() : context_(new_fennick_context("SN1")) { test_support::install_logger_once(); }
 
@@ -23,19 +26,6 @@ class FennickVr : public testing::Test {
       out.push_back(vr_msg::encode_app_message(std::move(m)));
     }
     return out;
-  }
-  static vr_msg::Message haptic(float freq, float amp, float dur) {
-    vr_msg::Message m;
-    m.mutable_haptic()->set_freq(freq);
-    m.mutable_haptic()->set_amp(amp);
-    m.mutable_haptic()->set_dur(dur);
-    return m;
-  }
-  static vr_msg::Message pairing_result(std::optional<std::string> tracker) {
-    vr_msg::Message m;
-    auto* result = m.mutable_tracker_pairing_result();
-    if (tracker) result->set_tracker_id(*tracker);
-    return m;
   }
 
   test_support::LogCapture log_;
@@ -71,10 +61,10 @@ TEST_F(FennickVr, ASerialOfAHandClaimsTheIndexWithoutALog) {
 }
 
 TEST_F(FennickVr, HapticsAreClampedAndQueuedOnTheHandFiftyMillisecondsApart) {
-  fennick_apply_vr_message(context_, true, haptic(160.0f, 0.1f, 0.001f), t0_);
-  fennick_apply_vr_message(context_, true, haptic(90.0f, 0.5f, 0.5f), t0_ + milliseconds(49));
-  fennick_apply_vr_message(context_, true, haptic(80.0f, 2.0f, 0.5f), t0_ + milliseconds(60));
-  fennick_apply_vr_message(context_, false, haptic(80.0f, 0.5f, 0.02f), t0_ + milliseconds(60));
+  fennick_apply_vr_message(context_, true, haptic_message(160.0f, 0.1f, 0.001f), t0_);
+  fennick_apply_vr_message(context_, true, haptic_message(90.0f, 0.5f, 0.5f), t0_ + milliseconds(49));
+  fennick_apply_vr_message(context_, true, haptic_message(80.0f, 2.0f, 0.5f), t0_ + milliseconds(60));
+  fennick_apply_vr_message(context_, false, haptic_message(80.0f, 0.5f, 0.02f), t0_ + milliseconds(60));
   EXPECT_EQ(ctx().left_runtime.haptics.body_pulses,
             (std::vector<BodyPulse>{{160.0f, 0.35f, 0.015f}, {80.0f, 0.9f, 0.5f}}));
   EXPECT_EQ(ctx().right_runtime.haptics.body_pulses, (std::vector<BodyPulse>{{80.0f, 0.5f, 0.02f}}));
@@ -83,9 +73,9 @@ TEST_F(FennickVr, HapticsAreClampedAndQueuedOnTheHandFiftyMillisecondsApart) {
 TEST_F(FennickVr, APairingResultOfTheHandBeingPairedIsKeptAndSentBackWithoutALog) {
   ctx().left_runtime.vr_device_index = 3;
   ctx().state.vr_tracker_pairing = VrTrackerPairingState::PairingLeft;
-  fennick_apply_vr_message(context_, false, pairing_result("T1"), t0_);
+  fennick_apply_vr_message(context_, false, pairing_result_message("T1"), t0_);
   EXPECT_EQ(ctx().state.vr_tracker_pairing, VrTrackerPairingState::PairingLeft) << "not the hand being paired";
-  fennick_apply_vr_message(context_, true, pairing_result("T1"), t0_);
+  fennick_apply_vr_message(context_, true, pairing_result_message("T1"), t0_);
   EXPECT_EQ(ctx().state.vr_tracker_pairing, VrTrackerPairingState::Paired);
   EXPECT_EQ(ctx().state.left.paired_vr_tracker, "T1");
   ASSERT_EQ(ctx().vr_requests.size(), 1u);
@@ -94,7 +84,7 @@ TEST_F(FennickVr, APairingResultOfTheHandBeingPairedIsKeptAndSentBackWithoutALog
                            'H', 'T'}));
 
   ctx().state.vr_tracker_pairing = VrTrackerPairingState::PairingRight;
-  fennick_apply_vr_message(context_, false, pairing_result(std::nullopt), t0_);
+  fennick_apply_vr_message(context_, false, pairing_result_message(std::nullopt), t0_);
   EXPECT_EQ(ctx().state.vr_tracker_pairing, VrTrackerPairingState::Failed);
   EXPECT_EQ(ctx().vr_requests.size(), 1u);
 
