@@ -4,12 +4,11 @@ dongle and the name and colour are kept, the bindings are set, refused and reset
 saved configuration, the joystick calibration is kept only once its front point is
 taken, the haptics commands reach the dongle as frames, and the VR tracker commands
 reach the VR driver (its double) for a hand it has named."""
-import json
 import os
 import time
 import unittest
 
-from support.device_road import DeviceRoadTest, read_text, selected_first_gen, wait_for
+from support.device_road import DeviceRoadTest, selected_first_gen, wait_for
 from support.vr_driver_double import VrDriver
 
 CYAN = [34, 170, 255]
@@ -36,22 +35,9 @@ class FennickCommands(DeviceRoadTest):
         states.wait(f"the {hand} glove connected", lambda s: selected_first_gen(s) is not None and self.hand(
             s, hand)["device"]["connection"] == "Connected")
 
-    def fennick_config(self, what, predicate, timeout=None):
+    def fennick_config(self, what, predicate, **limits):
         """The first-generation section of the saved "config" once predicate holds for it."""
-        def ready():
-            text = read_text(os.path.join(self.data, "config"))
-            if text is None or not text.startswith("27\n"):
-                return None
-            section = json.loads(text[3:]).get("fennick")
-            try:
-                return section if section is not None and predicate(section) else None
-            except KeyError:  # the device's entries are not written yet
-                return None
-        limits = {} if timeout is None else {"timeout": timeout}
-        return wait_for(f"the saved configuration with {what}", ready, **limits)
-
-    def glove(self, section, hand):
-        return section["glove_configs"][f"{self.SERIAL}_{hand.upper()}"]
+        return self.saved_config(what, predicate, family="fennick", **limits)
 
     def sent(self, dongle, name):
         """The bytes of every request of that name the dongle has received."""
@@ -93,7 +79,7 @@ class FennickCommands(DeviceRoadTest):
     def test_bindings_are_set_refused_and_reset_each_saved_within_half_a_second(self):
         dongle, states = self.first_gen_road()
         self.connected(states, "left")
-        actions = lambda c: self.glove(c, "left")["controller"]["input_builtin"]["actions"]  # noqa: E731
+        actions = lambda c: self.glove_config(c, "left")["controller"]["input_builtin"]["actions"]  # noqa: E731
         self.command("fennick_set_button_binding", self.arg(isLeft=True, action="A",
                                                             inputMethods=["ButtonBody", "ButtonBody"]))
         self.fennick_config("A on the body button", lambda c: actions(c)["A"] == {
@@ -115,7 +101,7 @@ class FennickCommands(DeviceRoadTest):
         dongle, states = self.first_gen_road()
         self.connected(states, "left")
         only_left = {"isLeftEnabled": True, "isRightEnabled": False}
-        stored = lambda c: self.glove(c, "left")["controller"]["input_builtin"]["joystick"]  # noqa: E731
+        stored = lambda c: self.glove_config(c, "left")["controller"]["input_builtin"]["joystick"]  # noqa: E731
 
         # Each phase is taken by the hand's next controller packet, with the stick held
         # where it is. The glove counts x the other way round: the program reads -x.
@@ -129,7 +115,7 @@ class FennickCommands(DeviceRoadTest):
         self.program.wait_log("] Joystick Calibration Left (Center) (x: -2000, y: 2000)\n")
         calibrate("Idle", 2000, 2000)
         self.command("fennick_set_trigger_threshold", self.arg(isLeft=True, threshold=0.4))
-        section = self.fennick_config("the threshold", lambda c: self.glove(c, "left")["controller"]["finger"][
+        section = self.fennick_config("the threshold", lambda c: self.glove_config(c, "left")["controller"]["finger"][
             "trigger_threshold"] == 0.4)
         self.assertEqual(stored(section), DEFAULT_JOYSTICK)
 
@@ -172,9 +158,9 @@ class FennickCommands(DeviceRoadTest):
         self.command("fennick_set_quorix_state", self.arg(isLeft=True, isEnabled=True))
         states.wait("the module on", lambda s: self.hand(s, "left")["is_quorix_enabled"])
         self.command("fennick_set_joystick_deadzone", self.arg(isLeft=True, deadzone=0.3))
-        section = self.fennick_config("the module's dead zone", lambda c: self.glove(c, "left")["controller"][
+        section = self.fennick_config("the module's dead zone", lambda c: self.glove_config(c, "left")["controller"][
             "input_quorix"]["joystick"]["deadzone"] == 0.3)
-        self.assertEqual(self.glove(section, "left")["controller"]["input_builtin"]["joystick"]["deadzone"], 0.05)
+        self.assertEqual(self.glove_config(section, "left")["controller"]["input_builtin"]["joystick"]["deadzone"], 0.05)
 
     def test_finger_calibration_then_the_trigger_follows_its_threshold_and_the_bend_switch(self):
         dongle, states = self.first_gen_road()
@@ -189,9 +175,9 @@ class FennickCommands(DeviceRoadTest):
             dongle.hands("left", action="sensors", sensors=sensors)
             states.states(SETTLED_STATES)
             self.command("fennick_calibrate", self.arg(phase=phase, **only_left))
-        section = self.fennick_config("both calibration poses", lambda c: min(self.glove(c, "left")[
+        section = self.fennick_config("both calibration poses", lambda c: min(self.glove_config(c, "left")[
             "hand_pose_calibration_result"]["pose_straight"]) > 0)
-        result = self.glove(section, "left")["hand_pose_calibration_result"]
+        result = self.glove_config(section, "left")["hand_pose_calibration_result"]
         self.assertTrue(all(b > s for b, s in zip(result["pose_bend"], result["pose_straight"])), result)
 
         # A bent hand pulls the trigger by the threshold's measure.
@@ -218,7 +204,7 @@ class FennickCommands(DeviceRoadTest):
         wait_for("a body pulse", lambda: self.sent(dongle, "BodyHaptics"))
         # Switched off, the hand gets the off frame although the finger is still held on.
         self.command("fennick_set_is_haptics_enabled", self.arg(isLeft=True, isEnabled=False))
-        self.fennick_config("haptics off", lambda c: self.glove(c, "left")["haptics"]["is_enabled"] is False)
+        self.fennick_config("haptics off", lambda c: self.glove_config(c, "left")["haptics"]["is_enabled"] is False)
         seen = len(self.sent(dongle, "FingerHaptics"))
         wait_for("the off frame", lambda: (lambda frames: frames and not any(channels(frames[-1])))(
             self.sent(dongle, "FingerHaptics")[seen:]))
