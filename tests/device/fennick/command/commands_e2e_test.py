@@ -209,7 +209,6 @@ class FennickCommands(DeviceRoadTest):
         wait_for("the off frame", lambda: (lambda frames: frames and not any(channels(frames[-1])))(
             self.sent(dongle, "FingerHaptics")[seen:]))
 
-
     def test_tracker_and_position_commands_reach_the_vr_driver_for_a_named_hand(self):
         dongle, states = self.first_gen_road()
         self.connected(states, "left")
