@@ -167,18 +167,22 @@ class FennickCommands(DeviceRoadTest):
         self.connected(states, "left")
         general = lambda s: self.hand(s, "left")["controller_state"]["general"]  # noqa: E731
         controller = lambda s: self.hand(s, "left")["controller_state"]  # noqa: E731
-        only_left = {"isLeftEnabled": True, "isRightEnabled": False}
         bent, straight = [3000] * 10, [1000] * 10
+        # The right glove is away: it ignores the phases meant for both.
+        dongle.hands("right", action="disconnect")
+        states.wait("the right glove away", lambda s: self.hand(s, "right")["device"]["connection"] != "Connected")
 
         # Bend, then Straight, each from held frames; Straight's persist writes both.
         for phase, sensors in [("Bend", bent), ("Straight", straight)]:
-            dongle.hands("left", action="sensors", sensors=sensors)
+            dongle.hands("both", action="sensors", sensors=sensors)
             states.states(SETTLED_STATES)
-            self.command("fennick_calibrate", self.arg(phase=phase, **only_left))
+            self.command("fennick_calibrate", self.arg(phase=phase, isLeftEnabled=True, isRightEnabled=True))
         section = self.fennick_config("both calibration poses", lambda c: min(self.glove_config(c, "left")[
             "hand_pose_calibration_result"]["pose_straight"]) > 0)
         result = self.glove_config(section, "left")["hand_pose_calibration_result"]
         self.assertTrue(all(b > s for b, s in zip(result["pose_bend"], result["pose_straight"])), result)
+        self.assertEqual(self.glove_config(section, "right")["hand_pose_calibration_result"],
+                         {"pose_straight": [0.0] * 10, "pose_bend": [0.0] * 10})
 
         # A bent hand pulls the trigger by the threshold's measure.
         dongle.hands("left", action="sensors", sensors=bent)
