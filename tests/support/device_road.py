@@ -363,8 +363,8 @@ class DeviceRoadTest(unittest.TestCase):
         self.bridge, _ = self.program.bridge()
         self.launch()
 
-    def saved_config(self, what, predicate, family="fennick2"):
-        """The family's section of the saved "config" once predicate holds for it."""
+    def saved_config(self, what, predicate, family="fennick2", timeout=TIMEOUT):
+        """The family's section of the saved "config" once predicate holds for it (within timeout)."""
         def ready():
             text = read_text(os.path.join(self.data, "config"))
             if text is None or not text.startswith("27\n"):
@@ -374,7 +374,7 @@ class DeviceRoadTest(unittest.TestCase):
                 return section if predicate(section) else None
             except KeyError:  # the device's entries are not written yet
                 return None
-        return wait_for(f"the saved configuration with {what}", ready)
+        return wait_for(f"the saved configuration with {what}", ready, timeout=timeout)
 
     def glove_config(self, section, hand, serial=None):
         return section["glove_configs"][f"{serial or self.SERIAL}_{hand.upper()}"]

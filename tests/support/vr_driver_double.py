@@ -93,6 +93,16 @@ class VrDriver:
         with self.changed:
             return [(at, getattr(m, arm)) for at, m in self.received if at > since and m.WhichOneof("message") == arm]
 
+    def first(self, arm, check, since):
+        """The first message of that arm, arrived after `since`, that passes the check; waits for it."""
+        found = []
+
+        def arrived():
+            found[:] = [body for _, body in self.arms(arm, since) if check(body)]
+            return found
+        self.wait(f"a {arm} after {since}", arrived)
+        return found[0]
+
     def wait(self, what, predicate, timeout=30.0):
         deadline = time.monotonic() + timeout
         with self.changed:

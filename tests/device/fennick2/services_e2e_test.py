@@ -147,15 +147,7 @@ class GloveServices(DeviceRoadTest):
         self.addCleanup(driver.close)
         right, left = f"{self.SERIAL}_RIGHT", f"{self.SERIAL}_LEFT"
 
-        def received(arm, check, since):
-            """The first message of that arm, arrived after `since`, that passes the check."""
-            found = []
-
-            def arrived():
-                found[:] = [body for _, body in driver.arms(arm, since) if check(body)]
-                return found
-            driver.wait(f"a {arm} after {since}", arrived)
-            return found[0]
+        received = driver.first
 
         def after(command, args, arm, check):
             since = time.monotonic()
