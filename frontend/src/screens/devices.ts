@@ -4,6 +4,7 @@ import type { Component } from "svelte";
 import type { DeviceKind } from "../bridge/types";
 import PlainDeviceScreen from "./device/PlainDeviceScreen.svelte";
 import Fennick2Screen from "./fennick2/Fennick2Screen.svelte";
+import OrbiskScreen from "./orbisk/OrbiskScreen.svelte";
 
 export interface DeviceScreenProps {
   id: string;
@@ -16,5 +17,5 @@ export const deviceScreens: Record<DeviceKind, Component<DeviceScreenProps>> = {
   Fennick: PlainDeviceScreen,
   Verlane: PlainDeviceScreen,
   Fennick2: Fennick2Screen,
-  Orbisk: PlainDeviceScreen,
+  Orbisk: OrbiskScreen,
 };
