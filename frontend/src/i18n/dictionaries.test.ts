@@ -47,6 +47,8 @@ describe("text dictionaries", () => {
     ["buttonBindings.trackpad", "Trackpad Click", "トラックパッドクリック"],
     ["buttonBindings.screenshot", "Take a screenshot in VR", "VRでスクリーンショットを撮る"],
     ["buttonBindings.joystick", "Joystick Button", "ジョイスティックボタン"],
+    ["buttonBindings.builtinController", "Glove", "グローブ"],
+    ["deviceSettings.useBuiltInController", "Use the existing input module", "既存の入力モジュールを使う"],
   ])("%s says what its screen shows", (key, english, japanese) => {
     expect(flatten(en).get(key)).toBe(english);
     expect(flatten(ja).get(key)).toBe(japanese);

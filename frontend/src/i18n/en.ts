@@ -294,7 +294,7 @@ export const en = {
     disableSleep: "Never",
     enableHaptics: "Enable Vibration",
     min: "minutes",
-    useBuiltInController: "Use the built-in controller",
+    useBuiltInController: "Use the existing input module",
     enableThumbSensorTrackpad: "Enable trackpad input via thumb sensor",
     vrchatSettings: "VRChat Settings",
     fingerBendThreshold: "Finger Bend Threshold",
@@ -388,7 +388,7 @@ export const en = {
     switchVrcGesture: "[OSC] Gesture Toggle",
     none: "None",
     quorix: "Quorix",
-    builtinController: "Built-in Controller",
+    builtinController: "Glove",
     vrchatTips: "This binding has priority when wearing a Fennick OSC compatible avatar.",
   },
   japanesePathError: {

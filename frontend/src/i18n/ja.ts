@@ -296,7 +296,7 @@ export const ja: Dictionary = {
     disableSleep: "スリープしない",
     enableHaptics: "振動を有効にする",
     min: "分",
-    useBuiltInController: "内蔵コントローラを使う",
+    useBuiltInController: "既存の入力モジュールを使う",
     enableThumbSensorTrackpad: "親指センサーによるトラックパッド入力を有効にする",
     vrchatSettings: "VRChat設定",
     fingerBendThreshold: "指の曲げのしきい値",
@@ -389,7 +389,7 @@ export const ja: Dictionary = {
     switchVrcGesture: "[OSC] ジェスチャーの切り替え",
     none: "なし",
     quorix: "Quorix",
-    builtinController: "内蔵コントローラ",
+    builtinController: "グローブ",
     vrchatTips: "Fennick OSC対応アバターを使用している間は、この割り当てが優先されます。",
   },
   japanesePathError: {
