@@ -38,4 +38,19 @@ describe("text dictionaries", () => {
     expect(ja.deviceSettings.leftGlove).toBe("Left");
     expect(ja.home.connectYourDongle).toBe("ドングルを接続してください");
   });
+
+  it.each([
+    ["calibrationView.verlane.straightCalibrationDescription", "Don't touch the sensors of Verlane.", "Verlaneのセンサーに触れないでください。"],
+    ["calibrationView.verlane.bendCalibrationCaution", "Don't press the trigger button or grip button.", "トリガーボタンやグリップボタンを押さないでください。"],
+    ["buttonBindings.aButton", "A Button", "Aボタン"],
+    ["buttonBindings.bButton", "B Button", "Bボタン"],
+    ["buttonBindings.trackpad", "Trackpad Click", "トラックパッドクリック"],
+    ["buttonBindings.screenshot", "Take a screenshot in VR", "VRでスクリーンショットを撮る"],
+    ["buttonBindings.joystick", "Joystick Button", "ジョイスティックボタン"],
+    ["buttonBindings.builtinController", "Glove", "グローブ"],
+    ["deviceSettings.useBuiltInController", "Use the existing input module", "既存の入力モジュールを使う"],
+  ])("%s says what its screen shows", (key, english, japanese) => {
+    expect(flatten(en).get(key)).toBe(english);
+    expect(flatten(ja).get(key)).toBe(japanese);
+  });
 });
