@@ -5,6 +5,7 @@ import type { DeviceKind } from "../bridge/types";
 import PlainDeviceScreen from "./device/PlainDeviceScreen.svelte";
 import Fennick2Screen from "./fennick2/Fennick2Screen.svelte";
 import OrbiskScreen from "./orbisk/OrbiskScreen.svelte";
+import VerlaneScreen from "./verlane/VerlaneScreen.svelte";
 
 export interface DeviceScreenProps {
   id: string;
@@ -15,7 +16,7 @@ export interface DeviceScreenProps {
 
 export const deviceScreens: Record<DeviceKind, Component<DeviceScreenProps>> = {
   Fennick: PlainDeviceScreen,
-  Verlane: PlainDeviceScreen,
+  Verlane: VerlaneScreen,
   Fennick2: Fennick2Screen,
   Orbisk: OrbiskScreen,
 };
