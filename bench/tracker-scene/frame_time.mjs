@@ -1,0 +1,45 @@
+// Frame time of the tracker kit's 3D view: the real program serves the page, a stand-in for the
+// device-state server moves the kit's trackers round the camera 60 times a second, and the
+// "Main" tab draws them in headless Chromium (WebGL by SwiftShader, on the CPU); the drawn
+// frames are timed as in the live-hands benchmark (../frames.mjs).
+// Usage: node frame_time.mjs <tessaron binary>   (BENCH_SECONDS)
+import { INSTALLED, walk } from "../../tests/frontend/e2e/support/session.mjs";
+import { fakeDeviceState, kit } from "../../tests/frontend/e2e/support/tracker-kit.mjs";
+import { summary, timeFrames } from "../frames.mjs";
+
+const SECONDS = Number(process.env.BENCH_SECONDS ?? 15);
+
+await walk(async (t) => {
+  const program = await t.start({ files: INSTALLED });
+  const page = await t.open(program, { init: [fakeDeviceState, kit] });
+  await page.addInitScript(timeFrames);
+  await page.reload();
+  await page.getByRole("tab", { name: "Main" }).click();
+  await page.locator(".view[data-trackers='2'] canvas").waitFor();
+
+  await page.evaluate((start) => {
+    const begun = performance.now();
+    setInterval(() => {
+      const turn = (performance.now() - begun) / 1000;
+      const trackers = start.trackers.map((tracker, i) => {
+        const a = turn + (i * Math.PI) / 2;
+        return { ...tracker, pose: { ...tracker.pose, position: { x: 2 * Math.cos(a), y: 1 + 0.5 * Math.sin(3 * a), z: 2 * Math.sin(a) } } };
+      });
+      window.__showKit({ ...start, trackers });
+    }, 1000 / 60);
+  }, kit);
+  await page.evaluate(() => ((window.__frames.at.length = 0), (window.__frames.work.length = 0)));
+  await new Promise((resolve) => setTimeout(resolve, SECONDS * 1000));
+  const { at, work, size, renderer } = await page.evaluate(() => {
+    const canvas = document.querySelector(".view canvas");
+    const gl = canvas.getContext("webgl2");
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    return { ...window.__frames, size: `${canvas.width}x${canvas.height}`, renderer: info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "unknown" };
+  });
+  if (at.length < 10) throw new Error(`only ${at.length} frames in ${SECONDS} s`);
+  const spacing = at.slice(1).map((v, i) => v - at[i]);
+  console.log(`tracker kit 3D view, ${kit.cameras.length} camera and ${kit.trackers.length} trackers moving, canvas ${size}, ${renderer}`);
+  console.log(`  frames: ${at.length} in ${SECONDS} s (${(at.length / SECONDS).toFixed(1)} per second)`);
+  console.log(`  frame spacing: ${summary(spacing)}`);
+  console.log(`  frame work (state, draw, GPU finish): ${summary(work)}`);
+});
