@@ -3,6 +3,7 @@
 import type { Component } from "svelte";
 import type { DeviceKind } from "../bridge/types";
 import PlainDeviceScreen from "./device/PlainDeviceScreen.svelte";
+import FennickScreen from "./fennick/FennickScreen.svelte";
 import Fennick2Screen from "./fennick2/Fennick2Screen.svelte";
 
 export interface DeviceScreenProps {
@@ -13,7 +14,7 @@ export interface DeviceScreenProps {
 }
 
 export const deviceScreens: Record<DeviceKind, Component<DeviceScreenProps>> = {
-  Fennick: PlainDeviceScreen,
+  Fennick: FennickScreen,
   Verlane: PlainDeviceScreen,
   Fennick2: Fennick2Screen,
   Orbisk: PlainDeviceScreen,
