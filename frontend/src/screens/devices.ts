@@ -5,6 +5,8 @@ import type { DeviceKind } from "../bridge/types";
 import PlainDeviceScreen from "./device/PlainDeviceScreen.svelte";
 import FennickScreen from "./fennick/FennickScreen.svelte";
 import Fennick2Screen from "./fennick2/Fennick2Screen.svelte";
+import OrbiskScreen from "./orbisk/OrbiskScreen.svelte";
+import VerlaneScreen from "./verlane/VerlaneScreen.svelte";
 
 export interface DeviceScreenProps {
   id: string;
@@ -15,7 +17,7 @@ export interface DeviceScreenProps {
 
 export const deviceScreens: Record<DeviceKind, Component<DeviceScreenProps>> = {
   Fennick: FennickScreen,
-  Verlane: PlainDeviceScreen,
+  Verlane: VerlaneScreen,
   Fennick2: Fennick2Screen,
-  Orbisk: PlainDeviceScreen,
+  Orbisk: OrbiskScreen,
 };

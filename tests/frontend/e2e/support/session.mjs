@@ -295,7 +295,8 @@ const LOST_CONNECTION = /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RES
 
 // Console errors (a content-security-policy violation is one) and script errors fail the walk,
 // apart from lost connections once the walk has set `page.programEnds`; every command the page
-// sends is kept in `calls` as {cmd, args}. `init` runs in the page before its own script.
+// sends is kept in `calls` as {cmd, args}. `init` runs in the page before its own script: a
+// function, or a function and its argument as [function, argument].
 async function openPage(browser, program, failures, { init } = {}) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
   openPages.push(page);
@@ -312,7 +313,7 @@ async function openPage(browser, program, failures, { init } = {}) {
   await page.addInitScript((key) => {
     window.__TESSARON_BRIDGE__ = { key, label: "main" };
   }, program.bridge.key);
-  if (init) await page.addInitScript(init);
+  if (init) await page.addInitScript(...[init].flat());
   await page.goto(program.bridge.url);
   // Visible only after the core's first "app-state".
   await page.waitForSelector(".window > *");
@@ -382,7 +383,7 @@ export async function walk(body) {
       await program.connect();
       return program;
     },
-    // The page of the program; `init` (a function) runs in it before the page's own script.
+    // The page of the program; `init` (see openPage) runs in it before the page's own script.
     open: (program, options) => openPage(browser, program, failures, options),
     // A simulated dongle plugged into the program; `args` are more simulator options, e.g.
     // ["--hands", "left"]. It is unplugged at the end of the walk unless the walk does it.
