@@ -1,8 +1,7 @@
 // The screen of each device family, shown while that family's device is selected.
-// Families without a screen of their own yet show the plain device frame.
 import type { Component } from "svelte";
 import type { DeviceKind } from "../bridge/types";
-import PlainDeviceScreen from "./device/PlainDeviceScreen.svelte";
+import FennickScreen from "./fennick/FennickScreen.svelte";
 import Fennick2Screen from "./fennick2/Fennick2Screen.svelte";
 import OrbiskScreen from "./orbisk/OrbiskScreen.svelte";
 import VerlaneScreen from "./verlane/VerlaneScreen.svelte";
@@ -15,7 +14,7 @@ export interface DeviceScreenProps {
 }
 
 export const deviceScreens: Record<DeviceKind, Component<DeviceScreenProps>> = {
-  Fennick: PlainDeviceScreen,
+  Fennick: FennickScreen,
   Verlane: VerlaneScreen,
   Fennick2: Fennick2Screen,
   Orbisk: OrbiskScreen,

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { FingerCalibrationRun, NEXT_STEP_MS, type CalibrationTarget, type CalibrationView } from "./fingerCalibration";
+import { FingerCalibrationRun, type CalibrationTarget, type CalibrationView } from "./fingerCalibration";
+import { NEXT_STEP_MS } from "../device/timedCalibration";
 import { CALIBRATING_MS, POSE_MS } from "../device/timedStep";
 
 const STEP_MS = POSE_MS + CALIBRATING_MS;

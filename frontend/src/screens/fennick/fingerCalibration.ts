@@ -1,13 +1,14 @@
 // The first-generation glove's hand calibration once "Start" is pressed: the controller is
 // switched off, then the finger target takes the bend and the straight pose, the wrist target
-// its one straight-wrist pose, each as a timed step whose end sends the step's command. A
-// command the glove rejects stops the run on that step and says so. The controller is switched
-// on again exactly once, whether the run finishes or the dialog closes part-way.
+// its one straight-wrist pose, each a timed step whose end sends the step's command. A command
+// the glove rejects stops the run on that step and says so. The controller is switched on
+// again exactly once, whether the run finishes or the dialog closes part-way.
 import type { FennickCalibrationPhase, WristCalibrationPhase } from "../../bindings/commands";
-import { runTimedStep, type GaugeFrame } from "../device/timedStep";
+import { TimedCalibration, type TimedCalibrationStep, type TimedCalibrationView } from "../device/timedCalibration";
 
 export type CalibrationTarget = "Finger" | "Wrist";
 export type CalibrationStepId = "Bend" | "Straight" | "Wrist";
+export type CalibrationView = TimedCalibrationView<CalibrationStepId>;
 
 export interface FennickCalibrationCommands {
   disable: () => Promise<unknown>;
@@ -17,19 +18,8 @@ export interface FennickCalibrationCommands {
   wristCalibrate: () => Promise<unknown>;
 }
 
-export interface CalibrationView {
-  step: CalibrationStepId;
-  gauge: GaugeFrame;
-  /** The glove rejected a command: the run stays here. */
-  failed: boolean;
-}
-
-/** The pause between one step's command and the next step. */
-export const NEXT_STEP_MS = 500;
-
 export class FingerCalibrationRun {
-  private stopGauge: (() => void) | null = null;
-  private next: ReturnType<typeof setTimeout> | null = null;
+  private timed: TimedCalibration<CalibrationStepId> | null = null;
   private started = false;
   private ended = false;
 
@@ -46,57 +36,36 @@ export class FingerCalibrationRun {
   async start(): Promise<void> {
     if (this.started) return;
     this.started = true;
-    const first: CalibrationStepId = this.target === "Finger" ? "Bend" : "Wrist";
-    const prepare = async () => {
+    const steps = this.steps();
+    try {
       await this.send.disable();
       if (this.target === "Wrist") await this.send.wristState("Calibrating");
-    };
-    try {
-      await prepare();
     } catch {
-      this.fail(first);
+      if (!this.ended) this.onview({ step: steps[0].id, gauge: { calibrating: false, fill: 0 }, failed: true });
       return;
     }
-    if (!this.ended) this.run(first);
+    if (this.ended) return;
+    this.timed = new TimedCalibration(steps, this.onview, () => {
+      this.end();
+      this.onfinish();
+    });
+    this.timed.start();
   }
 
   /** The dialog closes, or is taken down. */
   end(): void {
     if (this.ended) return;
     this.ended = true;
-    this.stopGauge?.();
-    if (this.next !== null) clearTimeout(this.next);
+    this.timed?.stop();
     if (this.started) this.send.enable().catch(() => {});
   }
 
-  private run(step: CalibrationStepId): void {
-    this.stopGauge = runTimedStep(
-      (gauge) => this.onview({ step, gauge, failed: false }),
-      () => void this.finishStep(step),
-    );
-  }
-
-  private async finishStep(step: CalibrationStepId): Promise<void> {
-    try {
-      await (step === "Wrist" ? this.send.wristCalibrate() : this.send.calibrate(step, this.hands.left, this.hands.right));
-    } catch {
-      this.fail(step);
-      return;
-    }
-    if (this.ended) return;
-    this.next = setTimeout(() => {
-      this.next = null;
-      if (step === "Bend") {
-        this.run("Straight");
-        return;
-      }
-      this.end();
-      this.onfinish();
-    }, NEXT_STEP_MS);
-  }
-
-  private fail(step: CalibrationStepId): void {
-    if (this.ended) return;
-    this.onview({ step, gauge: { calibrating: true, fill: 0 }, failed: true });
+  private steps(): TimedCalibrationStep<CalibrationStepId>[] {
+    if (this.target === "Wrist") return [{ id: "Wrist", send: () => this.send.wristCalibrate() }];
+    const { left, right } = this.hands;
+    return [
+      { id: "Bend", send: () => this.send.calibrate("Bend", left, right) },
+      { id: "Straight", send: () => this.send.calibrate("Straight", left, right) },
+    ];
   }
 }
