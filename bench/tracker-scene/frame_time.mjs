@@ -5,7 +5,7 @@
 // Usage: node frame_time.mjs <tessaron binary>   (BENCH_SECONDS)
 import { INSTALLED, walk } from "../../tests/frontend/e2e/support/session.mjs";
 import { fakeDeviceState, kit } from "../../tests/frontend/e2e/support/tracker-kit.mjs";
-import { summary, timeFrames } from "../frames.mjs";
+import { reportFrames, timeFrames } from "../frames.mjs";
 
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 15);
 
@@ -28,18 +28,5 @@ await walk(async (t) => {
       window.__showKit({ ...start, trackers });
     }, 1000 / 60);
   }, kit);
-  await page.evaluate(() => ((window.__frames.at.length = 0), (window.__frames.work.length = 0)));
-  await new Promise((resolve) => setTimeout(resolve, SECONDS * 1000));
-  const { at, work, size, renderer } = await page.evaluate(() => {
-    const canvas = document.querySelector(".view canvas");
-    const gl = canvas.getContext("webgl2");
-    const info = gl.getExtension("WEBGL_debug_renderer_info");
-    return { ...window.__frames, size: `${canvas.width}x${canvas.height}`, renderer: info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "unknown" };
-  });
-  if (at.length < 10) throw new Error(`only ${at.length} frames in ${SECONDS} s`);
-  const spacing = at.slice(1).map((v, i) => v - at[i]);
-  console.log(`tracker kit 3D view, ${kit.cameras.length} camera and ${kit.trackers.length} trackers moving, canvas ${size}, ${renderer}`);
-  console.log(`  frames: ${at.length} in ${SECONDS} s (${(at.length / SECONDS).toFixed(1)} per second)`);
-  console.log(`  frame spacing: ${summary(spacing)}`);
-  console.log(`  frame work (state, draw, GPU finish): ${summary(work)}`);
+  await reportFrames(page, SECONDS, `tracker kit 3D view, ${kit.cameras.length} camera and ${kit.trackers.length} trackers moving`, "state, draw, GPU finish");
 });
