@@ -5,13 +5,14 @@
 // more trackers, and the 3D view holds one cube per camera and tracker as the kit changes.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
-import { at, fakeDeviceState, kit, tracker } from "./support/tracker-kit.mjs";
+import { fakeDeviceState } from "./support/fake-device-state.mjs";
+import { at, kit, kitState, tracker } from "./support/tracker-kit.mjs";
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
   // The kit's answers to pairing requests, in turn; true once they run out.
   const answers = [];
-  const page = await t.open(program, { init: [fakeDeviceState, kit] });
+  const page = await t.open(program, { init: [fakeDeviceState, kitState(kit)] });
   await page.route("**/__bridge/invoke", (route) => {
     if (route.request().postDataJSON().cmd !== "orbisk_request_pairing") return route.continue();
     const value = answers.length ? answers.shift() : true;
@@ -43,10 +44,11 @@ await walk(async (t) => {
   await page.getByRole("tab", { name: "Main" }).click();
   const view = page.locator(".view canvas");
   await page.locator(".view[data-cameras='1'][data-trackers='2']").waitFor();
-  await page.evaluate((next) => window.__showKit(next), { ...kit, trackers: [...kit.trackers, tracker("TR-3", 90, 7, at(0, 2, -1))] });
+  const show = (next) => page.evaluate((state) => window.__showState(state), kitState(next));
+  await show({ ...kit, trackers: [...kit.trackers, tracker("TR-3", 90, 7, at(0, 2, -1))] });
   await page.locator(".view[data-cameras='1'][data-trackers='3']").waitFor();
   await t.shots(page, program, "tracker-kit-main");
-  await page.evaluate((next) => window.__showKit(next), { ...kit, cameras: [], trackers: kit.trackers.slice(1) });
+  await show({ ...kit, cameras: [], trackers: kit.trackers.slice(1) });
   await page.locator(".view[data-cameras='0'][data-trackers='1']").waitFor();
   assert.ok(await view.isVisible());
   assert.equal(callsOf(page, "orbisk_request_pairing").length, asked, "no request once pairing is off");
