@@ -51,6 +51,20 @@ export async function waitFor(what, probe, timeout = TIMEOUT) {
   }
 }
 
+// The live hand view's left and right halves as pictures, once two pictures in a row agree
+// (the hands have come to rest on the pose the gloves hold).
+export async function settledHalves(page) {
+  const box = await page.locator(".view canvas").boundingBox();
+  const half = (i) => page.screenshot({ clip: { x: box.x + (i * box.width) / 2, y: box.y, width: box.width / 2, height: box.height } });
+  let last = null;
+  return waitFor("the hands at rest", async () => {
+    const now = [await half(0), await half(1)];
+    const settled = last && now.every((shot, i) => shot.equals(last[i]));
+    last = now;
+    return settled ? now : null;
+  });
+}
+
 export function readText(path) {
   try {
     return readFileSync(path, "utf8");
