@@ -3,8 +3,7 @@
 // switch reach the saved configuration; a binding set and the reset reach it too, while a
 // choice the row does not offer and a channel outside 1-13 send nothing; the Quorix switch reaches the dongle; the existing-input-module switch is saved.
 import assert from "node:assert/strict";
-import { join } from "node:path";
-import { INSTALLED, callsOf, readText, walk, waitFor } from "./support/session.mjs";
+import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
 import { families } from "./support/families.mjs";
 
 // Sets a select to a value whether or not it offers it, as a page script could.
@@ -19,10 +18,8 @@ const force = (select, value) =>
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
   const page = await t.open(program);
-  const record = join(program.home, "dongle-requests.jsonl");
-  const dongle = await t.plug(program, { args: [...families.fennick.plugArgs, "--record", record] });
+  const dongle = await t.plug(program, { args: families.fennick.plugArgs, record: true });
   const id = dongle.serial;
-  const requests = (name) => (readText(record) ?? "").split("\n").filter((l) => l && JSON.parse(l).request === name);
   const glove = (body) => body.fennick.glove_configs[`${id}_LEFT`];
   await page.locator(".side .hand[data-side=Left]").getByText("%").waitFor();
 
@@ -36,7 +33,7 @@ await walk(async (t) => {
 
   // The Quorix switch asks the dongle for the module.
   await left.getByRole("switch", { name: "Left Quorix" }).click();
-  await waitFor("the Quorix state at the dongle", () => requests("SetQuorixState").length >= 1);
+  await waitFor("the Quorix state at the dongle", () => dongle.requests("SetQuorixState").length >= 1);
   assert.deepEqual(callsOf(page, "fennick_set_quorix_state").map((c) => c.args), [{ id, isLeft: true, isEnabled: true }]);
   await waitFor("Quorix on", async () => (await left.getByRole("switch", { name: "Left Quorix" }).getAttribute("aria-checked")) === "true");
   await left.getByRole("switch", { name: "Left Quorix" }).click();
@@ -89,7 +86,7 @@ await walk(async (t) => {
   await page.getByRole("tab", { name: "Devices" }).click();
   const channel = page.getByRole("combobox", { name: "Channel" });
   await channel.selectOption("9");
-  await waitFor("the channel at the dongle", () => requests("SetChannel").length >= 1);
+  await waitFor("the channel at the dongle", () => dongle.requests("SetChannel").length >= 1);
   await force(channel, "14");
   const builtin = page.getByRole("switch", { name: "Left Use the existing input module" });
   await builtin.click();

@@ -3,8 +3,7 @@
 // pulses reach the dongle, and "Open Documentation" opens the documentation instead of a tab;
 // back home its card shows the name, colour and both hands' battery.
 import assert from "node:assert/strict";
-import { join } from "node:path";
-import { INSTALLED, callsOf, readText, settledHalves, walk, waitFor } from "./support/session.mjs";
+import { INSTALLED, callsOf, settledHalves, walk, waitFor } from "./support/session.mjs";
 import { families } from "./support/families.mjs";
 
 // Raw finger sensors of a straight and of a bent hand (ten per glove, in wire order).
@@ -14,10 +13,8 @@ const BENT = Array(10).fill(60000);
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
   const page = await t.open(program);
-  const record = join(program.home, "dongle-requests.jsonl");
-  const dongle = await t.plug(program, { args: [...families.fennick.plugArgs, "--record", record] });
+  const dongle = await t.plug(program, { args: families.fennick.plugArgs, record: true });
   const id = dongle.serial;
-  const requests = (name) => (readText(record) ?? "").split("\n").filter((l) => l && JSON.parse(l).request === name);
 
   const name = page.locator(".side .name");
   await name.waitFor();
@@ -55,8 +52,8 @@ await walk(async (t) => {
     { id, isLeft: true, finger: "Index", isOn: false },
   ]);
   await page.getByRole("button", { name: "Right Body" }).click();
-  await waitFor("the finger pulses at the dongle", () => requests("FingerHaptics").length >= 2);
-  await waitFor("the body pulse at the dongle", () => requests("BodyHaptics").length >= 1);
+  await waitFor("the finger pulses at the dongle", () => dongle.requests("FingerHaptics").length >= 2);
+  await waitFor("the body pulse at the dongle", () => dongle.requests("BodyHaptics").length >= 1);
   assert.deepEqual(callsOf(page, "fennick_set_body_haptics").map((c) => c.args),
     [{ id, isLeft: false, frequency: 50, amplitude: 1, duration: 0.1 }]);
   await page.getByRole("switch", { name: "Left Enable Vibration" }).click();
