@@ -114,6 +114,16 @@ export const defaultVrcThresholds = () => ({
   thumb2_threshold: 0.5, ring1_threshold: 0.5, ring2_threshold: 0.5, little1_threshold: 0.5, little2_threshold: 0.5,
 });
 
+/** The finger inputs' thresholds and weights before the user tunes them. */
+export const defaultFingerInputs = () => ({
+  trigger_threshold: 0.5,
+  trigger_weight_mcp: 0.5,
+  grip_threshold: 0.5,
+  grip_weight_mcp: 0.4,
+  trackpad_threshold: 0.5,
+  gesture_threshold: 0.2,
+});
+
 const offset = () => ({ bend: 100, neko: 0 });
 const zeros = () => new Array<number>(16).fill(0);
 const gloveConfig = (): Fennick2SingleGloveConfig => ({
@@ -134,14 +144,7 @@ const gloveConfig = (): Fennick2SingleGloveConfig => ({
     pose_min: zeros(),
   },
   controller: {
-    finger: {
-      trigger_threshold: 0.5,
-      trigger_weight_mcp: 0.5,
-      grip_threshold: 0.5,
-      grip_weight_mcp: 0.4,
-      trackpad_threshold: 0.5,
-      gesture_threshold: 0.2,
-    },
+    finger: defaultFingerInputs(),
     quorix: {
       joystick: defaultJoystick(),
       trigger: null,

@@ -10,7 +10,7 @@ import type {
   HandSkeleton,
   VrTrackerPairingState,
 } from "../bindings/commands";
-import { defaultJoystick, defaultVrcThresholds, idleInputs, restSkeleton, unlinkedHand } from "./fennick2State";
+import { defaultFingerInputs, defaultJoystick, defaultVrcThresholds, idleInputs, restSkeleton, unlinkedHand } from "./fennick2State";
 
 export interface FennickControllerState {
   general: GeneralControllerState;
@@ -64,14 +64,7 @@ const gloveConfig = (): FennickSingleGloveConfig => ({
   hand_pose_calibration_result: { pose_straight: [], pose_bend: [] },
   controller: {
     is_builtin_controller_enabled: true,
-    finger: {
-      trigger_threshold: 0.5,
-      trigger_weight_mcp: 0.5,
-      grip_threshold: 0.5,
-      grip_weight_mcp: 0.4,
-      trackpad_threshold: 0.5,
-      gesture_threshold: 0.2,
-    },
+    finger: defaultFingerInputs(),
     input_builtin: { actions: {}, joystick: defaultJoystick() },
     input_quorix: { actions: {}, joystick: defaultJoystick() },
   },

@@ -51,6 +51,20 @@ export async function waitFor(what, probe, timeout = TIMEOUT) {
   }
 }
 
+// The live hand view's left and right halves as pictures, once two pictures in a row agree
+// (the hands have come to rest on the pose the gloves hold).
+export async function settledHalves(page) {
+  const box = await page.locator(".view canvas").boundingBox();
+  const half = (i) => page.screenshot({ clip: { x: box.x + (i * box.width) / 2, y: box.y, width: box.width / 2, height: box.height } });
+  let last = null;
+  return waitFor("the hands at rest", async () => {
+    const now = [await half(0), await half(1)];
+    const settled = last && now.every((shot, i) => shot.equals(last[i]));
+    last = now;
+    return settled ? now : null;
+  });
+}
+
 export function readText(path) {
   try {
     return readFileSync(path, "utf8");
@@ -84,9 +98,10 @@ function steamVrTool(home) {
 // listed to the program through the simulated port list while it runs. Steps go over its
 // control channel: `await dongle.step({action: "battery", hand: "left", level: 55})`.
 class Dongle {
-  constructor(portsFile, serial, args) {
+  constructor(portsFile, serial, args, recordFile = null) {
     if (!process.env.DONGLE_SIM) throw new Error("DONGLE_SIM names no simulator");
     this.serial = serial;
+    this.recordFile = recordFile;
     this.process = spawn(process.env.DONGLE_SIM, ["--ports-file", portsFile, "--serial", serial, "--control", "-", ...args], {
       stdio: ["pipe", "pipe", "inherit"],
     });
@@ -124,6 +139,12 @@ class Dongle {
     this.process.stdin.write(`${JSON.stringify(step)}\n`);
     const answer = await this.nextLine();
     if (answer !== "ok") throw new Error(`simulator step ${JSON.stringify(step)}: ${answer}`);
+  }
+
+  // The requests of one kind the dongle has received so far (with a record file only).
+  requests(name) {
+    const lines = (readText(this.recordFile) ?? "").split("\n").filter(Boolean);
+    return lines.map((line) => JSON.parse(line)).filter((r) => r.request === name);
   }
 
   async unplug() {
@@ -387,8 +408,10 @@ export async function walk(body) {
     open: (program, options) => openPage(browser, program, failures, options),
     // A simulated dongle plugged into the program; `args` are more simulator options, e.g.
     // ["--hands", "left"]. It is unplugged at the end of the walk unless the walk does it.
-    async plug(program, { serial = "SIM-WALK-1", args = [] } = {}) {
-      const dongle = new Dongle(program.portsFile, serial, args);
+    // With `record` it keeps the requests it receives, for `dongle.requests(name)`.
+    async plug(program, { serial = "SIM-WALK-1", args = [], record = false } = {}) {
+      const file = record ? join(program.home, `requests-${serial}.jsonl`) : null;
+      const dongle = new Dongle(program.portsFile, serial, file ? [...args, "--record", file] : args, file);
       t.defer(() => dongle.unplug());
       await dongle.ready();
       return dongle;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { devicesTab } from "./devicesTab";
+import { devicesTab } from "./DeviceFrame.svelte";
 import { en } from "../../i18n/en";
 
 describe("the Devices tab", () => {
@@ -10,6 +10,6 @@ describe("the Devices tab", () => {
     [false, true, "Reinstall", true],
     [false, false, "Devices", false],
   ])("update %s, downgrade %s: %s", (has_firmware_update, should_downgrade_firmware, title, important) => {
-    expect(devicesTab(t, { has_firmware_update, should_downgrade_firmware })).toEqual({ id: "devices", title, important });
+    expect(devicesTab({ has_firmware_update, should_downgrade_firmware }, t)).toEqual({ id: "devices", title, important });
   });
 });
