@@ -5,29 +5,51 @@
 #include <vector>
 
 #include "app_log/log.hpp"
+#include "device/verlane/setup.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::device {
 namespace {
 
+// Logs "Setup <name> | <id>" under the family's target.
+template <class Family>
+void log_setting_up(const std::string& id) {
+  app_log::info(FamilyRow<Family>::log_target, "Setup {} | {}", FamilyRow<Family>::name, id);
+}
+
+// Puts the port's link in place of the placeholder and asks for the firmware versions.
+template <class Parts>
+void install_link(const Parts& parts, std::unique_ptr<hc::HandheldControllerHandler> link) {
+  auto holder = parts.link->lock();
+  *holder = std::move(link);
+  (*holder)->push_request(hc::request::RequestDeviceVersion{});
+}
+
 Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
                              const FamilySetUpEnvironment& env) {
-  app_log::info(fennick2::kLogTarget, "Setup Fennick2 | {}", id);
+  log_setting_up<Fennick2Device>(id);
   Fennick2Device device{fennick2::set_up_fennick2_device(id, env.estimators.fennick2, env.store)};
-  {
-    auto holder = device.parts.link->lock();
-    *holder = std::move(link);
-    (*holder)->push_request(hc::request::RequestDeviceVersion{});
-  }
+  install_link(device.parts, std::move(link));
   env.spawn(fennick2::fennick2_ticker_task(device.parts));
   env.spawn(fennick2::fennick2_device_task(device.parts));
   return device;
 }
 
-// The first-generation glove and the sheet sensor get their rows with their families;
-// until then their dongles are released like those of any other kind.
+Device start_verlane_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
+                            const FamilySetUpEnvironment& env) {
+  log_setting_up<VerlaneDevice>(id);
+  VerlaneDevice device{verlane::set_up_verlane_device(id, env.store)};
+  install_link(device.parts, std::move(link));
+  env.spawn(verlane::verlane_ticker_task(device.parts));
+  env.spawn(verlane::verlane_device_task(device.parts));
+  return device;
+}
+
+// The first-generation glove gets its row with its family; until then its dongles are
+// released like those of any other kind.
 constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
     {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device},
+    {SerialDeviceKind::VerlaneDongle, &start_verlane_device},
 });
 
 }  // namespace

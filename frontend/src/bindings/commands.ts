@@ -668,6 +668,7 @@ export interface SelectedDevice {
 }
 
 export type SelectedDeviceState =
+  | { Verlane: VerlaneDeviceState }
   | { Fennick2: Fennick2DeviceState }
   | { Orbisk: OrbiskState };
 
@@ -779,12 +780,43 @@ export interface VerlaneControllerConfig {
   gesture_threshold: number;
 }
 
+export interface VerlaneDeviceConfig {
+  dongle: VerlaneDongleConfig;
+  left: SingleSheetConfig;
+  right: SingleSheetConfig;
+}
+
+export interface VerlaneDeviceState {
+  has_firmware_update: boolean;
+  should_downgrade_firmware: boolean;
+  is_steamvr_running: boolean;
+  config: VerlaneDeviceConfig;
+  dongle: VerlaneDongleState;
+  left: VerlaneHandRecord;
+  right: VerlaneHandRecord;
+}
+
 export interface VerlaneDongleConfig {
   name: string;
   color: DeviceColor;
   vibration_force: number;
   is_headless_calibration_enabled: boolean;
   is_indivisual_calibration_enabled: boolean;
+}
+
+export interface VerlaneDongleState {
+  device: DongleDeviceStatus;
+}
+
+export interface VerlaneHandController {
+  general: GeneralControllerState;
+  gesture: Gesture;
+}
+
+export interface VerlaneHandRecord {
+  device: HandLinkState;
+  pose: HandSkeleton;
+  controller: VerlaneHandController;
 }
 
 export interface VrTracker {

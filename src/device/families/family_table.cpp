@@ -4,6 +4,8 @@
 #include "device/fennick2/events.hpp"
 #include "device/fennick2/outputs/outputs.hpp"
 #include "device/fennick2/outputs/vr.hpp"
+#include "device/verlane/outputs/outputs.hpp"
+#include "device/verlane/outputs/vr.hpp"
 
 namespace tessaron::device {
 namespace {
@@ -32,6 +34,28 @@ std::optional<bool> claim_vr_index(const Fennick2Device& device, const std::stri
 
 void vr_hand_message(const Fennick2Device& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
   fennick2::fennick2_apply_vr_message(*device.parts.context, is_left, message, now);
+}
+
+// ---- The sheet sensor -----------------------------------------------------------------
+
+// It keeps no VMC states and queues no VR requests: there is nothing to take.
+DeviceSnapshot snapshot_of(const VerlaneDevice& device, SnapshotTake, MonotonicTime) {
+  return verlane::take_verlane_snapshot(device.parts.device_id, *device.parts.context);
+}
+
+FamilyStateRecord state_record_of(const VerlaneDevice& device) {
+  return verlane::clone_verlane_state(*device.parts.context->lock());
+}
+
+// A sheet has no vibration motors: haptics asked for over OSC are ignored.
+void osc_haptics(const VerlaneDevice&, const protocol::hc::OscHapticsRequest&) {}
+
+std::optional<bool> claim_vr_index(const VerlaneDevice& device, const std::string& serial, std::uint32_t idx) {
+  return verlane::verlane_claim_vr_device_index(*device.parts.context, serial, idx);
+}
+
+void vr_hand_message(const VerlaneDevice& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
+  verlane::verlane_apply_vr_message(*device.parts.context, is_left, message, now);
 }
 
 // ---- Dispatch: each visit calls the overload of the device's family ------------------

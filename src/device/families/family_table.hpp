@@ -19,6 +19,8 @@
 #include "device/shared/handheld_controller/handler_slot.hpp"
 #include "device/shared/snapshot/device_kind.hpp"
 #include "device/shared/snapshot/device_snapshot.hpp"
+#include "device/verlane/device_task.hpp"
+#include "device/verlane/outputs/state_record.hpp"
 #include "protocol/hc/requests.hpp"
 #include "serial_device/communicator/serial_device_kind.hpp"
 #include "vr_msg/codec.hpp"
@@ -33,7 +35,12 @@ struct Fennick2Device {
   fennick2::Fennick2DeviceParts parts;
 };
 
-using Device = std::variant<Fennick2Device>;
+struct VerlaneDevice {
+  // id, link, events, context, stop flag.
+  verlane::VerlaneDeviceParts parts;
+};
+
+using Device = std::variant<Fennick2Device, VerlaneDevice>;
 
 // A family's kind and the record of it that the front end's device state shows.
 template <class Family>
@@ -46,6 +53,14 @@ struct FamilyRow<Fennick2Device> {
   // The family's name in its log lines ("Run <name> | <id>") and their target.
   static constexpr std::string_view name = "Fennick2";
   static constexpr std::string_view log_target = fennick2::kLogTarget;
+};
+
+template <>
+struct FamilyRow<VerlaneDevice> {
+  static constexpr DeviceKind kind = DeviceKind::Verlane;
+  using StateRecord = verlane::VerlaneDeviceState;
+  static constexpr std::string_view name = "Verlane";
+  static constexpr std::string_view log_target = verlane::kLogTarget;
 };
 
 // What the program's composition hands to the families' set-up: per glove family the
