@@ -1,31 +1,9 @@
 // The sheet sensor's state as the device-state server sends it, and the state shown until the
 // first message arrives.
-import type {
-  DongleDeviceStatus,
-  GeneralControllerState,
-  Gesture,
-  HandLinkState,
-  HandSkeleton,
-  SingleSheetConfig,
-  VerlaneDongleConfig,
-} from "../bindings/commands";
-import { idleInputs, defaultVrcThresholds, restSkeleton, unlinkedHand } from "./fennick2State";
+import type { SingleSheetConfig, VerlaneDeviceState, VerlaneHandRecord } from "../bindings/commands";
+import { defaultVrcThresholds, idleInputs, restSkeleton, unlinkedHand } from "./fennick2State";
 
-export interface VerlaneHandState {
-  device: HandLinkState;
-  pose: HandSkeleton;
-  controller: { general: GeneralControllerState; gesture: Gesture };
-}
-
-export interface VerlaneState {
-  has_firmware_update: boolean;
-  should_downgrade_firmware: boolean;
-  is_steamvr_running: boolean;
-  config: { dongle: VerlaneDongleConfig; left: SingleSheetConfig; right: SingleSheetConfig };
-  dongle: { device: DongleDeviceStatus };
-  left: VerlaneHandState;
-  right: VerlaneHandState;
-}
+export type VerlaneState = VerlaneDeviceState;
 
 const sheetConfig = (): SingleSheetConfig => ({
   calibration_result: { pose_straight: [], pose_bend: [] },
@@ -34,7 +12,7 @@ const sheetConfig = (): SingleSheetConfig => ({
   splay_amount: 0,
 });
 
-const hand = (): VerlaneHandState => ({
+const hand = (): VerlaneHandRecord => ({
   device: unlinkedHand(),
   pose: restSkeleton(),
   controller: { general: idleInputs(), gesture: "Neutral" },
