@@ -156,11 +156,12 @@ class Dongle {
 
 // The companion VR driver's double (support/vr-driver.py): it names the gloves' device
 // indices, answers tracker requests and prints each request of the program as a JSON line
-// {"kind": ..., ...}, the first being {"kind": "ready"} once it is connected.
+// {"kind": ..., ...}, the first being {"kind": "ready"} once it is connected. `args` are more
+// options of the double, e.g. ["--controller-input"].
 class VrDriver {
-  constructor(program) {
+  constructor(program, args = []) {
     // The double comes from the Python tests' package (tests/support), imported as `support`.
-    this.process = spawn("/usr/bin/python3", [join(dirname(new URL(import.meta.url).pathname), "vr-driver.py"), join(program.home, "run")], {
+    this.process = spawn("/usr/bin/python3", [join(dirname(new URL(import.meta.url).pathname), "vr-driver.py"), join(program.home, "run"), ...args], {
       stdio: ["ignore", "pipe", "inherit"],
       env: { ...process.env, PYTHONPATH: join(sourceDir, "tests") },
     });
@@ -417,8 +418,8 @@ export async function walk(body) {
       return dongle;
     },
     // The companion VR driver's double on the program's sockets (see vr-driver.py).
-    async vrDriver(program) {
-      const driver = new VrDriver(program);
+    async vrDriver(program, { args = [] } = {}) {
+      const driver = new VrDriver(program, args);
       t.defer(() => driver.stop());
       await driver.waitRequest("ready");
       return driver;
