@@ -1,11 +1,9 @@
-// The sheet sensor's screen, against a stand-in for its live state (support/fake-device-state):
-// the real program serves the page, and the walk answers the sheet's own commands, refusing
-// some where a step's failure is the point. The screen opens the forced firmware update once
-// per visit when a unit is on firmware 1.0; the SteamVR notice follows the state; calibration
-// sends Straight, then Bend, and stays on a refused step; every controller input shows as
-// available and the gesture sensitivity is sent; the thumb switch is sent; the VR tab has no
-// tracker sections; pairing succeeds once both sheets are connected, and fails after 60 s
-// (on the page's fake clock).
+// The sheet sensor's screen where the simulated sheet cannot lead it, against a stand-in for
+// its live state (support/fake-device-state): the real program serves the page, and the walk
+// answers the sheet's own commands, refusing some. The forced firmware update opens once per
+// visit of the screen, and again on the next; a refused calibration step stays on screen,
+// failed; the gesture sensitivity is sent as its threshold; the Devices tab has no haptics row
+// and the VR tab no tracker sections. (sheet.mjs walks the rest with the simulator.)
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
 import { fakeDeviceState, selectedState } from "./support/fake-device-state.mjs";
@@ -31,11 +29,11 @@ const sheetConfig = {
   splay_amount: 0,
 };
 // The sheet's state with these parts changed.
-const sheet = ({ steamvr = false, dongleVersion = v(1, 2), left = hand("Connected", 70), right = hand("Connected", 60) } = {}) =>
+const sheet = ({ dongleVersion = v(1, 2), left = hand("Connected", 70), right = hand("Connected", 60) } = {}) =>
   selectedState(ID, "Verlane", {
     has_firmware_update: false,
     should_downgrade_firmware: false,
-    is_steamvr_running: steamvr,
+    is_steamvr_running: false,
     config: {
       dongle: { name: "Sheet Walk", color: "Green", vibration_force: 0, is_headless_calibration_enabled: false, is_indivisual_calibration_enabled: false },
       left: sheetConfig,
@@ -63,7 +61,6 @@ await walk(async (t) => {
   const show = (state) => page.evaluate((s) => window.__showState(s), state);
   const side = (name) => page.locator(`.side .hand[data-side=${name}]`);
   await page.getByRole("heading", { name: "Sheet Walk", level: 1 }).waitFor();
-  assert.deepEqual(await page.getByRole("tab").allTextContents(), ["Hand", "Controller", "Devices", "VR", "Open Documentation"]);
 
   // The dongle on firmware 1.0: the forced update opens by itself, once for this visit.
   const firmware = page.getByRole("dialog", { name: "Firmware Update" });
@@ -75,35 +72,15 @@ await walk(async (t) => {
   await side("Left").getByText("55%").waitFor();
   assert.equal(await firmware.count(), 0, "not again on this visit");
 
-  // The SteamVR notice, while SteamVR is not running.
-  const notice = page.getByText("SteamVR is not running");
-  await notice.waitFor();
-  await t.shots(page, program, "sheet-hand");
-  await show(sheet({ steamvr: true }));
-  await notice.waitFor({ state: "detached" });
-
-  // Calibration: Straight, then Bend, for both sheets; the dialog closes after the last.
-  await page.getByRole("button", { name: "Calibration" }).click();
-  const calibration = page.getByRole("dialog", { name: "Calibration" });
-  await calibration.getByRole("button", { name: "Start" }).click();
-  await calibration.getByText("Straight Calibraiton").waitFor();
-  await t.shots(page, program, "sheet-calibration-straight");
-  await calibration.getByText("Bend Calibration").waitFor();
-  await calibration.waitFor({ state: "detached", timeout: 15000 });
-  assert.deepEqual(callsOf(page, "verlane_calibrate").map((c) => c.args), [
-    { id: ID, phase: "Straight", isLeftEnabled: true, isRightEnabled: true },
-    { id: ID, phase: "Bend", isLeftEnabled: true, isRightEnabled: true },
-  ]);
-  assert.equal(page.calls.filter((c) => c.cmd.endsWith("_controller")).length, 0, "no controller switched off or on");
-  // A refused step stays on screen, failed, and nothing more is sent.
+  // A refused calibration step stays on screen, failed, and nothing more is sent.
   refused.add("verlane_calibrate");
   await page.getByRole("button", { name: "Calibration" }).click();
+  const calibration = page.getByRole("dialog", { name: "Calibration" });
   await calibration.getByRole("switch", { name: "Right" }).click();
   await calibration.getByRole("button", { name: "Start" }).click();
   await calibration.getByRole("alert").waitFor({ timeout: 15000 });
   await calibration.getByText("Straight Calibraiton").waitFor();
-  assert.deepEqual(callsOf(page, "verlane_calibrate").at(-1).args, { id: ID, phase: "Straight", isLeftEnabled: true, isRightEnabled: false });
-  assert.equal(callsOf(page, "verlane_calibrate").length, 3);
+  assert.deepEqual(callsOf(page, "verlane_calibrate").map((c) => c.args), [{ id: ID, phase: "Straight", isLeftEnabled: true, isRightEnabled: false }]);
   await t.shots(page, program, "sheet-calibration-refused");
   await calibration.getByRole("button", { name: "Close" }).click();
   await calibration.waitFor({ state: "detached" });
@@ -120,11 +97,9 @@ await walk(async (t) => {
   assert.deepEqual(callsOf(page, "verlane_set_gesture_threshold")[0].args, { id: ID, isLeft: true, threshold: 0.34 });
   await t.shots(page, program, "sheet-controller-settings");
 
-  // Devices: the thumb switch per sheet, no haptics row.
+  // Devices: a thumb switch per sheet, no haptics row.
   await page.getByRole("tab", { name: "Devices" }).click();
-  await page.getByRole("switch", { name: "Right Enable trackpad input via thumb sensor" }).click();
-  await waitFor("the thumb switch sent", () => callsOf(page, "verlane_switch_thumb_sensor_trackpad").length === 1);
-  assert.deepEqual(callsOf(page, "verlane_switch_thumb_sensor_trackpad")[0].args, { id: ID, isLeft: false, isEnabled: true });
+  await page.getByRole("switch", { name: "Right Enable trackpad input via thumb sensor" }).waitFor();
   assert.equal(await page.getByText("Haptics", { exact: true }).count(), 0);
   await t.shots(page, program, "sheet-devices");
 
@@ -134,37 +109,9 @@ await walk(async (t) => {
   assert.equal(await page.getByRole("button", { name: "Assign Tracker" }).count(), 0);
   assert.equal(await page.getByRole("button", { name: "Adjust Hand Position" }).count(), 0);
 
-  // Pairing with the right sheet missing; it succeeds once both are connected.
-  await show(sheet({ steamvr: true, right: hand("NotConnected", null) }));
-  await side("Right").getByText("Not Connected").waitFor();
-  await page.getByRole("button", { name: "Pairing" }).click();
-  const pairing = page.getByRole("dialog", { name: "Pairing" });
-  await pairing.getByText("Keep pressing the pairing button until the LED changes color.").waitFor();
-  await waitFor("two pairing requests", () => callsOf(page, "verlane_request_pairing").length >= 2);
-  await t.shots(page, program, "sheet-pairing");
-  await show(sheet({ steamvr: true }));
-  await pairing.getByText("Pairing Succeed").waitFor();
-  const asked = callsOf(page, "verlane_request_pairing").length;
-  await pairing.getByRole("button", { name: "Close" }).click();
-
   // A new visit: the forced update opens again.
   await show({ device_info: [], selected_device: null, selected_device_state: null, is_steamvr_running: false });
   await page.getByText("Connect your dongle").waitFor();
   await show(sheet({ dongleVersion: v(1, 0) }));
   await firmware.getByText("Please update the firmware before using the devices.").waitFor();
-  assert.equal(callsOf(page, "verlane_request_pairing").length, asked, "no request once paired");
-
-  // On the page's own clock: with a sheet missing, pairing fails after 60 s.
-  const quick = await t.open(program, { init: [fakeDeviceState, sheet({ right: hand("NotConnected", null) })] });
-  await answer(quick);
-  await quick.clock.install();
-  await quick.reload();
-  await quick.getByRole("button", { name: "Pairing" }).click();
-  const waiting = quick.getByRole("dialog", { name: "Pairing" });
-  await waiting.getByText("Keep pressing the pairing button until the LED changes color.").waitFor();
-  await quick.clock.fastForward(59000);
-  assert.equal(await waiting.getByText("Pairing Failed").count(), 0);
-  await quick.clock.fastForward(1000);
-  await waiting.getByText("Pairing Failed").waitFor();
-  await t.shots(quick, program, "sheet-pairing-failed");
 });
