@@ -2,7 +2,8 @@
 // its live state (support/fake-device-state): the real program serves the page, and the walk
 // answers the sheet's own commands, refusing some. The forced firmware update opens once per
 // visit of the screen, and again on the next; a refused calibration step stays on screen,
-// failed; the gesture sensitivity is sent as its threshold; the Devices tab has no haptics row
+// failed; the gesture sensitivity is sent as its threshold, and a refused one puts the slider
+// back; the Devices tab has no haptics row
 // and the VR tab no tracker sections. (sheet.mjs walks the rest with the simulator.)
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
@@ -24,7 +25,7 @@ const hand = (connection, battery, version = v(1, 2)) => ({
 });
 const sheetConfig = {
   calibration_result: { pose_straight: [], pose_bend: [] },
-  controller: { is_thumb_sensor_trackpad_enabled: false, trackpad_press_threshold: 0.5, gesture_threshold: 0.3 },
+  controller: { is_thumb_sensor_trackpad_enabled: false, trackpad_press_threshold: 0.5, gesture_threshold: 0.26 },
   vrc: { thumb2_threshold: 0.5, ring1_threshold: 0.5, ring2_threshold: 0.5, little1_threshold: 0.5, little2_threshold: 0.5 },
   splay_amount: 0,
 };
@@ -95,6 +96,13 @@ await walk(async (t) => {
   await page.getByRole("slider", { name: "Left gesture Sensitivity" }).fill("0.6");
   await waitFor("the gesture threshold sent", () => callsOf(page, "verlane_set_gesture_threshold").length === 1);
   assert.deepEqual(callsOf(page, "verlane_set_gesture_threshold")[0].args, { id: ID, isLeft: true, threshold: 0.34 });
+  // Refused, the slider goes back to the stored setting (0.26, at 0.4 on the slider).
+  refused.add("verlane_set_gesture_threshold");
+  const slider = page.getByRole("slider", { name: "Right gesture Sensitivity" });
+  await slider.fill("1");
+  await waitFor("the refused threshold", () => callsOf(page, "verlane_set_gesture_threshold").length === 2);
+  await waitFor("the slider back", async () => (await slider.inputValue()) === "0.4");
+  refused.clear();
   await t.shots(page, program, "sheet-controller-settings");
 
   // Devices: a thumb switch per sheet, no haptics row.
