@@ -5,31 +5,39 @@
 #include <vector>
 
 #include "app_log/log.hpp"
-#include "device/verlane/setup.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::device {
 namespace {
 
-// Logs "Setup <name> | <id>" under the family's target.
-template <class Family>
-void log_setting_up(const std::string& id) {
-  app_log::info(FamilyRow<Family>::log_target, "Setup {} | {}", FamilyRow<Family>::name, id);
-}
-
-// Puts the port's link in place of the placeholder and asks for the firmware versions.
-template <class Parts>
-void install_link(const Parts& parts, std::unique_ptr<hc::HandheldControllerHandler> link) {
-  auto holder = parts.link->lock();
+// The dongle's link goes into the device's holder with the version request queued first:
+// the device's first cycle sends it.
+void install_link(const hc::SharedHandlerSlot& slot, std::unique_ptr<hc::HandheldControllerHandler> link) {
+  auto holder = slot->lock();
   *holder = std::move(link);
   (*holder)->push_request(hc::request::RequestDeviceVersion{});
 }
 
+template <class Family>
+void log_setup(const std::string& id) {
+  app_log::info(FamilyRow<Family>::log_target, "Setup {} | {}", FamilyRow<Family>::name, id);
+}
+
+Device start_fennick_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
+                            const FamilySetUpEnvironment& env) {
+  log_setup<FennickDevice>(id);
+  FennickDevice device{fennick::set_up_fennick_device(id, env.estimators.fennick, env.store)};
+  install_link(device.parts.link, std::move(link));
+  env.spawn(fennick::fennick_ticker_task(device.parts));
+  env.spawn(fennick::fennick_device_task(device.parts));
+  return device;
+}
+
 Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
                              const FamilySetUpEnvironment& env) {
-  log_setting_up<Fennick2Device>(id);
+  log_setup<Fennick2Device>(id);
   Fennick2Device device{fennick2::set_up_fennick2_device(id, env.estimators.fennick2, env.store)};
-  install_link(device.parts, std::move(link));
+  install_link(device.parts.link, std::move(link));
   env.spawn(fennick2::fennick2_ticker_task(device.parts));
   env.spawn(fennick2::fennick2_device_task(device.parts));
   return device;
@@ -37,17 +45,16 @@ Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::Handheld
 
 Device start_verlane_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
                             const FamilySetUpEnvironment& env) {
-  log_setting_up<VerlaneDevice>(id);
+  log_setup<VerlaneDevice>(id);
   VerlaneDevice device{verlane::set_up_verlane_device(id, env.store)};
-  install_link(device.parts, std::move(link));
+  install_link(device.parts.link, std::move(link));
   env.spawn(verlane::verlane_ticker_task(device.parts));
   env.spawn(verlane::verlane_device_task(device.parts));
   return device;
 }
 
-// The first-generation glove gets its row with its family; until then its dongles are
-// released like those of any other kind.
 constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
+    {SerialDeviceKind::FennickDongle, &start_fennick_device},
     {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device},
     {SerialDeviceKind::VerlaneDongle, &start_verlane_device},
 });

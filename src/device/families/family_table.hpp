@@ -13,6 +13,8 @@
 
 #include <boost/mp11/algorithm.hpp>
 
+#include "device/fennick/device_task.hpp"
+#include "device/fennick/setup.hpp"
 #include "device/fennick2/device_task.hpp"
 #include "device/fennick2/setup.hpp"
 #include "device/shared/components/monotonic.hpp"
@@ -20,6 +22,7 @@
 #include "device/shared/snapshot/device_kind.hpp"
 #include "device/shared/snapshot/device_snapshot.hpp"
 #include "device/verlane/device_task.hpp"
+#include "device/verlane/setup.hpp"
 #include "device/verlane/outputs/state_record.hpp"
 #include "protocol/hc/requests.hpp"
 #include "serial_device/communicator/serial_device_kind.hpp"
@@ -28,6 +31,11 @@
 namespace tessaron::device {
 
 namespace hc = shared::handheld_controller;
+
+struct FennickDevice {
+  // id, link, events, context and stop flag that its tasks get.
+  fennick::FennickDeviceParts parts;
+};
 
 struct Fennick2Device {
   // id, link, events, context, stop flag, and the family's own shares (ready flags,
@@ -40,11 +48,19 @@ struct VerlaneDevice {
   verlane::VerlaneDeviceParts parts;
 };
 
-using Device = std::variant<Fennick2Device, VerlaneDevice>;
+using Device = std::variant<FennickDevice, Fennick2Device, VerlaneDevice>;
 
 // A family's kind and the record of it that the front end's device state shows.
 template <class Family>
 struct FamilyRow;
+
+template <>
+struct FamilyRow<FennickDevice> {
+  static constexpr DeviceKind kind = DeviceKind::Fennick;
+  using StateRecord = fennick::FennickDeviceState;
+  static constexpr std::string_view name = "Fennick";
+  static constexpr std::string_view log_target = fennick::kLogTarget;
+};
 
 template <>
 struct FamilyRow<Fennick2Device> {
@@ -66,6 +82,7 @@ struct FamilyRow<VerlaneDevice> {
 // What the program's composition hands to the families' set-up: per glove family the
 // making of its hands' pose estimators (empty leaves the hands at rest).
 struct FamilyEstimators {
+  fennick::FennickFingerModelFactory fennick;
   fennick2::HandPoseEstimatorFactory fennick2;
 };
 

@@ -92,9 +92,12 @@ TESSARON_RECORD(SelectedDevice, id, kind)
 // ---- The selected device's whole state ----------------------------------------------
 
 // One alternative per family whose context exists, holding the record the family
-// table names for its kind; the first-generation glove and the sheet sensor add
-// theirs with their contexts.
+// table names for its kind.
 struct SelectedDeviceState {
+  struct Fennick {
+    StateRecordOfKind<DeviceKind::Fennick> value;
+    bool operator==(const Fennick&) const = default;
+  };
   struct Verlane {
     StateRecordOfKind<DeviceKind::Verlane> value;
     bool operator==(const Verlane&) const = default;
@@ -107,10 +110,10 @@ struct SelectedDeviceState {
     OrbiskState value;
     bool operator==(const Orbisk&) const = default;
   };
-  std::variant<Verlane, Fennick2, Orbisk> value;
+  std::variant<Fennick, Verlane, Fennick2, Orbisk> value;
   bool operator==(const SelectedDeviceState&) const = default;
 };
-TESSARON_TAGGED_ENUM(SelectedDeviceState, "Verlane", "Fennick2", "Orbisk");
+TESSARON_TAGGED_ENUM(SelectedDeviceState, "Fennick", "Verlane", "Fennick2", "Orbisk");
 
 struct DeviceState {
   List<DeviceInfo> device_info;

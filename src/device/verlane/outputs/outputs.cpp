@@ -9,6 +9,7 @@ HandSnapshot hand_snapshot(VerlaneContext& context, bool is_left) {
   const VerlaneHandState& hand = context.hand(is_left);
   const VerlaneHandRuntime& runtime = context.runtime(is_left);
   return {.pose = hand.pose,
+          .vmc_pose = std::nullopt,
           .general = hand.controller_state,
           .gesture = hand.gesture,
           .wrist = std::nullopt,

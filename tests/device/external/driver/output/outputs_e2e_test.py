@@ -19,15 +19,12 @@ import time
 import unittest
 import urllib.request
 
-from support.device_road import Dongle
-from support.osc_udp import OscListener, rate
+from support import output_road
+from support.output_road import RECEIVE_PORT
 from support.private_network import enter_private_network
-from support.shell_driver import Program, invoke, remove_home, wait_for
+from support.shell_driver import Program, wait_for
 
-BINARY = os.environ.get("TESSARON_BINARY", "")
 SERIAL = "SIM-OUT-1"
-RECEIVE_PORT = 25790
-VRCHAT_PORT = 9000
 TICK = 1 / 60
 QUIET = 12 * TICK  # no message for this long after a last one: the output has stopped
 
@@ -36,50 +33,8 @@ BONES = ["ThumbProximal", "ThumbIntermediate", "ThumbDistal"] + [
     for joint in ("Proximal", "Intermediate", "Distal")] + ["Hand"]
 
 
-class OutputRoad(unittest.TestCase):
-    vrc_osc_at_launch = False
-    receive_port_taken = False
-
-    def setUp(self):
-        self.home = Program.prepare_home()
-        self.addCleanup(remove_home, self.home)
-        self.ports = os.path.join(self.home, "ports.json")
-        self.record = os.path.join(self.home, "record.jsonl")
-        self.vrchat = self.listener(VRCHAT_PORT)
-        self.vmc = self.listener()
-        self.motionbuilder = self.listener()
-        if self.receive_port_taken:
-            self.squatter = self.listener(RECEIVE_PORT)
-        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
-        self.addCleanup(self.program.stop)
-        self.bridge, _ = self.program.bridge()
-        for cmd, args in (("config_set_vmc_ip", {"ip": "127.0.0.1"}), ("config_set_vmc_port", {"port": self.vmc.port}),
-                          ("config_set_motionbuilder_ip", {"ip": "127.0.0.1"}),
-                          ("config_set_motionbuilder_port", {"port": self.motionbuilder.port}),
-                          ("config_set_is_vrc_osc_enabled", {"isEnabled": self.vrc_osc_at_launch})):
-            self.call(cmd, args)
-        self.call("initialize_finished")
-        self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
-        self.dongle = Dongle(self.ports, SERIAL, self.record)
-        self.addCleanup(self.dongle.unplug)
-        self.program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {SERIAL}\n")
-
-    def listener(self, port=0):
-        listener = OscListener(port)
-        self.addCleanup(listener.close)
-        return listener
-
-    def call(self, cmd, args=None):
-        status, answer = invoke(self.bridge, cmd, args)
-        self.assertEqual(status, 200, answer)
-        self.assertTrue(answer["ok"], answer)
-        return answer["value"]
-
-    def assert_about_sixty_a_second(self, listener, address, since=0):
-        # 61 arrivals of a once-per-tick message span 60 ticks, about one second.
-        arrivals = listener.wait_messages(address, 61, since)
-        self.assertTrue(40 <= rate(arrivals) <= 80, f"{address}: {rate(arrivals):.1f}/s")
-        return arrivals
+class OutputRoad(output_road.OutputRoad):
+    serial = SERIAL
 
     def assert_switched_off_stops(self, listener, setter, per_tick_address):
         """Switches an output off; messages stop within a tick of the command's answer."""
@@ -166,7 +121,7 @@ class OutputsOff(OutputRoad):
         self.program.wait_log(f"INFO  tessaron::protocol::hc] TNP client connected (HC): 127.0.0.1:{client.port}\n")
         devices = self.assert_about_sixty_a_second(client, "/TN/HC/Device")
         self.assertEqual(devices[-1].tags, "i" + "siisifiifiif")
-        self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, 2])  # version, id, main, Fennick2
+        self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, self.family_number])  # version, id, main, family
         shapes = {"/TN/HC/Hand": "isi" + "f" * 20, "/TN/HC/HandQuat": "isi" + "f" * 60,
                   "/TN/HC/Wrist": "isi" + "ffff", "/TN/HC/Controller": "isi" + "i" * 6 + "f" * 7}
         for address, tags in shapes.items():
