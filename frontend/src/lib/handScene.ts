@@ -15,10 +15,11 @@ import {
   WebGLRenderer,
 } from "three";
 import { GLTFLoader } from "three/addons/loaders/GLTFLoader.js";
-import { OrbitControls } from "three/addons/controls/OrbitControls.js";
+import type { OrbitControls } from "three/addons/controls/OrbitControls.js";
 import leftModelUrl from "../assets/hands/Hand_L.glb?url";
 import rightModelUrl from "../assets/hands/Hand_R.glb?url";
 import { applyPose, findBones, type HandBones } from "./handModel";
+import { dampedOrbit } from "./orbit";
 import type { HandPose } from "../state/fennick2State";
 
 export type Side = "left" | "right";
@@ -85,16 +86,10 @@ export class LiveHandScene {
     key.position.set(-20, 30, 60);
     this.scene.add(key);
     for (const side of ["left", "right"] as const) this.scene.add(hands[side].model);
-    this.controls = orbit ? new OrbitControls(this.camera, renderer.domElement) : null;
+    this.controls = orbit ? dampedOrbit(this.camera, renderer.domElement, onmove) : null;
     if (this.controls) {
       this.controls.enablePan = false;
       this.controls.enableZoom = false;
-      this.controls.enableDamping = true;
-      // Damped per drawn frame, of which there are at most 30 a second: 0.36 a frame is the
-      // slowing of 0.2 a frame at 60.
-      this.controls.dampingFactor = 0.36;
-      // A turn by the user, and each step of its slowing down, moves the camera.
-      if (onmove) this.controls.addEventListener("change", onmove);
     }
   }
 

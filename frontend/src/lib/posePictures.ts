@@ -26,6 +26,8 @@ export function bentPose(bend: Partial<Record<FingerName, number>>): HandPose {
 export const posePictures = {
   straight: bentPose({}),
   fist: bentPose({ thumb: 0.8, index: 1, middle: 1, ring: 1, little: 1 }),
+  /** The hand round a controller's grip, the sheet's bend pose. */
+  holding: bentPose({ thumb: 0.4, index: 0.6, middle: 0.7, ring: 0.7, little: 0.7 }),
   /** The four reference poses of model selection, in order. */
   references: [
     bentPose({ index: 1, middle: 1, ring: 1, little: 1 }),

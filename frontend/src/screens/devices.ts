@@ -1,9 +1,10 @@
 // The screen of each device family, shown while that family's device is selected.
-// Families without a screen of their own yet show the plain device frame.
 import type { Component } from "svelte";
 import type { DeviceKind } from "../bridge/types";
-import PlainDeviceScreen from "./device/PlainDeviceScreen.svelte";
+import FennickScreen from "./fennick/FennickScreen.svelte";
 import Fennick2Screen from "./fennick2/Fennick2Screen.svelte";
+import OrbiskScreen from "./orbisk/OrbiskScreen.svelte";
+import VerlaneScreen from "./verlane/VerlaneScreen.svelte";
 
 export interface DeviceScreenProps {
   id: string;
@@ -13,8 +14,8 @@ export interface DeviceScreenProps {
 }
 
 export const deviceScreens: Record<DeviceKind, Component<DeviceScreenProps>> = {
-  Fennick: PlainDeviceScreen,
-  Verlane: PlainDeviceScreen,
+  Fennick: FennickScreen,
+  Verlane: VerlaneScreen,
   Fennick2: Fennick2Screen,
-  Orbisk: PlainDeviceScreen,
+  Orbisk: OrbiskScreen,
 };

@@ -9,6 +9,8 @@ import type {
   Fennick2SingleGloveConfig,
   FingerSensorValues,
   FingerSkeleton,
+  GeneralControllerState,
+  HandLinkState,
   HandSkeleton,
   Quaternion,
   Quorix2InputMethod,
@@ -44,7 +46,7 @@ export const restPose = (): HandPose => ({
 });
 
 // The rest pose with no splay and no flex, as a hand that has sent nothing holds it.
-const restSkeleton = (): HandSkeleton => {
+export const restSkeleton = (): HandSkeleton => {
   const pose = restPose();
   const finger = (bones: FingerPose) => ({ splay: 0, cmc: identity(), ...bones, flex: { mcp: 0, pip: 0, dip: 0 } });
   return {
@@ -61,16 +63,19 @@ const sensors = (): FingerSensorValues => {
   return { thumb: triple(), index: triple(), middle: triple(), ring: triple(), little: triple(), thumb_cmc: 2000 };
 };
 
+/** The controller inputs of a hand that has sent nothing: no button held, the stick centred. */
+export const idleInputs = (): GeneralControllerState => ({
+  button_a: "Idle",
+  button_b: "Idle",
+  button_sys: "Idle",
+  joystick: { button: "Idle", x: 0, y: 0 },
+  trackpad: { button: "Idle", force: 0, x: 0, y: 0 },
+  trigger: { button: "Idle", value: 0 },
+  grip: { button: "Idle", value: 0, force: 0 },
+});
+
 const idleController = (): Fennick2ControllerState => ({
-  general: {
-    button_a: "Idle",
-    button_b: "Idle",
-    button_sys: "Idle",
-    joystick: { button: "Idle", x: 0, y: 0 },
-    trackpad: { button: "Idle", force: 0, x: 0, y: 0 },
-    trigger: { button: "Idle", value: 0 },
-    grip: { button: "Idle", value: 0, force: 0 },
-  },
+  general: idleInputs(),
   gesture: "Neutral",
   is_enabled: true,
   is_hand_holding: false,
@@ -83,8 +88,13 @@ const idleController = (): Fennick2ControllerState => ({
   },
 });
 
+/** The link of a hand unit that has not been heard of. */
+export const unlinkedHand = (): HandLinkState => ({
+  id: "", connection: "NotConnected", version: null, ping: null, battery: null, is_charging: false, sleep_dur: null,
+});
+
 const hand = (): Fennick2HandState => ({
-  device: { id: "", connection: "NotConnected", version: null, ping: null, battery: null, is_charging: false, sleep_dur: null },
+  device: unlinkedHand(),
   is_haptics_stable: true,
   pose: restSkeleton(),
   pose_vrm: restSkeleton(),
@@ -93,6 +103,25 @@ const hand = (): Fennick2HandState => ({
   controller_state: idleController(),
   is_quorix_enabled: false,
   paired_vr_tracker: null,
+});
+
+/** The joystick as the factory calibrates it: centred, forward along x, the full range. */
+export const defaultJoystick = () => ({
+  center_x: 128, center_y: 128, front_x: 255, front_y: 128, min_x: 0, min_y: 0, max_x: 255, max_y: 255, deadzone: 0.1,
+});
+/** The VRChat joint thresholds before the user sets any. */
+export const defaultVrcThresholds = () => ({
+  thumb2_threshold: 0.5, ring1_threshold: 0.5, ring2_threshold: 0.5, little1_threshold: 0.5, little2_threshold: 0.5,
+});
+
+/** The finger inputs' thresholds and weights before the user tunes them. */
+export const defaultFingerInputs = () => ({
+  trigger_threshold: 0.5,
+  trigger_weight_mcp: 0.5,
+  grip_threshold: 0.5,
+  grip_weight_mcp: 0.4,
+  trackpad_threshold: 0.5,
+  gesture_threshold: 0.2,
 });
 
 const offset = () => ({ bend: 100, neko: 0 });
@@ -115,21 +144,14 @@ const gloveConfig = (): Fennick2SingleGloveConfig => ({
     pose_min: zeros(),
   },
   controller: {
-    finger: {
-      trigger_threshold: 0.5,
-      trigger_weight_mcp: 0.5,
-      grip_threshold: 0.5,
-      grip_weight_mcp: 0.4,
-      trackpad_threshold: 0.5,
-      gesture_threshold: 0.2,
-    },
+    finger: defaultFingerInputs(),
     quorix: {
-      joystick: { center_x: 128, center_y: 128, front_x: 255, front_y: 128, min_x: 0, min_y: 0, max_x: 255, max_y: 255, deadzone: 0.1 },
+      joystick: defaultJoystick(),
       trigger: null,
     },
   },
   haptics: { is_enabled: true },
-  vrc: { thumb2_threshold: 0.5, ring1_threshold: 0.5, ring2_threshold: 0.5, little1_threshold: 0.5, little2_threshold: 0.5 },
+  vrc: defaultVrcThresholds(),
 });
 
 /** What a screen shows before the first message: both hands not connected, default settings. */

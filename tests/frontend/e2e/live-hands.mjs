@@ -3,21 +3,7 @@
 // hand that disconnects is drawn faded, and a page without WebGL (or that loses its context)
 // draws the flat figures.
 import assert from "node:assert/strict";
-import { INSTALLED, walk, waitFor } from "./support/session.mjs";
-
-// The view's left and right halves as pictures, once two pictures in a row agree (the hands
-// have come to rest on the pose the glove holds).
-async function settledHalves(page) {
-  const box = await page.locator(".view canvas").boundingBox();
-  const half = (i) => page.screenshot({ clip: { x: box.x + (i * box.width) / 2, y: box.y, width: box.width / 2, height: box.height } });
-  let last = null;
-  return waitFor("the hands at rest", async () => {
-    const now = [await half(0), await half(1)];
-    const settled = last && now.every((shot, i) => shot.equals(last[i]));
-    last = now;
-    return settled ? now : null;
-  });
-}
+import { INSTALLED, settledHalves, walk, waitFor } from "./support/session.mjs";
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });

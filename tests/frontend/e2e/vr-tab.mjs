@@ -1,14 +1,17 @@
-// The glove's VR tab against the real program: SteamVR and its add-on as the program finds
+// The glove's VR tab against the real program (for the family support/families.mjs names): SteamVR and its add-on as the program finds
 // them (none here), an add-on install that fails says so and leaves the switch off, the VRChat
 // switch and the finger-bend thresholds reach the saved configuration, and a glove that is not
 // the main controller shows only the choice to make it one.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
+import { walkFamily } from "./support/families.mjs";
+
+const family = walkFamily();
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
   const page = await t.open(program);
-  const dongle = await t.plug(program);
+  const dongle = await t.plug(program, { args: family.plugArgs });
   const id = dongle.serial;
   await page.getByRole("tab", { name: "VR" }).click();
   await page.getByRole("heading", { name: "VR Settings" }).waitFor();
@@ -29,21 +32,21 @@ await walk(async (t) => {
   await page.getByText("Please restart Tessaron to apply the changes.").waitFor();
   await page.getByRole("button", { name: "Later" }).click();
   await row("FennickOSC Avatars:").getByText("Enabled").waitFor();
-  await t.shots(page, program, "fennick2-vr");
+  await t.shots(page, program, `${family.prefix}-vr`);
 
   await thresholds.click();
   const dialog = page.getByRole("dialog", { name: "VRChat Settings" });
   await dialog.getByRole("slider", { name: "Left Thumb2" }).fill("0.3");
   await dialog.getByRole("slider", { name: "Right Little2" }).fill("0.86");
   await program.savedConfig("the thresholds", (body) => {
-    const gloves = body.fennick2.glove_configs;
+    const gloves = body[family.config].glove_configs;
     return gloves[`${id}_LEFT`]?.vrc.thumb2_threshold === 0.3 && gloves[`${id}_RIGHT`]?.vrc.little2_threshold === 0.86;
   });
-  assert.deepEqual(callsOf(page, "fennick2_set_vrc_hand_pose_threshold").map((c) => c.args), [
+  assert.deepEqual(callsOf(page, `${family.prefix}_set_vrc_hand_pose_threshold`).map((c) => c.args), [
     { id, isLeft: true, joint: "Thumb2", threshold: 0.3 },
     { id, isLeft: false, joint: "Little2", threshold: 0.86 },
   ]);
-  await t.shots(page, program, "vrchat-thresholds");
+  await t.shots(page, program, `${family.prefix}-vrchat-thresholds`);
   await page.keyboard.press("Escape");
   await dialog.waitFor({ state: "detached" });
 

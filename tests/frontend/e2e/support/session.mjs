@@ -51,6 +51,20 @@ export async function waitFor(what, probe, timeout = TIMEOUT) {
   }
 }
 
+// The live hand view's left and right halves as pictures, once two pictures in a row agree
+// (the hands have come to rest on the pose the gloves hold).
+export async function settledHalves(page) {
+  const box = await page.locator(".view canvas").boundingBox();
+  const half = (i) => page.screenshot({ clip: { x: box.x + (i * box.width) / 2, y: box.y, width: box.width / 2, height: box.height } });
+  let last = null;
+  return waitFor("the hands at rest", async () => {
+    const now = [await half(0), await half(1)];
+    const settled = last && now.every((shot, i) => shot.equals(last[i]));
+    last = now;
+    return settled ? now : null;
+  });
+}
+
 export function readText(path) {
   try {
     return readFileSync(path, "utf8");
@@ -84,9 +98,10 @@ function steamVrTool(home) {
 // listed to the program through the simulated port list while it runs. Steps go over its
 // control channel: `await dongle.step({action: "battery", hand: "left", level: 55})`.
 class Dongle {
-  constructor(portsFile, serial, args) {
+  constructor(portsFile, serial, args, recordFile = null) {
     if (!process.env.DONGLE_SIM) throw new Error("DONGLE_SIM names no simulator");
     this.serial = serial;
+    this.recordFile = recordFile;
     this.process = spawn(process.env.DONGLE_SIM, ["--ports-file", portsFile, "--serial", serial, "--control", "-", ...args], {
       stdio: ["pipe", "pipe", "inherit"],
     });
@@ -126,6 +141,12 @@ class Dongle {
     if (answer !== "ok") throw new Error(`simulator step ${JSON.stringify(step)}: ${answer}`);
   }
 
+  // The requests of one kind the dongle has received so far (with a record file only).
+  requests(name) {
+    const lines = (readText(this.recordFile) ?? "").split("\n").filter(Boolean);
+    return lines.map((line) => JSON.parse(line)).filter((r) => r.request === name);
+  }
+
   async unplug() {
     if (this.process.exitCode !== null || this.process.signalCode !== null) return;
     this.process.kill("SIGTERM");
@@ -135,11 +156,12 @@ class Dongle {
 
 // The companion VR driver's double (support/vr-driver.py): it names the gloves' device
 // indices, answers tracker requests and prints each request of the program as a JSON line
-// {"kind": ..., ...}, the first being {"kind": "ready"} once it is connected.
+// {"kind": ..., ...}, the first being {"kind": "ready"} once it is connected. `args` are more
+// options of the double, e.g. ["--controller-input"].
 class VrDriver {
-  constructor(program) {
+  constructor(program, args = []) {
     // The double comes from the Python tests' package (tests/support), imported as `support`.
-    this.process = spawn("/usr/bin/python3", [join(dirname(new URL(import.meta.url).pathname), "vr-driver.py"), join(program.home, "run")], {
+    this.process = spawn("/usr/bin/python3", [join(dirname(new URL(import.meta.url).pathname), "vr-driver.py"), join(program.home, "run"), ...args], {
       stdio: ["ignore", "pipe", "inherit"],
       env: { ...process.env, PYTHONPATH: join(sourceDir, "tests") },
     });
@@ -295,7 +317,8 @@ const LOST_CONNECTION = /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RES
 
 // Console errors (a content-security-policy violation is one) and script errors fail the walk,
 // apart from lost connections once the walk has set `page.programEnds`; every command the page
-// sends is kept in `calls` as {cmd, args}. `init` runs in the page before its own script.
+// sends is kept in `calls` as {cmd, args}. `init` runs in the page before its own script: a
+// function, or a function and its argument as [function, argument].
 async function openPage(browser, program, failures, { init } = {}) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
   openPages.push(page);
@@ -312,7 +335,7 @@ async function openPage(browser, program, failures, { init } = {}) {
   await page.addInitScript((key) => {
     window.__TESSARON_BRIDGE__ = { key, label: "main" };
   }, program.bridge.key);
-  if (init) await page.addInitScript(init);
+  if (init) await page.addInitScript(...[init].flat());
   await page.goto(program.bridge.url);
   // Visible only after the core's first "app-state".
   await page.waitForSelector(".window > *");
@@ -382,19 +405,21 @@ export async function walk(body) {
       await program.connect();
       return program;
     },
-    // The page of the program; `init` (a function) runs in it before the page's own script.
+    // The page of the program; `init` (see openPage) runs in it before the page's own script.
     open: (program, options) => openPage(browser, program, failures, options),
     // A simulated dongle plugged into the program; `args` are more simulator options, e.g.
     // ["--hands", "left"]. It is unplugged at the end of the walk unless the walk does it.
-    async plug(program, { serial = "SIM-WALK-1", args = [] } = {}) {
-      const dongle = new Dongle(program.portsFile, serial, args);
+    // With `record` it keeps the requests it receives, for `dongle.requests(name)`.
+    async plug(program, { serial = "SIM-WALK-1", args = [], record = false } = {}) {
+      const file = record ? join(program.home, `requests-${serial}.jsonl`) : null;
+      const dongle = new Dongle(program.portsFile, serial, file ? [...args, "--record", file] : args, file);
       t.defer(() => dongle.unplug());
       await dongle.ready();
       return dongle;
     },
     // The companion VR driver's double on the program's sockets (see vr-driver.py).
-    async vrDriver(program) {
-      const driver = new VrDriver(program);
+    async vrDriver(program, { args = [] } = {}) {
+      const driver = new VrDriver(program, args);
       t.defer(() => driver.stop());
       await driver.waitRequest("ready");
       return driver;

@@ -2,9 +2,13 @@
 sockets (run-time folder as the argument), it gives each glove the program announces a
 device index, answers tracker requests as SteamVR with two trackers would (a left glove's
 pairing finds the first tracker shaken, a right glove's finds none), remembers the trackers the program assigns, and prints each
-request of the program as one JSON line {"kind": ..., ...}, the first {"kind": "ready"}."""
+request of the program as one JSON line {"kind": ..., ...}, the first {"kind": "ready"}.
+With "--controller-input" it also sends every announced device its controller's inputs (the
+A button held) ten times a second, as SteamVR does while it runs."""
 import json
 import sys
+import threading
+import time
 
 from support.vr_driver_double import VrDriver
 
@@ -69,9 +73,18 @@ class Steam:
             self.driver.send(q.device_index, paired_trackers=known)
 
 
+def send_inputs(driver, steam):
+    while True:
+        for index in list(steam.serials):
+            driver.send(index, controller_input={"a_click": True})
+        time.sleep(0.1)
+
+
 def main():
     driver = VrDriver(sys.argv[1])
     steam = Steam(driver)
+    if "--controller-input" in sys.argv[2:]:
+        threading.Thread(target=send_inputs, args=(driver, steam), daemon=True).start()
     out("ready")
     handled = 0
     while True:
