@@ -4,38 +4,9 @@
 // timed up to the end of the GPU work it queued (gl.finish), and the drawings' spacing is recorded.
 // Usage: node frame_time.mjs <tessaron binary>   (DONGLE_SIM names the simulator; BENCH_SECONDS)
 import { INSTALLED, walk } from "../../tests/frontend/e2e/support/session.mjs";
+import { reportFrames, timeFrames } from "../frames.mjs";
 
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 15);
-
-function timeFrames() {
-  const request = window.requestAnimationFrame.bind(window);
-  const frames = (window.__frames = { at: [], work: [] });
-  // Only the frames that drew count (three.js clears the canvas once a drawing): the view
-  // waits out some animation frames between drawings.
-  let draws = 0;
-  const clear = WebGL2RenderingContext.prototype.clear;
-  WebGL2RenderingContext.prototype.clear = function (...args) {
-    draws += 1;
-    return clear.apply(this, args);
-  };
-  window.requestAnimationFrame = (callback) =>
-    request((at) => {
-      const start = performance.now();
-      const before = draws;
-      callback(at);
-      if (draws === before) return;
-      document.querySelector(".view canvas")?.getContext("webgl2")?.finish();
-      frames.work.push(performance.now() - start);
-      frames.at.push(at);
-    });
-}
-
-const ms = (v) => `${v.toFixed(2)} ms`;
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return `mean ${ms(values.reduce((a, b) => a + b, 0) / values.length)}, median ${ms(at(0.5))}, 95th ${ms(at(0.95))}, max ${ms(sorted.at(-1))}`;
-}
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
@@ -48,18 +19,5 @@ await walk(async (t) => {
   await program.invoke("fennick2_calibrate", { id: dongle.serial, phase: "Straight", isLeftEnabled: true, isRightEnabled: true });
   await dongle.step({ action: "pose", hand: "both", pose: "schedule" });
 
-  await page.evaluate(() => ((window.__frames.at.length = 0), (window.__frames.work.length = 0)));
-  await new Promise((resolve) => setTimeout(resolve, SECONDS * 1000));
-  const { at, work, size, renderer } = await page.evaluate(() => {
-    const canvas = document.querySelector(".view canvas");
-    const gl = canvas.getContext("webgl2");
-    const info = gl.getExtension("WEBGL_debug_renderer_info");
-    return { ...window.__frames, size: `${canvas.width}x${canvas.height}`, renderer: info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "unknown" };
-  });
-  if (at.length < 10) throw new Error(`only ${at.length} frames in ${SECONDS} s`);
-  const spacing = at.slice(1).map((v, i) => v - at[i]);
-  console.log(`live 3D hands, two hands moving, canvas ${size}, ${renderer}`);
-  console.log(`  frames: ${at.length} in ${SECONDS} s (${(at.length / SECONDS).toFixed(1)} per second)`);
-  console.log(`  frame spacing: ${summary(spacing)}`);
-  console.log(`  frame work (pose, draw, GPU finish): ${summary(work)}`);
+  await reportFrames(page, SECONDS, "live 3D hands, two hands moving", "pose, draw, GPU finish");
 });

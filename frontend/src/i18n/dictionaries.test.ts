@@ -39,6 +39,15 @@ describe("text dictionaries", () => {
     expect(ja.home.connectYourDongle).toBe("ドングルを接続してください");
   });
 
+  it("give the sheet's firmware waiting text as three numbered steps, the last holding the power button", () => {
+    for (const dictionary of [en, ja])
+      for (const steps of [dictionary.firmwareUpdateView.pleaseConnectLeftSheet, dictionary.firmwareUpdateView.pleaseConnectRightSheet]) {
+        const lines = steps.split("\n");
+        expect(lines.map((l) => l.slice(0, 3))).toEqual(["1. ", "2. ", "3. "]);
+        expect(lines[2].slice(3)).toBe(dictionary.firmwareUpdateView.connectingSheet);
+      }
+  });
+
   it.each([
     ["calibrationView.verlane.straightCalibrationDescription", "Don't touch the sensors of Verlane.", "Verlaneのセンサーに触れないでください。"],
     ["calibrationView.verlane.bendCalibrationCaution", "Don't press the trigger button or grip button.", "トリガーボタンやグリップボタンを押さないでください。"],
@@ -49,6 +58,8 @@ describe("text dictionaries", () => {
     ["buttonBindings.joystick", "Joystick Button", "ジョイスティックボタン"],
     ["buttonBindings.builtinController", "Glove", "グローブ"],
     ["deviceSettings.useBuiltInController", "Use the existing input module", "既存の入力モジュールを使う"],
+    ["firmwareUpdateView.connectingSheet", "Press and hold the power button.", "電源ボタンを長押ししてください。"],
+    ["firmwareUpdateView.installingSheet", "Release the power button.", "電源ボタンを離してください。"],
   ])("%s says what its screen shows", (key, english, japanese) => {
     expect(flatten(en).get(key)).toBe(english);
     expect(flatten(ja).get(key)).toBe(japanese);

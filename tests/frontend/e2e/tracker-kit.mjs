@@ -5,49 +5,14 @@
 // more trackers, and the 3D view holds one cube per camera and tracker as the kit changes.
 import assert from "node:assert/strict";
 import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
-
-// In the page, before its own script: every socket but the bridge's is the device-state
-// server, which sends the kit as the selected device now and whenever `__showKit` is called.
-function fakeDeviceState(kit) {
-  const Real = window.WebSocket;
-  const open = new Set();
-  let shown = kit;
-  const message = () =>
-    JSON.stringify({ device_info: [], selected_device: { id: "KIT-1", kind: "Orbisk" }, selected_device_state: { Orbisk: shown }, is_steamvr_running: false });
-  window.WebSocket = function (url, protocols) {
-    if (new URL(url).pathname.startsWith("/__bridge/")) return new Real(url, protocols);
-    const socket = { send() {}, close: () => open.delete(socket), onopen: null, onmessage: null, onclose: null };
-    open.add(socket);
-    setTimeout(() => {
-      socket.onopen?.();
-      socket.onmessage?.({ data: message() });
-    });
-    return socket;
-  };
-  window.__showKit = (next) => {
-    shown = next;
-    for (const socket of open) socket.onmessage?.({ data: message() });
-  };
-}
-
-const still = { position: { x: 0, y: 0, z: 0 }, quaternion: { w: 1, x: 0, y: 0, z: 0 } };
-const at = (x, y, z) => ({ position: { x, y, z }, quaternion: { w: 1, x: 0, y: 0, z: 0 } });
-const imu = { pose: { w: 1, x: 0, y: 0, z: 0 }, acc: { x: 0, y: 0, z: -9.81 } };
-const tracker = (id, battery, channel, pose) => ({ id, is_connected: true, battery, channel, pose, imu, led_pattern: 2 });
-const kit = {
-  dongles: [
-    { id: "CAM-1", tracker1: "TR-1", tracker2: "TR-2" },
-    { id: "DG-2", tracker1: null, tracker2: null },
-  ],
-  cameras: [{ id: "CAM-1", pose: still, imu }],
-  trackers: [tracker("TR-1", 76, 4, at(1, 0.5, 0)), tracker("TR-2", 40, null, at(-1, 1, 1))],
-};
+import { fakeDeviceState } from "./support/fake-device-state.mjs";
+import { at, kit, kitState, tracker } from "./support/tracker-kit.mjs";
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
   // The kit's answers to pairing requests, in turn; true once they run out.
   const answers = [];
-  const page = await t.open(program, { init: [fakeDeviceState, kit] });
+  const page = await t.open(program, { init: [fakeDeviceState, kitState(kit)] });
   await page.route("**/__bridge/invoke", (route) => {
     if (route.request().postDataJSON().cmd !== "orbisk_request_pairing") return route.continue();
     const value = answers.length ? answers.shift() : true;
@@ -79,10 +44,11 @@ await walk(async (t) => {
   await page.getByRole("tab", { name: "Main" }).click();
   const view = page.locator(".view canvas");
   await page.locator(".view[data-cameras='1'][data-trackers='2']").waitFor();
-  await page.evaluate((next) => window.__showKit(next), { ...kit, trackers: [...kit.trackers, tracker("TR-3", 90, 7, at(0, 2, -1))] });
+  const show = (next) => page.evaluate((state) => window.__showState(state), kitState(next));
+  await show({ ...kit, trackers: [...kit.trackers, tracker("TR-3", 90, 7, at(0, 2, -1))] });
   await page.locator(".view[data-cameras='1'][data-trackers='3']").waitFor();
   await t.shots(page, program, "tracker-kit-main");
-  await page.evaluate((next) => window.__showKit(next), { ...kit, cameras: [], trackers: kit.trackers.slice(1) });
+  await show({ ...kit, cameras: [], trackers: kit.trackers.slice(1) });
   await page.locator(".view[data-cameras='0'][data-trackers='1']").waitFor();
   assert.ok(await view.isVisible());
   assert.equal(callsOf(page, "orbisk_request_pairing").length, asked, "no request once pairing is off");
