@@ -65,6 +65,22 @@ struct Binding {
   std::function<asio::awaitable<void>(CommandCall)> run_async;  // async commands
 };
 
+// The device families' commands show their texts plainly, without quotes and without
+// control characters: "fennick_set_name (id: X, name: Y)"; the others in debug form.
+constexpr bool writes_plain_texts(CommandModule module) {
+  switch (module) {
+    case CommandModule::Fennick:
+    case CommandModule::Verlane:
+    case CommandModule::Fennick2:
+    case CommandModule::Orbisk:
+      return true;
+    case CommandModule::App:
+    case CommandModule::Device:
+      break;
+  }
+  return false;
+}
+
 namespace detail {
 
 template <class T>
@@ -208,10 +224,8 @@ void log_entry(const CommandSpec& spec, const std::tuple<Stored<A>...>& values, 
     if constexpr (is_handle_param<Arg>) {
       forms.push_back(debug_form("[REDACTED]"));
     } else if constexpr (std::is_same_v<Stored<Arg>, std::string> || std::is_same_v<Stored<Arg>, SettingText>) {
-      // The glove's commands show their texts plainly: "fennick2_set_name (id: X, name: Y)".
-      const bool plain = spec.module == CommandModule::Fennick2;
       const std::string& text = std::get<N>(values);
-      forms.push_back(plain ? plain_text_form(text) : debug_form(text));
+      forms.push_back(writes_plain_texts(spec.module) ? plain_text_form(text) : debug_form(text));
     } else {
       forms.push_back(debug_form(std::get<N>(values)));
     }

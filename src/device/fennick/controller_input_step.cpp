@@ -128,20 +128,6 @@ Evaluation evaluate(FennickHandEstimator& runtime, const ActionMap<Method>& map,
   return e;
 }
 
-// Returns true when the calibration just ended (Front was captured).
-bool step_joystick_phase(JoystickCalibrationPhase& phase) {
-  const JoystickCalibrationPhase was = phase;
-  phase = was == JoystickCalibrationPhase::Center || was == JoystickCalibrationPhase::Range
-              ? JoystickCalibrationPhase::Range
-              : JoystickCalibrationPhase::Idle;
-  return was == JoystickCalibrationPhase::Front;
-}
-
-void set_wrist_phase(FennickContext& context, WristCalibrationPhase phase) {
-  context.left_runtime.wrist_calibration_phase = phase;
-  context.right_runtime.wrist_calibration_phase = phase;
-}
-
 void toggle_gesture_freeze(FennickContext& context, MonotonicTime now) {
   for (FennickHandEstimator* runtime : {&context.left_runtime, &context.right_runtime})
     shared::components::haptics::queue_body_haptics_pulse(runtime->haptics, 20.0f, 0.5f, 0.03f, now);
@@ -181,17 +167,18 @@ bool update_fennick_controller_state(FennickContext& context, const std::string&
   };
 
   Evaluation e;
+  controller::JoystickStep stick;
   if (hand.is_quorix_enabled) {
     auto& active = config.input_quorix;
-    const auto stick = controller::apply_joystick_calibration(runtime.joystick_phase, raw.joystick_x, raw.joystick_y,
-                                                              is_left, active.joystick);
-    e = evaluate(runtime, active.actions, quorix_values(raw, active.actions, readings, stick),
+    stick = controller::joystick_step(runtime.joystick_phase, active.joystick, runtime.joystick_draft, raw.joystick_x,
+                                      raw.joystick_y, is_left);
+    e = evaluate(runtime, active.actions, quorix_values(raw, active.actions, readings, stick.reading),
                  controller::fennick_quorix_finger_input_methods(), osc, finger.gesture_threshold);
   } else {
     auto& active = config.input_builtin;
-    const auto stick = controller::apply_joystick_calibration(runtime.joystick_phase, raw.joystick_x, raw.joystick_y,
-                                                              is_left, active.joystick);
-    e = evaluate(runtime, active.actions, builtin_values(raw, is_left, readings, stick),
+    stick = controller::joystick_step(runtime.joystick_phase, active.joystick, runtime.joystick_draft, raw.joystick_x,
+                                      raw.joystick_y, is_left);
+    e = evaluate(runtime, active.actions, builtin_values(raw, is_left, readings, stick.reading),
                  controller::fennick_builtin_finger_input_methods(), osc, finger.gesture_threshold);
   }
 
@@ -200,18 +187,16 @@ bool update_fennick_controller_state(FennickContext& context, const std::string&
   const bool wrist_rose = e.is_wrist_calibrate_pressed && !runtime.was_wrist_calibrate_pressed;
   const bool wrist_fell = runtime.was_wrist_calibrate_pressed && !e.is_wrist_calibrate_pressed;
   runtime.was_wrist_calibrate_pressed = e.is_wrist_calibrate_pressed;
-  const bool persist = step_joystick_phase(runtime.joystick_phase);
+  const bool persist = stick.completed;
 
   if (gesture_switch_rose) toggle_gesture_freeze(context, now);
   if (wrist_rose) {
     app_log::info(kContextLogTarget, "Start wrist calibration from button | {}", device_id);
-    set_wrist_phase(context, WristCalibrationPhase::Calibrating);
+    set_fennick_wrist_calibration_phase(context, WristCalibrationPhase::Calibrating);
   }
   if (wrist_fell) {
     app_log::info(kContextLogTarget, "Calibrate wrist from button | {}", device_id);
-    shared::components::pose::wrist::wrist_pose_history_rebase(context.left_runtime.wrist_history);
-    shared::components::pose::wrist::wrist_pose_history_rebase(context.right_runtime.wrist_history);
-    set_wrist_phase(context, WristCalibrationPhase::Calibrated);
+    calibrate_fennick_wrists(context);
   }
 
   FennickControllerState& out = hand.controller_state;

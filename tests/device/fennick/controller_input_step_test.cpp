@@ -150,19 +150,33 @@ TEST_F(FennickControllerStep, JoystickCalibrationStepsThroughCentreRangeAndFront
   runtime.joystick_phase = JoystickCalibrationPhase::Center;
   EXPECT_FALSE(step(Raw{.joystick_x = 2000, .joystick_y = 2100}));
   EXPECT_EQ(runtime.joystick_phase, JoystickCalibrationPhase::Range);
-  EXPECT_EQ(joystick.center_x, 2000);
+  EXPECT_EQ(runtime.joystick_draft->center_x, 2000);
   EXPECT_FALSE(step(Raw{.joystick_x = 3000, .joystick_y = 1000}));
   EXPECT_EQ(runtime.joystick_phase, JoystickCalibrationPhase::Range);
   EXPECT_FALSE(step(Raw{.joystick_x = 1000, .joystick_y = 3100}));
   runtime.joystick_phase = JoystickCalibrationPhase::Front;
+  EXPECT_NE(joystick.center_x, 2000);  // the calibration in use waits for the front point
   EXPECT_TRUE(step(Raw{.joystick_x = 2000, .joystick_y = 3100}));
   EXPECT_EQ(runtime.joystick_phase, JoystickCalibrationPhase::Idle);
-  EXPECT_EQ((std::array{joystick.min_x, joystick.max_x, joystick.min_y, joystick.max_y, joystick.front_y}),
-            (std::array{1000, 3000, 1000, 3100, 3100}));
+  EXPECT_EQ((std::array{joystick.center_x, joystick.min_x, joystick.max_x, joystick.min_y, joystick.max_y,
+                        joystick.front_y}),
+            (std::array{2000, 1000, 3000, 1000, 3100, 3100}));
   EXPECT_EQ(left_controller().joystick, shared::components::controller::JoystickState{});  // calibrating reads 0
   EXPECT_FALSE(step(Raw{.joystick_x = 2000, .joystick_y = 3100}));
   EXPECT_NEAR(left_controller().joystick.y, 1.0f, 1e-6f);
   EXPECT_EQ(left_controller().joystick.button, ButtonState::Touched);
+}
+
+TEST_F(FennickControllerStep, AJoystickCalibrationLeftBeforeTheFrontKeepsTheCalibrationInUse) {
+  const auto& joystick = context.state.config.left.controller.input_builtin.joystick;
+  const auto in_use = joystick;
+  context.left_runtime.joystick_phase = JoystickCalibrationPhase::Center;
+  EXPECT_FALSE(step(Raw{.joystick_x = 2000, .joystick_y = 2100}));
+  EXPECT_FALSE(step(Raw{.joystick_x = 2000, .joystick_y = 2100}));  // the stick never moved
+  context.left_runtime.joystick_phase = JoystickCalibrationPhase::Idle;  // the page closed the calibration
+  EXPECT_FALSE(step(Raw{.joystick_x = in_use.front_x, .joystick_y = in_use.front_y}));
+  EXPECT_EQ(joystick, in_use);
+  EXPECT_NEAR(left_controller().joystick.y, 1.0f, 1e-5f);  // still read by the calibration in use
 }
 
 TEST_F(FennickControllerStep, ASmallDeflectionIsNotATouch) {

@@ -5,8 +5,8 @@
 
 namespace tessaron::device::fennick {
 
-// Takes the context's lock and queues one pulse on the hand; a pulse within 50 ms of
-// the hand's last accepted one is dropped. Never fails.
+// Takes the context's lock and queues one pulse on the hand, its values unchanged; a
+// pulse within 50 ms of the hand's last accepted one is dropped. Never fails.
 void device_queue_body_haptics(prelude::MutexLocked<FennickContext>& context, bool is_left, float frequency,
                                float amplitude, float duration, MonotonicTime now = MonotonicClock::now());
 

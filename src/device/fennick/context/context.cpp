@@ -15,6 +15,17 @@ FennickHandEstimator new_fennick_hand_estimator(std::string hand_id, MonotonicTi
   return runtime;
 }
 
+void set_fennick_wrist_calibration_phase(FennickContext& context, WristCalibrationPhase phase) {
+  context.left_runtime.wrist_calibration_phase = phase;
+  context.right_runtime.wrist_calibration_phase = phase;
+}
+
+void calibrate_fennick_wrists(FennickContext& context) {
+  shared::components::pose::wrist::wrist_pose_history_rebase(context.left_runtime.wrist_history);
+  shared::components::pose::wrist::wrist_pose_history_rebase(context.right_runtime.wrist_history);
+  set_fennick_wrist_calibration_phase(context, WristCalibrationPhase::Calibrated);
+}
+
 FennickContext new_fennick_context(const std::string& device_id, MonotonicTime now) {
   FennickContext context;
   context.left_runtime = new_fennick_hand_estimator(fennick_hand_id(device_id, true), now);

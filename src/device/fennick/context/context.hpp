@@ -82,6 +82,7 @@ struct FennickHandEstimator {
   bool was_vrc_gesture_switch_pressed = false;
   bool was_wrist_calibrate_pressed = false;
   JoystickCalibrationPhase joystick_phase = JoystickCalibrationPhase::Idle;
+  std::optional<config_entity::v27::fennick::JoystickConfig> joystick_draft;  // until the front point completes it
 };
 
 FennickHandEstimator new_fennick_hand_estimator(std::string hand_id, MonotonicTime now = MonotonicClock::now());
@@ -107,6 +108,13 @@ using SharedFennickContext = std::shared_ptr<prelude::MutexLocked<FennickContext
 
 // "<id>_LEFT" / "<id>_RIGHT".
 std::string fennick_hand_id(const std::string& device_id, bool is_left);
+
+// Both hands' wrist calibration phase.
+void set_fennick_wrist_calibration_phase(FennickContext& context, WristCalibrationPhase phase);
+
+// Each hand's newest wrist sample becomes the reference its later samples are measured
+// from (left, then right; an empty history stays empty); both hands are then Calibrated.
+void calibrate_fennick_wrists(FennickContext& context);
 
 // A complete copy of the part the front end sees; the caller holds the context's lock.
 inline FennickDeviceState clone_fennick_state(const FennickContext& context) { return context.state; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app_log/log.hpp"
 #include "device/shared/components/controller/joystick_axis.hpp"
 
 namespace tessaron::device::fennick::controller {
@@ -25,32 +24,10 @@ JoystickReading map_joystick(const JoystickConfig& c, std::int32_t x, std::int32
   return {std::min(std::cos(angle) * r, 1.0f), std::min(std::sin(angle) * r, 1.0f)};
 }
 
-JoystickReading apply_joystick_calibration(JoystickCalibrationPhase phase, std::int32_t x, std::int32_t y, bool is_left,
-                                           JoystickConfig& c) {
-  const std::string_view hand = is_left ? "Left" : "Right";
-  switch (phase) {
-    case JoystickCalibrationPhase::Center:
-      app_log::info(kLogTarget, "Joystick Calibration {} (Center) (x: {}, y: {})", hand, x, y);
-      c.center_x = c.min_x = c.max_x = x;
-      c.center_y = c.min_y = c.max_y = y;
-      return {};
-    case JoystickCalibrationPhase::Range:
-      c.min_x = std::min(c.min_x, x);
-      c.max_x = std::max(c.max_x, x);
-      c.min_y = std::min(c.min_y, y);
-      c.max_y = std::max(c.max_y, y);
-      return {};
-    case JoystickCalibrationPhase::Front:
-      app_log::info(kLogTarget, "Joystick Calibration {} (Front) (x: {}, y: {})", hand, x, y);
-      c.front_x = x;
-      c.front_y = y;
-      app_log::info(kLogTarget, "Joystick Calibration {} (Range) x {}..{}, y {}..{}", hand, c.min_x, c.max_x, c.min_y,
-                    c.max_y);
-      return {};
-    case JoystickCalibrationPhase::Idle:
-      return map_joystick(c, x, y);
-  }
-  return {};
+JoystickStep joystick_step(JoystickCalibrationPhase& phase, JoystickConfig& config, std::optional<JoystickConfig>& draft,
+                           std::int32_t x, std::int32_t y, bool is_left) {
+  return shared::components::controller::joystick_step_or_map(phase, config, draft, x, y, is_left, kLogTarget,
+                                                               map_joystick);
 }
 
 }  // namespace tessaron::device::fennick::controller

@@ -3,10 +3,12 @@
 // (centre, range, front) and the mapping of raw counts onto a unit disc whose
 // up is the calibrated front.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "config_entity/v27/fennick_config.hpp"
 #include "device/fennick/controller/joystick_calibration_phase.hpp"
+#include "device/shared/components/controller/joystick_calibration.hpp"
 
 namespace tessaron::device::fennick::controller {
 
@@ -20,10 +22,14 @@ struct JoystickReading {
   bool operator==(const JoystickReading&) const = default;
 };
 
-// Center, Range and Front record the reading into `config` and read (0, 0);
-// Idle maps it. The caller steps the phase.
-JoystickReading apply_joystick_calibration(JoystickCalibrationPhase phase, std::int32_t x, std::int32_t y, bool is_left,
-                                           JoystickConfig& config);
+using JoystickStep = shared::components::controller::JoystickStep<JoystickReading>;
+
+// One packet's calibration step (reading (0, 0)) or, in Idle, its mapping; moves the
+// phase on. The centre and range are taken into `draft`, a copy of the calibration in
+// use, which becomes `config` only when the front point completes it: a calibration left
+// before its end keeps the one in use.
+JoystickStep joystick_step(JoystickCalibrationPhase& phase, JoystickConfig& config, std::optional<JoystickConfig>& draft,
+                           std::int32_t x, std::int32_t y, bool is_left);
 
 // Each half-axis is scaled on its own so the calibrated range spans [-1, 1];
 // only the upper bound 1 is applied. A half-axis without travel reads 0 on

@@ -1,25 +1,19 @@
 #include "device/fennick2/command/glove_settings.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "device/fennick2/command/persist.hpp"
+#include "device/shared/components/vrc_joint_thresholds.hpp"
 
 namespace tessaron::device::fennick2::command {
 namespace {
 
 using config_entity::v27::fennick2::FingerInputConfig;
-using config_entity::v27::VRChatConfig;
 
 template <float FingerInputConfig::*Field>
 void set_finger_input(Fennick2DeviceParts& device, bool is_left, float value) {
   change_glove(device, is_left, [&](SingleGloveConfig& glove) { glove.controller.finger.*Field = value; });
 }
-
-// Indexed by the joint's value.
-constexpr std::array<float VRChatConfig::*, 5> kJointThresholds = {
-    &VRChatConfig::thumb2_threshold, &VRChatConfig::ring1_threshold, &VRChatConfig::ring2_threshold,
-    &VRChatConfig::little1_threshold, &VRChatConfig::little2_threshold};
 
 }  // namespace
 
@@ -64,7 +58,7 @@ void set_joystick_deadzone(Fennick2DeviceParts& device, bool is_left, float dead
 void set_vrc_hand_pose_threshold(Fennick2DeviceParts& device, bool is_left, VRChatConfigurableJoint joint,
                                  float threshold) {
   change_glove(device, is_left, [&](SingleGloveConfig& glove) {
-    glove.vrc.*kJointThresholds[static_cast<std::size_t>(joint)] = threshold;
+    glove.vrc.*shared::components::kVrcJointThresholds[static_cast<std::size_t>(joint)] = threshold;
   });
 }
 

@@ -21,9 +21,7 @@ void set_body_haptics(Fennick2DeviceParts& device, bool is_left, float frequency
 
 void set_finger_haptics(Fennick2DeviceParts& device, bool is_left, Finger finger, bool is_on) {
   change_context(device, [&](Fennick2Context& context) {
-    for (std::size_t channel = 0; channel < haptics::kChannels; ++channel) {
-      haptics::count_finger_haptics_change(context.runtime(is_left).haptics, finger, channel, is_on);
-    }
+    haptics::count_finger_haptics_change(context.runtime(is_left).haptics, finger, is_on);
   });
 }
 

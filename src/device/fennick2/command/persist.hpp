@@ -5,15 +5,11 @@
 #include <utility>
 
 #include "device/fennick2/device_task.hpp"
+#include "device/shared/components/command_steps.hpp"
 
 namespace tessaron::device::fennick2::command {
 
-// The change's result, computed under the context's lock.
-template <class Change>
-auto change_context(Fennick2DeviceParts& device, Change&& change) {
-  auto context = device.context->lock();
-  return std::forward<Change>(change)(*context);
-}
+using shared::components::change_context;
 
 inline void persist(Fennick2DeviceParts& device, Fennick2EventTag tag = Fennick2EventTag::PersistConfig) {
   push_fennick2_event(*device.events, tick_event(tag));

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
-#include "app_log/log.hpp"
 #include "device/shared/components/controller/joystick_axis.hpp"
 
 namespace tessaron::device::fennick2::controller {
@@ -30,41 +28,8 @@ JoystickReading map_joystick(const JoystickConfig& c, std::int32_t x, std::int32
 
 JoystickStep joystick_step(JoystickCalibrationPhase& phase, JoystickConfig& config, std::optional<JoystickConfig>& draft,
                            std::uint32_t raw_x, std::uint32_t raw_y, bool is_left) {
-  const std::int32_t x = as_count(raw_x);
-  const std::int32_t y = as_count(raw_y);
-  const std::string_view hand = is_left ? "Left" : "Right";
-  switch (phase) {
-    case JoystickCalibrationPhase::Center: {
-      app_log::info(kLogTarget, "Joystick Calibration {} (Center) (x: {}, y: {})", hand, x, y);
-      JoystickConfig& c = draft.emplace(config);
-      c.center_x = c.min_x = c.max_x = x;
-      c.center_y = c.min_y = c.max_y = y;
-      phase = JoystickCalibrationPhase::Range;
-      return {};
-    }
-    case JoystickCalibrationPhase::Range: {
-      JoystickConfig& c = draft ? *draft : draft.emplace(config);
-      c.min_x = std::min(c.min_x, x);
-      c.max_x = std::max(c.max_x, x);
-      c.min_y = std::min(c.min_y, y);
-      c.max_y = std::max(c.max_y, y);
-      return {};
-    }
-    case JoystickCalibrationPhase::Front: {
-      JoystickConfig& c = draft ? *draft : config;
-      app_log::info(kLogTarget, "Joystick Calibration {} (Front) (x: {}, y: {})", hand, x, y);
-      c.front_x = x;
-      c.front_y = y;
-      app_log::info(kLogTarget, "Joystick Calibration {} (Range) x {}..{}, y {}..{}", hand, c.min_x, c.max_x, c.min_y,
-                    c.max_y);
-      phase = JoystickCalibrationPhase::Idle;
-      if (draft) config = *std::exchange(draft, std::nullopt);
-      return {.reading = {}, .completed = true};
-    }
-    case JoystickCalibrationPhase::Idle:
-      break;
-  }
-  return {.reading = map_joystick(config, x, y)};
+  return shared::components::controller::joystick_step_or_map(phase, config, draft, as_count(raw_x), as_count(raw_y),
+                                                               is_left, kLogTarget, map_joystick);
 }
 
 }  // namespace tessaron::device::fennick2::controller

@@ -7,6 +7,7 @@
 
 #include "config_entity/v27/fennick2_config.hpp"
 #include "device/fennick2/calibration_phases.hpp"
+#include "device/shared/components/controller/joystick_calibration.hpp"
 
 namespace tessaron::device::fennick2::controller {
 
@@ -22,10 +23,7 @@ struct JoystickReading {
   bool operator==(const JoystickReading&) const = default;
 };
 
-struct JoystickStep {
-  JoystickReading reading;  // 0, 0 while calibrating
-  bool completed = false;   // the front point was recorded: persist the calibration
-};
+using JoystickStep = shared::components::controller::JoystickStep<JoystickReading>;
 
 // One packet's calibration step or mapping; moves the phase on. The centre and range are
 // taken into `draft`, a copy of the calibration in use, which becomes `config` only when the

@@ -18,20 +18,44 @@ JoystickConfig calibrated(float deadzone) {
 TEST(FennickJoystick, CalibrationStepsRecordCentreRangeAndFrontAndLog) {
   test_support::install_logger_once();
   test_support::LogCapture log;
-  JoystickConfig c;
-  EXPECT_EQ(apply_joystick_calibration(JoystickCalibrationPhase::Center, 500, 600, true, c), JoystickReading{});
-  EXPECT_EQ((std::array{c.center_x, c.center_y, c.min_x, c.max_x, c.min_y, c.max_y}),
+  const JoystickConfig in_use;
+  JoystickConfig c = in_use;
+  std::optional<JoystickConfig> draft;
+  auto phase = JoystickCalibrationPhase::Center;
+  EXPECT_EQ(joystick_step(phase, c, draft, 500, 600, true), JoystickStep{});
+  EXPECT_EQ(phase, JoystickCalibrationPhase::Range);
+  ASSERT_TRUE(draft.has_value());
+  EXPECT_EQ((std::array{draft->center_x, draft->center_y, draft->min_x, draft->max_x, draft->min_y, draft->max_y}),
             (std::array{500, 600, 500, 500, 600, 600}));
-  apply_joystick_calibration(JoystickCalibrationPhase::Range, 100, 900, true, c);
-  apply_joystick_calibration(JoystickCalibrationPhase::Range, 800, 650, true, c);
-  EXPECT_EQ((std::array{c.min_x, c.max_x, c.min_y, c.max_y}), (std::array{100, 800, 600, 900}));
-  EXPECT_EQ(apply_joystick_calibration(JoystickCalibrationPhase::Front, 510, 880, false, c), JoystickReading{});
-  EXPECT_EQ(c.front_x, 510);
-  EXPECT_EQ(c.front_y, 880);
+  joystick_step(phase, c, draft, 100, 900, true);
+  joystick_step(phase, c, draft, 800, 650, true);
+  EXPECT_EQ(phase, JoystickCalibrationPhase::Range);
+  EXPECT_EQ((std::array{draft->min_x, draft->max_x, draft->min_y, draft->max_y}), (std::array{100, 800, 600, 900}));
+  EXPECT_EQ(c, in_use);  // the calibration in use is untouched until the front point
+  phase = JoystickCalibrationPhase::Front;
+  EXPECT_EQ(joystick_step(phase, c, draft, 510, 880, false), (JoystickStep{.reading = {}, .completed = true}));
+  EXPECT_EQ(phase, JoystickCalibrationPhase::Idle);
+  EXPECT_FALSE(draft.has_value());
+  EXPECT_EQ((std::array{c.center_x, c.center_y, c.min_x, c.max_x, c.min_y, c.max_y, c.front_x, c.front_y}),
+            (std::array{500, 600, 100, 800, 600, 900, 510, 880}));
+  EXPECT_EQ(c.deadzone, in_use.deadzone);
   const std::string text = log.text();
   EXPECT_NE(text.find("Joystick Calibration Left (Center) (x: 500, y: 600)"), std::string::npos) << text;
   EXPECT_NE(text.find("Joystick Calibration Right (Front) (x: 510, y: 880)"), std::string::npos) << text;
   EXPECT_NE(text.find("Joystick Calibration Right (Range) x 100..800, y 600..900"), std::string::npos) << text;
+}
+
+TEST(FennickJoystick, ACalibrationLeftBeforeTheFrontKeepsTheOneInUse) {
+  JoystickConfig c = calibrated(0.0f);
+  std::optional<JoystickConfig> draft;
+  auto phase = JoystickCalibrationPhase::Center;
+  joystick_step(phase, c, draft, 100, 100, true);
+  joystick_step(phase, c, draft, 100, 100, true);  // the stick never moved
+  phase = JoystickCalibrationPhase::Idle;           // the page closed the calibration
+  const JoystickStep step = joystick_step(phase, c, draft, 100, 200, true);
+  EXPECT_EQ(c, calibrated(0.0f));
+  EXPECT_FALSE(step.completed);
+  EXPECT_NEAR(step.reading.y, 1.0f, 1e-6f);  // the stick still reads by the calibration in use
 }
 
 TEST(FennickJoystick, CentreFrontAndSideReadings) {
@@ -50,7 +74,9 @@ TEST(FennickJoystick, CentreFrontAndSideReadings) {
                         {0.5f, 300, 100, 1.0f, 0.0f},
                         {0.5f, 200, 100, 0.0f, 0.0f}}) {
     JoystickConfig config = calibrated(c.deadzone);
-    const JoystickReading r = apply_joystick_calibration(JoystickCalibrationPhase::Idle, c.x, c.y, true, config);
+    std::optional<JoystickConfig> draft;
+    auto phase = JoystickCalibrationPhase::Idle;
+    const JoystickReading r = joystick_step(phase, config, draft, c.x, c.y, true).reading;
     EXPECT_EQ(config, calibrated(c.deadzone));
     EXPECT_NEAR(r.x, c.ex, 1e-6f) << c.x << "," << c.y;
     EXPECT_NEAR(r.y, c.ey, 1e-6f) << c.x << "," << c.y;

@@ -72,6 +72,10 @@ void count_finger_haptics_change(HapticsState& state, Finger finger, std::size_t
   }
 }
 
+void count_finger_haptics_change(HapticsState& state, Finger finger, bool on) {
+  for (std::size_t channel = 0; channel < kChannels; ++channel) count_finger_haptics_change(state, finger, channel, on);
+}
+
 void apply_finger_haptics_matrix(HapticsState& state, const FingerMatrix<bool>& matrix) {
   for (std::size_t finger = 0; finger < kFingers; ++finger) {
     for (std::size_t channel = 0; channel < kChannels; ++channel) {

@@ -70,6 +70,8 @@ inline std::int32_t finger_haptics_count(const HapticsState& state, Finger finge
 // One source switches a channel on (+1) or off (−1). An off without a matching
 // on leaves the count at 0: the channel stays silent instead of vibrating.
 void count_finger_haptics_change(HapticsState& state, Finger finger, std::size_t channel, bool on);
+// The same for each of the finger's channels (a command holding the whole finger on).
+void count_finger_haptics_change(HapticsState& state, Finger finger, bool on);
 
 // Counts every cell that differs from the last OSC matrix, then keeps `matrix`.
 void apply_finger_haptics_matrix(HapticsState& state, const FingerMatrix<bool>& matrix);
