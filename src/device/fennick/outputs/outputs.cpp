@@ -44,9 +44,7 @@ DeviceSnapshot take_fennick_snapshot(const std::string& device_id, prelude::Mute
                           .dongle_ping = ctx->state.dongle.device.ping,
                           .left = hand_snapshot(*ctx, true, now),
                           .right = hand_snapshot(*ctx, false, now),
-                          .right_wrist_calibration = ctx->right_runtime.wrist_calibration_phase,
-                          .vmc_previous = std::nullopt,
-                          .vr_requests = {}};
+                          .right_wrist_calibration = ctx->right_runtime.wrist_calibration_phase};
   if (take.vmc_previous) shared::snapshot::take_vmc_previous(snapshot, ctx->vmc_last_controller_states);
   if (take.vr_requests) snapshot.vr_requests = external::vr::take_vr_requests(ctx->vr_requests);
   return snapshot;

@@ -19,7 +19,6 @@ HandSnapshot hand_snapshot(Fennick2Context& context, bool is_left, MonotonicTime
   const auto& runtime = context.runtime(is_left);
   const auto& glove = context.glove(is_left);
   return {.pose = hand.pose,
-          .vmc_pose = std::nullopt,  // VMC takes `pose`
           .general = hand.controller_state.general,
           .gesture = hand.controller_state.gesture,
           .wrist = wrist_pose_history_current(runtime.wrist_pose_history, now).relative,
@@ -47,9 +46,7 @@ DeviceSnapshot take_fennick2_snapshot(const std::string& device_id, prelude::Mut
                           .left = hand_snapshot(*ctx, true, now),
                           .right = hand_snapshot(*ctx, false, now),
                           .right_wrist_calibration =
-                              static_cast<WristCalibrationPhase>(ctx->right.controller.wrist_calibration_phase),
-                          .vmc_previous = std::nullopt,
-                          .vr_requests = {}};
+                              static_cast<WristCalibrationPhase>(ctx->right.controller.wrist_calibration_phase)};
   if (take.vmc_previous) shared::snapshot::take_vmc_previous(snapshot, ctx->vmc_previous);
   if (take.vr_requests) snapshot.vr_requests = external::vr::take_vr_requests(ctx->vr_requests);
   return snapshot;

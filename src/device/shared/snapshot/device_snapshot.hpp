@@ -33,7 +33,7 @@ using handheld_controller::version::HandLinkState;
 struct HandSnapshot {
   HandSkeleton pose;
   // The skeleton VMC gets where the family prepares one for VRM avatars; none: `pose`.
-  std::optional<HandSkeleton> vmc_pose;
+  std::optional<HandSkeleton> vmc_pose{};
   GeneralControllerState general;
   Gesture gesture = Gesture::Neutral;
   // The newest relative wrist rotation at the snapshot's time (the identity while none
@@ -61,9 +61,9 @@ struct DeviceSnapshot {
   WristCalibrationPhase right_wrist_calibration = WristCalibrationPhase::Uncalibrated;
   // What the VMC output compared with on the previous tick, taken only when asked for:
   // the device then keeps this tick's states for the next one.
-  std::optional<PreviousControllerStates> vmc_previous;
+  std::optional<PreviousControllerStates> vmc_previous{};
   // The queued VR requests, taken (the queue left empty) only when asked for.
-  std::vector<vr_msg::AppMessageKind> vr_requests;
+  std::vector<vr_msg::AppMessageKind> vr_requests{};
 };
 
 // The parts of a snapshot that change the device when taken.
