@@ -156,10 +156,11 @@ class Row:
     cmd: str
     args: object
     answer: object       # the bridge's answer, or a function of the World that gives it
-    entry: str = None    # the entry line after "INFO  tessaron::command] "; None: the call writes none
+    entry: str = None    # the entry line after "INFO  <target>] "; None: the call writes none
     logs: tuple = ()     # further records, as "LEVEL target] text"
     lacks: tuple = ()    # texts the call must not write
     effects: tuple = ()
+    target: str = "tessaron::command"  # the entry line's log target
 
 
 def saved_config(world):
@@ -172,6 +173,66 @@ def positions(values):
 
 
 LINK = 'https://example.com/a?b=1&c="d" 100%'
+
+FENNICK_TARGET = "tessaron::device::fennick::command"
+
+
+def fennick_row(cmd, args, entry, answer=None):
+    """A first-generation glove command for an id no device has: it answers null (answer
+    when given) and writes its entry line, texts plainly and without control characters."""
+    return Row(cmd, {"id": "NOPE\u0007", **args}, ok(answer), f"{cmd} (id: NOPE{entry})", target=FENNICK_TARGET,
+               lacks=("\u0007",))
+
+
+# (command, arguments beside the id, the entry line's text after the id)
+FENNICK_ROWS = [
+    ("fennick_request_pairing", {}, ""),
+    ("fennick_set_name", {"name": 'say "hi"\r\n[INFO] forged\u001b'}, ', name: say "hi"[INFO] forged'),
+    ("fennick_set_color", {"color": "Cyan"}, ", color: Cyan"),
+    ("fennick_set_channel", {"channel": 255}, ", channel: 255"),
+    ("fennick_set_quorix_state", {"isLeft": True, "isEnabled": False}, ", is_left: true, is_enabled: false"),
+    ("fennick_set_sleep_manager_state", {"isLeft": False, "sleepDur": 0}, ", is_left: false, sleep_dur: 0"),
+    ("fennick_disable_controller", {}, ""),
+    ("fennick_enable_controller", {}, ""),
+    ("fennick_calibrate", {"phase": "Bend", "isLeftEnabled": True, "isRightEnabled": False},
+     ", phase: Bend, is_left_enabled: true, is_right_enabled: false"),
+    ("fennick_set_wrist_calibration_state", {"phase": "WaitingForCalibrating"}, ", phase: WaitingForCalibrating"),
+    ("fennick_wrist_calibrate", {}, ""),
+    ("fennick_calibrate_joystick", {"phase": "Center", "isLeftEnabled": False, "isRightEnabled": True},
+     ", phase: Center, is_left_enabled: false, is_right_enabled: true"),
+    ("fennick_set_finger_haptics", {"isLeft": True, "finger": "Ring", "isOn": True},
+     ", is_left: true, finger: Ring, is_on: true"),
+    ("fennick_set_body_haptics", {"isLeft": True, "frequency": 20, "amplitude": 0.5, "duration": 0.03},
+     ", is_left: true, frequency: 20.0, amplitude: 0.5, duration: 0.03"),
+    ("fennick_set_is_haptics_enabled", {"isLeft": False, "isEnabled": True}, ", is_left: false, is_enabled: true"),
+    ("fennick_set_joystick_deadzone", {"isLeft": True, "deadzone": -1}, ", is_left: true, deadzone: -1.0"),
+    ("fennick_set_controller_input_enabled", {"isLeft": True, "action": "Trigger", "isEnabled": False},
+     ", is_left: true, action: Trigger, is_enabled: false"),
+    ("fennick_switch_builtin_controller", {"isLeft": False}, ", is_left: false"),
+    ("fennick_set_trigger_threshold", {"isLeft": True, "threshold": 0}, ", is_left: true, threshold: 0.0"),
+    ("fennick_set_trigger_weight", {"isLeft": True, "weight": 1}, ", is_left: true, weight: 1.0"),
+    ("fennick_set_gesture_threshold", {"isLeft": False, "threshold": 2.5}, ", is_left: false, threshold: 2.5"),
+    ("fennick_set_grip_threshold", {"isLeft": False, "threshold": -0.5}, ", is_left: false, threshold: -0.5"),
+    ("fennick_set_grip_weight", {"isLeft": True, "weight": 0.25}, ", is_left: true, weight: 0.25"),
+    ("fennick_set_trackpad_threshold", {"isLeft": True, "threshold": 0.75}, ", is_left: true, threshold: 0.75"),
+    ("fennick_set_vrc_hand_pose_threshold", {"isLeft": True, "joint": "Little2", "threshold": 0.3},
+     ", is_left: true, joint: Little2, threshold: 0.3"),
+    ("fennick_set_button_binding", {"isLeft": True, "action": "A", "inputMethods": ["ButtonBody", "ButtonDistal"]},
+     ", is_left: true, action: A, input_methods: [ButtonBody, ButtonDistal]"),
+    ("fennick_set_button_binding_quorix", {"isLeft": False, "action": "Sys", "inputMethods": []},
+     ", is_left: false, action: Sys, input_methods: []"),
+    ("fennick_reset_button_binding", {"isQuorix": True, "isLeft": False}, ", is_quorix: true, is_left: false"),
+    ("fennick_start_pairing_vr_tracker", {"isLeft": True}, ", is_left: true"),
+    ("fennick_end_pairing_vr_tracker", {}, ""),
+    ("fennick_pair_vr_tracker", {"isLeft": False, "trackerId": "LHR-\n1"}, ", is_left: false, tracker_id: LHR-1"),
+    ("fennick_unpair_vr_tracker", {"isLeft": False}, ", is_left: false"),
+    ("fennick_get_paired_trackers", {}, ""),
+    ("fennick_controller_position_adjustment_reset", {"isLeft": True}, ", is_left: true"),
+    ("fennick_controller_position_adjustment_manual", {"isLeft": True, "start": False}, ", is_left: true, start: false"),
+    ("fennick_controller_position_adjustment_manual_cancel", {"isLeft": False}, ", is_left: false"),
+    ("fennick_controller_position_adjustment_detail", {"isLeft": True, "x": 0.01, "y": -0.02, "z": 0},
+     ", is_left: true, x: 0.01, y: -0.02, z: 0.0"),
+]
 
 ROWS = [
     # Configuration setters: the answer, the entry line, the saved field.
@@ -298,6 +359,18 @@ ROWS = [
     Row("open_link", {"link": "mailto:someone@example.com"}, ok(), 'open_link (link: "mailto:someone@example.com")',
         logs=(" | xdg-open exited with status 4: \n",), effects=(ToolFails("xdg-open", 4),)),
     Row("open_log_folder", {}, ok(), "open_log_folder ()", effects=(Ran("xdg-open", ["{data}/log"]),)),
+
+    # The first-generation glove's commands, for an id of no device.
+    *(fennick_row(cmd, args, entry) for cmd, args, entry in FENNICK_ROWS),
+    Row("fennick_set_channel", {"id": "NOPE", "channel": 256},
+        invalid("fennick_set_channel", "channel", "invalid value: integer `256`, expected u8"),
+        lacks=("fennick_set_channel (",)),
+    Row("fennick_set_button_binding", {"id": "NOPE", "isLeft": True, "action": "A", "inputMethods": ["Thumb"]},
+        invalid("fennick_set_button_binding", "inputMethods",
+                "unknown variant `Thumb`, expected one of `IndexFinger`, `ThreeFingers`, `JoystickButton`, "
+                "`JoystickX`, `JoystickY`, `ButtonDistal`, `ButtonProximal`, `ButtonBottom`, `ButtonBody`, "
+                "`ThumbFinger`"),
+        lacks=("fennick_set_button_binding (",)),
     Row("open_log_folder_in_fatal_mode", {}, ok(), "open_log_folder_in_fatal_mode ()",
         effects=(Ran("xdg-open", ["{data}/log"]),)),
 
@@ -354,7 +427,7 @@ class CommandTable(unittest.TestCase):
         expected_answer = row.answer(world) if callable(row.answer) else row.answer
         self.assertEqual((status, answer), (200, expected_answer))
 
-        entries = [] if row.entry is None else [f"INFO  tessaron::command] {self.fill(row.entry)}\n"]
+        entries = [] if row.entry is None else [f"INFO  {row.target}] {self.fill(row.entry)}\n"]
         for line in entries + [self.fill(line) for line in row.logs]:
             wait_for(f"log record {line!r}", lambda: line in world.log_since_row(self.program))
         log = world.log_since_row(self.program)
