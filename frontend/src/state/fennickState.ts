@@ -1,46 +1,9 @@
-// The first-generation glove's state as the device-state server sends it, and the state shown
-// until the first message arrives.
-import type {
-  DongleDeviceStatus,
-  FennickDongleConfig,
-  FennickSingleGloveConfig,
-  GeneralControllerState,
-  Gesture,
-  HandLinkState,
-  HandSkeleton,
-  VrTrackerPairingState,
-} from "../bindings/commands";
+// The first-generation glove's state as the device-state server sends it, generated from the
+// core's descriptions, and the state shown until the first message arrives.
+import type { FennickDeviceState, FennickHandState, FennickSingleGloveConfig } from "../bindings/commands";
 import { defaultFingerInputs, defaultJoystick, defaultVrcThresholds, idleInputs, restSkeleton, unlinkedHand } from "./fennick2State";
 
-export interface FennickControllerState {
-  general: GeneralControllerState;
-  gesture: Gesture;
-  is_hand_holding: boolean;
-  is_trackpad_temporary_disabled: boolean;
-  is_trigger_temporary_disabled: boolean;
-  is_grip_temporary_disabled: boolean;
-  is_gesture_fixed: boolean;
-}
-
-export interface FennickHandState {
-  device: HandLinkState;
-  is_haptics_stable: boolean;
-  pose: HandSkeleton;
-  pose_vrm: HandSkeleton;
-  controller_state: FennickControllerState;
-  is_quorix_enabled: boolean;
-  paired_vr_tracker: string | null;
-}
-
-export interface FennickState {
-  has_firmware_update: boolean;
-  should_downgrade_firmware: boolean;
-  config: { dongle: FennickDongleConfig; left: FennickSingleGloveConfig; right: FennickSingleGloveConfig };
-  dongle: { device: DongleDeviceStatus };
-  left: FennickHandState;
-  right: FennickHandState;
-  vr_tracker_pairing: VrTrackerPairingState;
-}
+export type FennickState = FennickDeviceState;
 
 const hand = (): FennickHandState => ({
   device: unlinkedHand(),

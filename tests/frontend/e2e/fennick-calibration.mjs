@@ -1,12 +1,17 @@
 // The first-generation glove's calibrations against the real program and the dongle simulator:
 // the finger calibration takes the bent and then the straight hand and the wrist calibration
 // its one pose, each with the controller switched off for it and on again once, both reaching
-// the saved configuration; a calibration closed part-way switches the controller on once and
+// the saved configuration, and the live hands then follow each glove's fist and straight hand;
+// a calibration closed part-way switches the controller on once and
 // sends no more steps; the joystick calibration of both hands takes the center, ends the range
 // with "Idle" and takes the front.
 import assert from "node:assert/strict";
-import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
+import { INSTALLED, callsOf, settledHalves, walk, waitFor } from "./support/session.mjs";
 import { families } from "./support/families.mjs";
+
+// Raw finger sensors of a straight and of a bent hand (ten per glove, in wire order).
+const STRAIGHT = Array(10).fill(1000);
+const BENT = Array(10).fill(60000);
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
@@ -28,13 +33,13 @@ await walk(async (t) => {
   await dialog.getByText("Please mimic the shown pose, without using excessive force.").waitFor();
   for (const hand of ["Left", "Right"]) assert.equal(await dialog.getByRole("switch", { name: hand }).getAttribute("aria-checked"), "true");
   await t.shots(page, program, "fennick-calibration-introduction");
-  await dongle.step({ action: "sensors", hand: "both", sensors: Array(10).fill(60000) });
+  await dongle.step({ action: "sensors", hand: "both", sensors: BENT });
   await dialog.getByRole("button", { name: "Start" }).click();
   await dialog.getByRole("heading", { name: "Bend Calibration" }).waitFor();
   await dialog.getByText("Straighten your thumb, and bend other four fingers.").waitFor();
   await t.shots(page, program, "fennick-calibration-bend");
   await waitFor("the bend taken", () => callsOf(page, "fennick_calibrate").length === 1);
-  await dongle.step({ action: "sensors", hand: "both", sensors: Array(10).fill(1000) });
+  await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
   await dialog.getByRole("heading", { name: "Straight Calibration" }).waitFor();
   await dialog.waitFor({ state: "detached" });
   assert.deepEqual(callsOf(page, "fennick_calibrate").map((c) => c.args), ["Bend", "Straight"].map((phase) =>
@@ -45,6 +50,21 @@ await walk(async (t) => {
       const result = glove(body, hand)?.hand_pose_calibration_result;
       return result?.pose_bend.length > 0 && result.pose_straight.length > 0;
     }));
+
+  // Calibrated, the live hands follow the gloves: a fist on the left glove moves the left hand
+  // only, then one on the right glove the right hand.
+  await page.locator(".view[data-drawn=true] canvas").waitFor();
+  const straight = await settledHalves(page);
+  await t.shots(page, program, "fennick-live-hands");
+  await dongle.step({ action: "sensors", hand: "left", sensors: BENT });
+  const leftFist = await waitFor("the left hand's fist", async () => {
+    const shots = await settledHalves(page);
+    return shots[0].equals(straight[0]) ? null : shots;
+  });
+  assert.ok(leftFist[1].equals(straight[1]), "the right hand stayed as it was");
+  await dongle.step({ action: "sensors", hand: "right", sensors: BENT });
+  await waitFor("the right hand's fist", async () => !(await settledHalves(page))[1].equals(straight[1]));
+  await t.shots(page, program, "fennick-live-hands-fists");
 
   // Wrist: one step, then the wrist is calibrated from the poses the glove sent meanwhile.
   dialog = await open();

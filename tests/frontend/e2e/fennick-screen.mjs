@@ -1,14 +1,10 @@
 // A simulated first-generation dongle against the real program: the glove's screen opens with
-// its six tabs, the live hands follow each glove's fist and straight hand, the haptics panel's
-// pulses reach the dongle, and "Open Documentation" opens the documentation instead of a tab;
-// back home its card shows the name, colour and both hands' battery.
+// its six tabs, the haptics panel's pulses reach the dongle, and "Open Documentation" opens
+// the documentation instead of a tab; back home its card shows the name, colour and both
+// hands' battery. (The live hands are walked once calibrated, in fennick-calibration.)
 import assert from "node:assert/strict";
-import { INSTALLED, callsOf, settledHalves, walk, waitFor } from "./support/session.mjs";
+import { INSTALLED, callsOf, walk, waitFor } from "./support/session.mjs";
 import { families } from "./support/families.mjs";
-
-// Raw finger sensors of a straight and of a bent hand (ten per glove, in wire order).
-const STRAIGHT = Array(10).fill(1000);
-const BENT = Array(10).fill(60000);
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
@@ -23,25 +19,6 @@ await walk(async (t) => {
   await side("Right").getByText("%").waitFor();
   assert.deepEqual((await page.getByRole("tab").allTextContents()).map((s) => s.trim()),
     ["Hand", "Haptics", "Controller", "Devices", "VR", "Open Documentation"]);
-
-  // The live hands: straight, then a fist on the left glove moves the left hand only, then the
-  // right one's fist moves the right hand.
-  await page.locator(".view[data-drawn=true] canvas").waitFor();
-  await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
-  await program.invoke("fennick_calibrate", { id, phase: "Straight", isLeftEnabled: true, isRightEnabled: true });
-  await dongle.step({ action: "sensors", hand: "both", sensors: BENT });
-  await program.invoke("fennick_calibrate", { id, phase: "Bend", isLeftEnabled: true, isRightEnabled: true });
-  await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
-  const straight = await settledHalves(page);
-  await t.shots(page, program, "fennick-live-hands");
-  await dongle.step({ action: "sensors", hand: "left", sensors: BENT });
-  const leftFist = await waitFor("the left hand's fist", async () => {
-    const shots = await settledHalves(page);
-    return shots[0].equals(straight[0]) ? null : shots;
-  });
-  assert.ok(leftFist[1].equals(straight[1]), "the right hand stayed as it was");
-  await dongle.step({ action: "sensors", hand: "right", sensors: BENT });
-  await waitFor("the right hand's fist", async () => !(await settledHalves(page))[1].equals(straight[1]));
 
   // Haptics: a finger point pulses that finger on and off, the back of the hand one body pulse.
   await page.getByRole("tab", { name: "Haptics" }).click();

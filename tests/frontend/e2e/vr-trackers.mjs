@@ -23,8 +23,9 @@ await walk(async (t) => {
   assert.equal(await assign.isDisabled(), true);
 
   const driver = await t.vrDriver(program);
-  // Trackers go to gloves that the driver has given their device indices.
-  for (const hand of ["left", "right"]) await program.waitLog(`Update device idx (${hand}): `);
+  // Trackers go to gloves that the driver has given their device indices: the program's hand
+  // updates under those indices show it has taken them.
+  for (const serial of [left, right]) await driver.waitRequest("hand_update", (r) => r.serial === serial);
   await page.locator(".row", { hasText: "SteamVR Add-On:" }).getByText("Running").waitFor();
   await assign.click();
   let dialog = page.getByRole("dialog", { name: "Assign Tracker" });

@@ -2,7 +2,8 @@
 sockets (run-time folder as the argument), it gives each glove the program announces a
 device index, answers tracker requests as SteamVR with two trackers would (a left glove's
 pairing finds the first tracker shaken, a right glove's finds none), remembers the trackers the program assigns, and prints each
-request of the program as one JSON line {"kind": ..., ...}, the first {"kind": "ready"}.
+request of the program as one JSON line {"kind": ..., ...}, the first {"kind": "ready"}; a
+glove's first hand update under the index it was given is printed as {"kind": "hand_update"}.
 With "--controller-input" it also sends every announced device its controller's inputs (the
 A button held) ten times a second, as SteamVR does while it runs."""
 import json
@@ -27,11 +28,18 @@ class Steam:
         self.driver = driver
         self.serials = {}  # device index -> glove serial
         self.paired = {}  # glove serial -> tracker id
+        self.updated = set()  # glove serials whose hand updates have come with their index
 
     def on(self, message):
         arm = message.WhichOneof("message")
         if arm == "device_announce":
             self.announce(message.device_announce.serial_number)
+        elif arm == "glove_hand_update":
+            # The first update of a glove under its index shows the program has taken the index.
+            serial = self.serials.get(message.glove_hand_update.device_index)
+            if serial and serial not in self.updated:
+                self.updated.add(serial)
+                out("hand_update", serial=serial)
         elif arm == "tracker_request":
             self.tracker_request(message.tracker_request)
         elif arm == "set_paired_tracker":
