@@ -273,7 +273,8 @@ std::vector<DeviceTaskActions> process_fennick2_events(const std::vector<Fennick
   for (const Fennick2EventEntry& entry : entries) {
     Outcome outcome = process_entry(pass, entry);
     if (!outcome) {
-      app_log::warn(kLogTarget, "Failed to process event :{} | {}", outcome.error().message, device_id);
+      shared::components::warn_failed_event(context.failed_events, kLogTarget, entry.tag, outcome.error().message,
+                                            device_id, now);
       continue;
     }
     if (!outcome.value().empty()) out.push_back(std::move(outcome).value());

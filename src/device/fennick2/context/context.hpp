@@ -3,6 +3,7 @@
 // right glove): its copy of the configuration, the live state the front end
 // sees and the per-hand runtime records. Shared behind one mutex by the device
 // task, the ticker, the outputs, the device-state session and the commands.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "device/fennick2/calibration_phases.hpp"
 #include "device/fennick2/finger_sensor/finger_sensor.hpp"
 #include "device/shared/components/controller/input/binding_evaluation.hpp"
+#include "device/shared/components/failed_event_warning.hpp"
 #include "device/shared/components/haptics/hand_timer.hpp"
 #include "device/shared/components/haptics/haptics_state.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
@@ -102,6 +104,8 @@ struct Fennick2Context {
   shared::components::controller::input::MissingBindingSetWarning missing_binding_set;
   external::vmc::VmcPreviousStates vmc_previous;  // written back by the VMC output each tick
   external::vr::VrRequestQueue vr_requests;  // sent by the VR sender while this is the main device
+  // Entries it cannot process, each kind warned about at most once a second.
+  shared::components::FailedEventLimiter failed_events{std::chrono::seconds(1)};
 
   Fennick2HandState& hand(bool is_left) { return is_left ? state.left : state.right; }
   Fennick2HandRuntime& runtime(bool is_left) { return is_left ? left : right; }
