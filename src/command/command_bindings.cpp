@@ -6,6 +6,7 @@
 #include "command/driver_commands.hpp"
 #include "command/fennick2_commands.hpp"
 #include "command/fennick2_model_selection_commands.hpp"
+#include "command/orbisk_commands.hpp"
 #include "command/update_commands.hpp"
 #include "command/vr_commands.hpp"
 
@@ -16,7 +17,7 @@ std::vector<Binding> bound_commands() {
   for (auto group : {config_command_bindings(), app_command_bindings(), openvr_driver_command_bindings(),
                      usb_driver_command_bindings(), update_command_bindings(), vr_command_bindings(),
                      device_command_bindings(), fennick2_command_bindings(),
-                     fennick2_model_selection_command_bindings()}) {
+                     fennick2_model_selection_command_bindings(), orbisk_command_bindings()}) {
     for (auto& binding : group) all.push_back(std::move(binding));
   }
   return all;

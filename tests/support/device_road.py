@@ -20,6 +20,8 @@ NO_DEVICE = '{"device_info":[],"selected_device":null,"selected_device_state":nu
 
 
 FIRST_GEN_PID = "0x7B27"  # the first-generation dongle's USB product id
+SHEET_PID = "0x5B24"  # the sheet sensor's dongle
+TRACKER_PIDS = ["0xFF00", "0xFF01", "0x8045"]  # the tracker kit's ports, which the program leaves alone
 
 
 def channels(little_side, distal, thumb_side, thumb_cmc):
@@ -222,6 +224,11 @@ def selected_first_gen(state):
     return (state.get("selected_device_state") or {}).get("Fennick")
 
 
+def selected_sheet(state):
+    """The selected sheet sensor's state, or None."""
+    return (state.get("selected_device_state") or {}).get("Verlane")
+
+
 class DeviceRoadTest(unittest.TestCase):
     """A fresh program and data folder per test; dongles, sockets and the program end with it."""
     SERIAL = "SIM-ROAD-1"
@@ -268,6 +275,11 @@ class DeviceRoadTest(unittest.TestCase):
         controller and the wrist, and take the "sensors" and "controller" steps."""
         return self.plug("--pid", FIRST_GEN_PID, *args, serial=serial)
 
+    def plug_sheet(self, *args, serial=None):
+        """A sheet sensor's dongle: its sheets stream ten raw sensors alone and take the
+        "sensors" and "gyro" steps; it reports 1.2 throughout."""
+        return self.plug("--pid", SHEET_PID, *args, serial=serial)
+
     def open_events(self):
         events = Events(self.bridge)
         self.addCleanup(events.close)
@@ -287,6 +299,10 @@ class DeviceRoadTest(unittest.TestCase):
     def first_gen_road(self, *dongle_args):
         """The same with a first-generation dongle; its states are read with selected_first_gen."""
         return self._road(selected_first_gen, "--pid", FIRST_GEN_PID, *dongle_args)
+
+    def sheet_road(self, *dongle_args):
+        """The same with a sheet sensor's dongle; its states are read with selected_sheet."""
+        return self._road(selected_sheet, "--pid", SHEET_PID, *dongle_args)
 
     def _road(self, pick, *dongle_args):
         self.launch()

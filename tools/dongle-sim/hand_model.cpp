@@ -102,6 +102,7 @@ std::uint8_t battery_byte(const SimulatedHand& hand) { return hand.connected ? h
 
 std::vector<Payload> hand_stream_messages(const SimulatedHand& hand, const std::vector<PoseStep>& schedule,
                                           std::uint32_t tick, std::chrono::milliseconds since_start) {
+  if (hand.generation == GloveGeneration::Sheet) return {finger_sensor20_message(hand.is_left, hand.sensors)};
   const float angle = static_cast<float>(tick % 1257) * 0.005f;
   const std::array<float, 4> turning{std::cos(angle / 2.0f), 0.0f, std::sin(angle / 2.0f), 0.0f};
   Payload wrist = wrist_message(hand.is_left, wire_quaternion(hand.orientation.value_or(turning)));

@@ -66,7 +66,9 @@ struct ControllerInput {
 // The button byte as the built-in controller sends it (active low, button0 in bit 0).
 std::uint8_t controller_button_byte(const ControllerInput& input);
 
-enum class GloveGeneration { First, Second };
+// The hands behind a dongle: either generation of glove, or the sheet sensor, whose
+// sheets send only the ten raw sensors of the first generation's finger frame.
+enum class GloveGeneration { First, Second, Sheet };
 
 // A unit quaternion (w, x, y, z) as the glove sends it: each component as 32768 * (1 - q).
 std::array<std::uint16_t, 4> wire_quaternion(const std::array<float, 4>& q);
@@ -95,7 +97,7 @@ struct SimulatedHand {
 std::uint8_t battery_byte(const SimulatedHand& hand);
 
 // The finger-sensor, module-input (first generation: controller-input) and wrist messages
-// of one tick of a connected hand.
+// of one tick of a connected hand; a sheet's finger frame alone.
 std::vector<Payload> hand_stream_messages(const SimulatedHand& hand, const std::vector<PoseStep>& schedule,
                                           std::uint32_t tick, std::chrono::milliseconds since_start);
 

@@ -6,7 +6,9 @@
 //
 // "--pid 0x7B27" makes it the first-generation dongle: its gloves stream ten raw finger
 // sensors, their built-in controller and the wrist, and it reports 1.8 throughout unless
-// --versions says otherwise. --poses is for the second generation's gloves only.
+// --versions says otherwise. "--pid 0x5B24" makes it the sheet sensor's dongle: its sheets
+// stream only the ten raw sensors, and it reports 1.2 throughout. --poses is for the
+// second generation's gloves only.
 //
 // The script is a JSON array of steps run in order (steps.hpp lists them). With
 // "--control -" the program then reads one step per line from its standard input and

@@ -72,12 +72,19 @@ constexpr auto kRequestKinds = std::to_array<RequestKind>({
 
 GloveGeneration generation_of_pid(std::uint16_t pid) {
   using serial_device::communicator::SerialDeviceKind;
-  return pid == static_cast<std::uint16_t>(SerialDeviceKind::FennickDongle) ? GloveGeneration::First
-                                                                           : GloveGeneration::Second;
+  switch (static_cast<SerialDeviceKind>(pid)) {
+    case SerialDeviceKind::FennickDongle: return GloveGeneration::First;
+    case SerialDeviceKind::VerlaneDongle: return GloveGeneration::Sheet;
+    default: return GloveGeneration::Second;
+  }
 }
 
 version::DeviceVersionSet default_versions(GloveGeneration generation) {
-  if (generation == GloveGeneration::First) return {{1, 8}, {1, 8}, {1, 8}};
+  switch (generation) {
+    case GloveGeneration::First: return {{1, 8}, {1, 8}, {1, 8}};
+    case GloveGeneration::Sheet: return {{1, 2}, {1, 2}, {1, 2}};
+    case GloveGeneration::Second: break;
+  }
   return {{1, 0}, {2, 3}, {2, 3}};
 }
 

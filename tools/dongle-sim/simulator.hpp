@@ -22,11 +22,13 @@ namespace tessaron::tools::dongle_sim {
 
 namespace version = device::shared::handheld_controller::version;
 
-// The gloves behind a dongle, by its USB product id: the first generation's dongle has its
-// own, any other id is taken for the second generation's.
+// The hands behind a dongle, by its USB product id: the first generation's dongle and the
+// sheet sensor's have their own, any other id (a tracker kind's too, to show that the
+// program leaves such a port alone) is taken for the second generation's.
 GloveGeneration generation_of_pid(std::uint16_t pid);
 // The firmware a dongle reports unless it is told otherwise: 1.8 throughout for the first
-// generation, the dongle 1.0 and the gloves 2.3 for the second.
+// generation, 1.2 throughout for the sheet sensor, the dongle 1.0 and the gloves 2.3 for
+// the second.
 version::DeviceVersionSet default_versions(GloveGeneration generation);
 
 struct SimulatorConfig {

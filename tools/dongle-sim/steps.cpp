@@ -151,6 +151,12 @@ const std::map<std::string, Action>& actions() {
          change_each(r.sim, s, [&](SimulatedHand& h) { h.sensors = held; });
          return go_on();
        }},
+      {"gyro", [](StepRunner& r, const json::object& s) {
+         std::vector<Payload> wrists;
+         for (bool is_left : hands_of(s)) wrists.push_back(wrist_message(is_left, wire_quaternion({1, 0, 0, 0})));
+         r.sim.send(wrists);
+         return go_on();
+       }},
       {"controller", [](StepRunner& r, const json::object& s) {
          change_each(r.sim, s, [&](SimulatedHand& h) { apply_controller(s, h.controller); });
          return go_on();

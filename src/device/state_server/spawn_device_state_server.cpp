@@ -6,11 +6,12 @@
 
 namespace tessaron::device {
 
-DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool /*with_orbisk*/) {
+DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool with_orbisk) {
   DeviceListCopy copy;
   auto list = devices.lock();
   copy.devices.reserve(list->devices.size());
   for (const Device& device : list->devices) copy.devices.push_back({device_id(device), copy_device_state_record(device)});
+  if (with_orbisk && list->orbisk) copy.orbisk = orbisk::copy_orbisk_state(*list->orbisk);
   return copy;
 }
 

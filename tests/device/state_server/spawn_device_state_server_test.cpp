@@ -34,5 +34,17 @@ TEST(DeviceStateServerParts, TheRebuildReadsTheRegistrysDevicesInListOrder) {
   EXPECT_EQ(*shares.device_state->lock(), state);
 }
 
+TEST(DeviceStateServerParts, TheTrackerKitIsCopiedOnlyWhenAskedForAndPresent) {
+  const DeviceManager shares = new_device_manager();
+  EXPECT_FALSE(copy_device_list(*shares.devices, true).orbisk.has_value());
+  auto kit = std::make_shared<orbisk::OrbiskTrackerKit>();
+  kit->set.lock()->dongles = {OrbiskDongle{"D1", std::nullopt, "T1"}};
+  shares.devices->lock()->orbisk = kit;
+  EXPECT_FALSE(copy_device_list(*shares.devices, false).orbisk.has_value());
+  const DeviceListCopy copy = copy_device_list(*shares.devices, true);
+  ASSERT_TRUE(copy.orbisk.has_value());
+  EXPECT_EQ(copy.orbisk->dongles, (List<OrbiskDongle>{OrbiskDongle{"D1", std::nullopt, "T1"}}));
+}
+
 }  // namespace
 }  // namespace tessaron::device

@@ -1,6 +1,7 @@
 // The simulated dongle on its terminal: gloves that come and go, battery and charging
 // reported at once, the module input and pose a step gives, and the record of requests;
-// the first-generation dongle's stream, versions and module answers.
+// the first-generation dongle's stream, versions and module answers; the sheet sensor's
+// dongle, its stream and its answers.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -311,6 +312,56 @@ TEST_F(FirstGenerationDongle, ReportsItsVersionsAndAnswersModuleAndSleepRequests
   for (const auto& p : reader.seen()) {
     EXPECT_FALSE(is(p, hc::SleepManagerState{false, 30}) || is(p, hc::QuorixState{false, false})) << p.index();
   }
+}
+
+class SheetSensorDongle : public FirstGenerationDongle {
+ protected:
+  SimulatorConfig sheet_sensor() {
+    SimulatorConfig c = config();
+    c.pid = 0x5B24;
+    return c;
+  }
+};
+
+TEST_F(SheetSensorDongle, StreamsOnlyTheSensorFramesItsStepsSetAndAGyroStepSendsOneWristPacket) {
+  Simulator sim(sheet_sensor());
+  sim.plug();
+  Reader reader(sim.port_name());
+  StepRunner runner{sim};
+  step(runner, R"({"action": "sensors", "hand": "right", "sensors": [9, 8, 7, 6, 5, 4, 3, 2, 1, 0]})");
+  const hc::RawFingerSensorValue20 sensors{{9, 0, 8, 0, 7, 0, 6, 0, 5, 0, 4, 0, 3, 0, 2, 0, 1, 0, 0, 0}};
+  EXPECT_TRUE(reader.wait_for([&](const auto& p) { return is(p, hc::packet::FingerSensor20{false, sensors}); }));
+  EXPECT_TRUE(reader.wait_for([&](const auto& p) { return std::holds_alternative<hc::DeviceConnection>(p); }));
+  for (const auto& p : reader.seen()) {
+    EXPECT_TRUE(std::holds_alternative<hc::packet::FingerSensor20>(p) || std::holds_alternative<hc::DeviceConnection>(p))
+        << p.index();
+  }
+  step(runner, R"({"action": "gyro", "hand": "left"})");
+  EXPECT_TRUE(reader.wait_for([](const auto& p) {
+    const auto* gyro = std::get_if<hc::packet::HandGyro>(&p);
+    return gyro != nullptr && gyro->is_left;
+  }));
+}
+
+TEST_F(SheetSensorDongle, ReportsOneTwoThroughoutAnswersSleepAndRecordsTheLedColour) {
+  Simulator sim(sheet_sensor());
+  sim.plug();
+  Reader reader(sim.port_name());
+  using hc::version::DeviceVersionSet;
+  request(reader, hc::request::RequestDeviceVersion{});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, DeviceVersionSet{{1, 2}, {1, 2}, {1, 2}}); }));
+  request(reader, hc::request::SetSleepManagerState{true, 12});
+  request(reader, hc::request::RequestSleepManagerState{true});
+  EXPECT_TRUE(reader.wait_for([](const auto& p) { return is(p, hc::SleepManagerState{true, 12}); }));
+  request(reader, hc::request::SetLedColor{false, 34, 170, 255});
+  EXPECT_TRUE(eventually([&] { return sim.led_color(false) == std::array<std::uint8_t, 3>{34, 170, 255}; }));
+}
+
+TEST(SimulatedDongleKinds, TheProductIdChoosesTheHandsATrackerKindIsTakenForTheSecondGeneration) {
+  EXPECT_EQ(generation_of_pid(0x7B27), GloveGeneration::First);
+  EXPECT_EQ(generation_of_pid(0x5B24), GloveGeneration::Sheet);
+  EXPECT_EQ(generation_of_pid(0x6B27), GloveGeneration::Second);
+  EXPECT_EQ(generation_of_pid(0xFF01), GloveGeneration::Second);
 }
 
 }  // namespace

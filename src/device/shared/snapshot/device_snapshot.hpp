@@ -44,6 +44,9 @@ struct HandSnapshot {
   std::string serial;
   vr_msg::VrDeviceKind vr_kind = vr_msg::FennickLeft;
   std::optional<std::uint32_t> vr_device_index;
+  // A sheet hand's thumb sensor used as the trackpad and pressed; none for a glove hand.
+  // A sheet hand's VR update carries its pose and this flag instead of a controller.
+  std::optional<bool> sheet_trackpad_pressed{};
 };
 
 struct DeviceSnapshot {

@@ -22,7 +22,14 @@ std::vector<vr_msg::AppMessageKind> build_vr_device_messages(shared::snapshot::D
   std::vector<vr_msg::AppMessageKind> messages{announce(snapshot.left), announce(snapshot.right)};
   messages.reserve(4 + snapshot.vr_requests.size());
   for (const HandSnapshot* hand : {&snapshot.left, &snapshot.right}) {
-    if (const auto index = hand->vr_device_index) {
+    const auto index = hand->vr_device_index;
+    if (!index) continue;
+    if (const auto pressed = hand->sheet_trackpad_pressed) {
+      auto& update = *messages.emplace_back().mutable_sheet_hand_update();
+      update.set_device_index(*index);
+      *update.mutable_hand_pose() = fill_vr_hand_pose(hand->pose);
+      update.set_flag(*pressed);
+    } else {
       *messages.emplace_back().mutable_glove_hand_update() = fill_vr_hand_update(*index, hand->pose, hand->general);
     }
   }

@@ -8,7 +8,8 @@
 namespace tessaron::device::external::vr {
 
 // Both hands' announcements (every tick, battery when known), the update of each hand
-// that has a device index, then every request taken with the snapshot.
+// that has a device index (a sheet hand's is its pose and trackpad flag), then every
+// request taken with the snapshot.
 std::vector<vr_msg::AppMessageKind> build_vr_device_messages(shared::snapshot::DeviceSnapshot&& snapshot);
 
 }  // namespace tessaron::device::external::vr

@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include "app_log/log.hpp"
+#include "device/orbisk/vr_trackers.hpp"
 #include "prelude/error/failure.hpp"
 #include "vr_msg/debug_form.hpp"
 
@@ -51,6 +52,11 @@ void VrReceiver::handle(const ipc::named_pipe::PipeMessage& message, shared::com
 
 void VrReceiver::on_device_serial(const std::string& serial, std::uint32_t idx) {
   auto list = devices_->lock();
+  // A tracker's index takes no hand messages: the driver's messages for it are dropped.
+  if (list->orbisk && orbisk::claim_tracker_vr_index(*list->orbisk, serial, idx)) {
+    refs_.erase(idx);
+    return;
+  }
   for (const Device& device : list->devices) {
     if (const auto is_left = claim_vr_device_index(device, serial, idx)) {
       // One entry per hand: the index the driver gives a hand anew replaces its old one.

@@ -3,6 +3,7 @@
 #include <boost/asio/as_tuple.hpp>
 
 #include "device/external/codec/vr/device_messages.hpp"
+#include "device/orbisk/vr_trackers.hpp"
 #include "device/shared/snapshot/output_feeds.hpp"
 #include "prelude/runtime.hpp"
 
@@ -20,12 +21,16 @@ std::vector<vr_msg::AppMessageKind> main_device_messages(const Device& device) {
 }  // namespace
 
 std::vector<vr_msg::AppMessageKind> collect_vr_tick(prelude::MutexLocked<DeviceList>& devices,
-                                                    prelude::RwLocked<app::context::VrTrackerList>& trackers) {
+                                                    prelude::RwLocked<app::context::VrTrackerList>& trackers,
+                                                    shared::components::MonotonicTime now) {
   std::vector<vr_msg::AppMessageKind> messages;
   {
     auto list = devices.lock();
+    if (list->orbisk) messages = orbisk::build_vr_tracker_messages(*list->orbisk, now);
     const auto main_id = list->main_handheld_controller_id;
-    if (const Device* device = main_id ? find_device(*list, *main_id) : nullptr) messages = main_device_messages(*device);
+    if (const Device* device = main_id ? find_device(*list, *main_id) : nullptr) {
+      for (auto& message : main_device_messages(*device)) messages.push_back(std::move(message));
+    }
   }
   if (trackers.read()->requested) {
     messages.emplace_back().mutable_tracker_request()->set_request_tracked_devices(true);

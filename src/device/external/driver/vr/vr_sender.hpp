@@ -18,10 +18,12 @@ namespace tessaron::device::external::vr {
 
 inline constexpr std::chrono::nanoseconds kVrSendPeriod{16'666'000};
 
-// One tick's messages in sending order: the main handheld controller's, then the
-// tracked-device request when one was asked for (the flag is cleared).
-std::vector<vr_msg::AppMessageKind> collect_vr_tick(prelude::MutexLocked<DeviceList>& devices,
-                                                    prelude::RwLocked<app::context::VrTrackerList>& trackers);
+// One tick's messages in sending order: the tracker kit's, when there is one, then
+// the main handheld controller's, then the tracked-device request when one was
+// asked for (the flag is cleared).
+std::vector<vr_msg::AppMessageKind> collect_vr_tick(
+    prelude::MutexLocked<DeviceList>& devices, prelude::RwLocked<app::context::VrTrackerList>& trackers,
+    shared::components::MonotonicTime now = shared::components::MonotonicClock::now());
 
 // Never returns. After a stall (the writer's channel full while no driver reads) the
 // sender does not make up the ticks it missed: it goes on at the next point of the grid

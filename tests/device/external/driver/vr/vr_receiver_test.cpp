@@ -112,6 +112,22 @@ TEST_F(VrReceiverTest, AHandKeepsOneIndexWhateverTheDriverRenamesIt) {
   EXPECT_EQ(context_of(1).left.haptics.body_pulses.size(), 1u);
 }
 
+TEST_F(VrReceiverTest, ATrackerOfTheTrackerKitIsLookedUpFirstAndItsIndexTakesNoHandMessages) {
+  receive(container(3, serial("SN2_LEFT")));
+  auto kit = std::make_shared<orbisk::OrbiskTrackerKit>();
+  orbisk::OrbiskTrackerEntry tracker;
+  tracker.tracker.id = "SN2_LEFT";  // a tracker that shares a hand's serial wins
+  kit->set.lock()->trackers = {tracker};
+  devices_->lock()->orbisk = kit;
+  const std::size_t warned = count("Invalid device idx");
+  receive(container(3, serial("SN2_LEFT")));
+  EXPECT_EQ(kit->set.lock()->trackers[0].vr_device_index, std::optional<std::uint32_t>(3));
+  EXPECT_TRUE(receiver_.hand_refs().empty());
+  EXPECT_EQ(count("Invalid device idx"), warned) << "the devices are not searched";
+  receive(container(3, haptic(0.5f)));
+  EXPECT_TRUE(context_of(1).left.haptics.body_pulses.empty());
+}
+
 TEST_F(VrReceiverTest, AnUnknownSerialChangesNothingAndIsWarnedAboutPerGloveDevice) {
   receive(container(4, serial("NOBODY")));
   EXPECT_TRUE(receiver_.hand_refs().empty());

@@ -52,6 +52,27 @@ TEST_F(VrSenderTick, TheMainDeviceGoesFirstAndTheRequestLast) {
   EXPECT_EQ(context_of(0).vr_requests.size(), 1u) << "another device's requests wait until it is the main one";
 }
 
+TEST_F(VrSenderTick, TheTrackerKitsMessagesGoBeforeTheMainDevicesAndItsAnnouncementsFollowTheirRule) {
+  add("SN1");
+  devices_.lock()->main_handheld_controller_id = "SN1";
+  auto kit = std::make_shared<orbisk::OrbiskTrackerKit>();
+  orbisk::OrbiskTrackerEntry tracker;
+  tracker.tracker.id = "TR1";
+  tracker.vr_device_index = 7;
+  kit->set.lock()->trackers = {tracker};
+  devices_.lock()->orbisk = kit;
+  const auto at = shared::components::MonotonicClock::now();
+  const auto first = collect_vr_tick(devices_, *trackers_, at);
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_TRUE(first[0].has_tracker_pose_update());
+  EXPECT_EQ(first[1].device_announce().serial_number(), "TR1");
+  EXPECT_EQ(first[2].device_announce().serial_number(), "SN1_LEFT");
+  const auto next = collect_vr_tick(devices_, *trackers_, at + std::chrono::milliseconds(17));
+  ASSERT_EQ(next.size(), 3u);
+  EXPECT_TRUE(next[0].has_tracker_pose_update());
+  EXPECT_EQ(next[1].device_announce().serial_number(), "SN1_LEFT");
+}
+
 TEST_F(VrSenderTick, AMainIdThatNamesNoDeviceSendsNothing) {
   add("SN1");
   devices_.lock()->main_handheld_controller_id = "GONE";

@@ -1,0 +1,190 @@
+#include "device/verlane/process_events.hpp"
+
+#include <array>
+#include <tuple>
+
+#include "device/shared/components/pose/gesture.hpp"
+#include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
+#include "device/shared/handheld_controller/disconnect_timer.hpp"
+#include "device/shared/handheld_controller/dongle_reports.hpp"
+#include "device/shared/handheld_controller/packet_debug_form.hpp"
+#include "device/shared/handheld_controller/version/firmware_check.hpp"
+#include "device/verlane/context/estimator.hpp"
+
+namespace tessaron::device::verlane {
+namespace {
+
+namespace pose = shared::components::pose;
+namespace version = shared::handheld_controller::version;
+using hc::refresh_disconnect_timer;
+using version::ConnectionStatus;
+
+struct Pass {
+  VerlaneContext& context;
+  const std::string& device_id;
+  MonotonicTime now;
+  VerlaneContextActions& out;
+
+  void request(hc::HandheldControllerRequest r) { out.emplace_back(std::move(r)); }
+  void persist() { out.emplace_back(Persist{}); }
+};
+
+// The packets of the glove families and tags beyond the table.
+struct Unsupported {
+  std::string text;
+};
+
+bool is_connected(const HandLinkState& link) { return link.connection == ConnectionStatus::Connected; }
+
+// --- dongle packets -------------------------------------------------------
+
+void on_finger_sensor(Pass& p, const hc::packet::FingerSensor20& packet) {
+  HandLinkState& link = p.context.hand(packet.is_left).device;
+  if (link.connection == ConnectionStatus::ConnectionEstablishing) link.connection = ConnectionStatus::Connected;
+  SheetReading reading{};
+  for (std::size_t k = 0; k < kSheetChannels; ++k) {
+    reading[k] = static_cast<float>(packet.value.bytes[2 * k] | (packet.value.bytes[2 * k + 1] << 8));
+  }
+  auto& samples = p.context.runtime(packet.is_left).samples;
+  samples.push_front(reading);
+  samples.resize(1);
+}
+
+void on_connection(Pass& p, const hc::DeviceConnection& packet) {
+  VerlaneState& state = p.context.state;
+  if (hc::apply_connection_report(packet, state.dongle, state.left.device, state.right.device))
+    p.request(hc::request::RequestDeviceVersion{});
+  refresh_disconnect_timer(p.context.left_runtime.disconnect_timer, state.left.device, p.now);
+  refresh_disconnect_timer(p.context.right_runtime.disconnect_timer, state.right.device, p.now);
+}
+
+bool below_reference(const version::FirmwareVersion& v) {
+  return std::tie(v.major, v.minor) < std::tie(kReferenceFirmware.major, kReferenceFirmware.minor);
+}
+bool above_reference(const version::FirmwareVersion& v) {
+  return std::tie(v.major, v.minor) > std::tie(kReferenceFirmware.major, kReferenceFirmware.minor);
+}
+
+void on_version(Pass& p, const version::DeviceVersionSet& set) {
+  VerlaneState& state = p.context.state;
+  version::apply_device_version_set(set, p.device_id, state.dongle, state.left.device, state.right.device);
+  state.has_firmware_update = version::any_connected_unit(state.dongle, state.left.device, state.right.device,
+                                                          below_reference);
+  state.should_downgrade_firmware = version::any_connected_unit(state.dongle, state.left.device, state.right.device,
+                                                                above_reference);
+}
+
+void on_ping(Pass& p, const hc::packet::Ping& packet) {
+  VerlaneState& state = p.context.state;
+  shared::handheld_controller::ping::handle_ping_reply(p.context.ping_monitor, packet.data.slave_to_master_dur,
+                                                       packet.data.id, packet.is_left, state.dongle, state.left.device,
+                                                       state.right.device, p.now);
+}
+
+void on_sleep_manager(Pass& p, const hc::SleepManagerState& packet) {
+  p.context.hand(packet.is_left).device.sleep_dur = packet.sleep_dur;
+}
+
+std::optional<Unsupported> on_packet(Pass& p, const hc::HandheldControllerPacket& packet) {
+  return std::visit(
+      [&](const auto& value) -> std::optional<Unsupported> {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, hc::packet::FingerSensor20>) on_finger_sensor(p, value);
+        else if constexpr (std::is_same_v<T, hc::packet::Debug>) hc::log_device_message(kContextLogTarget, value, p.device_id);
+        else if constexpr (std::is_same_v<T, hc::DeviceConnection>) on_connection(p, value);
+        else if constexpr (std::is_same_v<T, version::DeviceVersionSet>) on_version(p, value);
+        else if constexpr (std::is_same_v<T, hc::packet::Ping>) on_ping(p, value);
+        else if constexpr (std::is_same_v<T, hc::SleepManagerState>) on_sleep_manager(p, value);
+        else if constexpr (std::is_same_v<T, hc::LedManagerState>) {}
+        else if constexpr (std::is_same_v<T, hc::packet::Error>) hc::log_device_error(kContextLogTarget, value, p.device_id);
+        else return Unsupported{"Unsupported event: " + hc::debug_form(packet)};  // the glove families' packets
+        return std::nullopt;
+      },
+      packet);
+}
+
+// --- the device task's own entries ----------------------------------------
+
+// The estimate reads the calibration as it was before this tick's capture.
+void on_estimation_tick(Pass& p, bool is_left) {
+  VerlaneHandRuntime& runtime = p.context.runtime(is_left);
+  SingleSheetConfig& sheet = p.context.sheet(is_left);
+  VerlaneHandState& hand = p.context.hand(is_left);
+  const std::optional<VerlaneFingerEstimate> estimate = estimate_verlane_finger_values(
+      runtime.samples, hand.controller_state, sheet.calibration_result, p.context.state.is_vr_input_recent);
+  if (!estimate) return;
+  if (is_connected(hand.device)) {
+    const SheetReading& reading = runtime.samples.front();
+    if (runtime.phase == CalibrationPhase::Straight) sheet.calibration_result.pose_straight = reading;
+    if (runtime.phase == CalibrationPhase::Bend) {
+      sheet.calibration_result.pose_bend = reading;
+      p.persist();
+    }
+  }
+  runtime.phase = CalibrationPhase::Idle;
+  hand.pose = pose::solve_hand_skeleton(estimate->joints, std::nullopt, false);
+  hand.gesture = pose::classify_hand_gesture(hand.pose, sheet.controller.gesture_threshold);
+  runtime.is_thumb_trackpad_pressed = sheet.controller.is_thumb_sensor_trackpad_enabled &&
+                                      estimate->thumb_sensor >= sheet.controller.trackpad_press_threshold;
+}
+
+void on_ping_tick(Pass& p, bool) {
+  if (auto id = shared::handheld_controller::ping::next_ping_id(p.context.ping_monitor, p.now))
+    p.request(hc::request::Ping{*id});
+}
+
+void on_timeout_tick(Pass& p, bool) {
+  for (bool is_left : {true, false}) {
+    VerlaneHandState& hand = p.context.hand(is_left);
+    const VerlaneHandRuntime& runtime = p.context.runtime(is_left);
+    if (hand.device.connection == ConnectionStatus::NotConnected &&
+        shared::components::haptics::hand_timeout_expired(runtime.disconnect_timer, p.now))
+      hand = default_verlane_hand_state(runtime.hand_id);
+  }
+}
+
+void on_persist(Pass& p, bool) { p.persist(); }
+
+// Once the VR driver has been silent for a second, the controllers it reported are released.
+void on_recent_activity_tick(Pass& p, bool) {
+  const bool recent = pose::wrist::instant_within_one_second(p.context.last_vr_input_at, p.now);
+  VerlaneState& state = p.context.state;
+  if (!recent && state.is_vr_input_recent) {
+    for (VerlaneHandState* hand : {&state.left, &state.right}) {
+      hand->controller_state = {};
+      hand->gesture = pose::Gesture::Neutral;
+    }
+  }
+  state.is_vr_input_recent = recent;
+}
+
+using TickHandler = void (*)(Pass&, bool);
+// Indexed by tag − 13.
+constexpr std::array<TickHandler, 5> kTickHandlers = {
+    on_estimation_tick, on_ping_tick, on_timeout_tick, on_persist, on_recent_activity_tick,
+};
+
+std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry) {
+  if (entry.packet) return on_packet(p, *entry.packet);
+  const std::size_t first = static_cast<std::size_t>(VerlaneEventTag::FingerEstimationTick);
+  if (entry.tag < first || entry.tag - first >= kTickHandlers.size())
+    return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
+  kTickHandlers[entry.tag - first](p, entry.is_left);
+  return std::nullopt;
+}
+
+}  // namespace
+
+VerlaneContextActions process_verlane_events(const std::string& device_id, std::vector<DeviceEventEntry> events,
+                                             prelude::MutexLocked<VerlaneContext>& context, MonotonicTime now) {
+  VerlaneContextActions out;
+  auto locked = context.lock();
+  Pass pass{*locked, device_id, now, out};
+  for (const DeviceEventEntry& entry : events) {
+    if (auto failure = process_entry(pass, entry))
+      hc::warn_unsupported_event(locked->unsupported_events, entry.tag, failure->text, kLogTarget, device_id, now);
+  }
+  return out;
+}
+
+}  // namespace tessaron::device::verlane
