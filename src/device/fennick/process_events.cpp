@@ -6,9 +6,9 @@
 #include "device/fennick/controller_input_step.hpp"
 #include "device/fennick/finger_sensor/calibration_capture.hpp"
 #include "device/fennick/firmware_flags.hpp"
-#include "device/shared/components/failed_event_warning.hpp"
 #include "device/shared/components/haptics/haptics_ticks.hpp"
 #include "device/shared/handheld_controller/disconnect_timer.hpp"
+#include "device/shared/handheld_controller/dongle_reports.hpp"
 #include "device/shared/handheld_controller/packet_debug_form.hpp"
 #include "device/shared/handheld_controller/wrist_orientation.hpp"
 #include "prelude/debug_form.hpp"
@@ -233,8 +233,7 @@ FennickContextActions process_fennick_events(const std::string& device_id, std::
   Pass pass{*locked, device_id, external, now, out};
   for (const DeviceEventEntry& entry : events) {
     if (auto failure = process_entry(pass, entry))
-      shared::components::warn_failed_event(locked->unsupported_events, kLogTarget, entry.tag, failure->text,
-                                            device_id, now);
+      hc::warn_unsupported_event(locked->unsupported_events, entry.tag, failure->text, kLogTarget, device_id, now);
   }
   return out;
 }

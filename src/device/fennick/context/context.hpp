@@ -24,7 +24,7 @@
 #include "device/shared/components/pose/wrist/wrist_calibration_phase.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 #include "device/shared/components/vr_tracker_pairing.hpp"
-#include "device/shared/components/failed_event_warning.hpp"
+#include "device/shared/components/warning_limiter.hpp"
 #include "device/shared/handheld_controller/ping/ping_monitor.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "prelude/locked.hpp"
@@ -87,7 +87,9 @@ struct FennickContext {
   shared::handheld_controller::ping::PingMonitor ping_monitor;
   external::vmc::VmcPreviousStates vmc_last_controller_states;  // written back by the VMC output each tick
   bool is_controller_enabled = true;
-  shared::components::FailedEventLimiter unsupported_events{std::chrono::seconds(1)};
+  // A dongle of another family, or a firmware that speaks a newer protocol, sends its
+  // packets on every cycle: each kind is warned about at most once a second.
+  shared::components::PerKindWarningLimiter<std::uint8_t> unsupported_events{std::chrono::seconds(1)};
 
   FennickHandState& hand(bool is_left) { return is_left ? state.left : state.right; }
   FennickHandEstimator& runtime(bool is_left) { return is_left ? left_runtime : right_runtime; }

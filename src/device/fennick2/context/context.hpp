@@ -21,11 +21,11 @@
 #include "device/fennick2/calibration_phases.hpp"
 #include "device/fennick2/finger_sensor/finger_sensor.hpp"
 #include "device/shared/components/controller/input/binding_evaluation.hpp"
-#include "device/shared/components/failed_event_warning.hpp"
 #include "device/shared/components/haptics/hand_timer.hpp"
 #include "device/shared/components/haptics/haptics_state.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 #include "device/shared/components/vr_tracker_pairing.hpp"
+#include "device/shared/handheld_controller/dongle_reports.hpp"
 #include "device/shared/handheld_controller/ping/ping_monitor.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "prelude/locked.hpp"
@@ -105,7 +105,7 @@ struct Fennick2Context {
   external::vmc::VmcPreviousStates vmc_previous;  // written back by the VMC output each tick
   external::vr::VrRequestQueue vr_requests;  // sent by the VR sender while this is the main device
   // Entries it cannot process, each kind warned about at most once a second.
-  shared::components::FailedEventLimiter failed_events{std::chrono::seconds(1)};
+  shared::handheld_controller::UnsupportedEventLimiter unsupported_events{std::chrono::seconds(1)};
 
   Fennick2HandState& hand(bool is_left) { return is_left ? state.left : state.right; }
   Fennick2HandRuntime& runtime(bool is_left) { return is_left ? left : right; }
