@@ -174,20 +174,19 @@ TEST_F(ProcessFennickEvents, ASecondGenerationDonglesFramesWarnWithinTheLimitAnd
   const std::vector<testing::FramePair> second_generation = {testing::kSixteenChannelFrames,
                                                               testing::kAddOnModuleFrames};
   prelude::MutexLocked<FennickContext> alone{new_fennick_context("DEV1", now)};
-  test_support::LogCapture log;
-  for (int i = 0; i < testing::kForeignCycles; ++i) {
-    const MonotonicTime at = now + i * testing::kForeignCycleGap;
-    const std::vector<DeviceEventEntry> own = {
-        packet_event(connection(true, true)), packet_event(frame(true, 100 + i)), packet_event(frame(false, 900 - i)),
-        tick_event(FennickEventTag::PingTick), tick_event(FennickEventTag::PersistConfig)};
-    EXPECT_EQ(run(testing::among_foreign_frames(second_generation, own), at),
-              process_fennick_events("DEV1", own, alone, external, at));
-  }
+  testing::run_among_foreign_frames(
+      second_generation, now,
+      [](int i) {
+        return std::vector<DeviceEventEntry>{packet_event(connection(true, true)), packet_event(frame(true, 100 + i)),
+                                             packet_event(frame(false, 900 - i)), tick_event(FennickEventTag::PingTick),
+                                             tick_event(FennickEventTag::PersistConfig)};
+      },
+      [&](auto entries, MonotonicTime at) { return run(std::move(entries), at); },
+      [&](auto entries, MonotonicTime at) { return process_fennick_events("DEV1", entries, alone, external, at); });
   EXPECT_EQ(context().state, alone.lock()->state);
   EXPECT_EQ(context().state.left.device.connection, ConnectionStatus::Connected);
   for (bool is_left : {true, false})
     EXPECT_EQ(context().runtime(is_left).filter.frames, alone.lock()->runtime(is_left).filter.frames);
-  testing::expect_warnings_within_the_limit(log.text(), second_generation);
 }
 
 TEST_F(ProcessFennickEvents, DeviceTextsAreLoggedWithoutControlCharactersAndProduceNothing) {

@@ -92,20 +92,19 @@ TEST_F(ProcessEvents, AFirstGenerationDonglesFramesWarnWithinTheLimitAndChangeNo
   const std::vector<testing::FramePair> first_generation = {testing::kTenSensorFrames,
                                                              testing::kBuiltInControllerFrames};
   Fennick2Context alone = new_fennick2_context("DEV1", now);
-  test_support::LogCapture log;
-  for (int i = 0; i < testing::kForeignCycles; ++i) {
-    const MonotonicTime at = now + i * testing::kForeignCycleGap;
-    const std::vector<Fennick2EventEntry> own = {packet_event(connection(true, true)), packet_event(frame(true)),
-                                                 packet_event(frame(false)), tick_event(Fennick2EventTag::PingTick),
-                                                 tick_event(Fennick2EventTag::PersistConfig)};
-    EXPECT_EQ(run(testing::among_foreign_frames(first_generation, own), at),
-              process_fennick2_events(own, alone, "DEV1", external, at));
-  }
+  testing::run_among_foreign_frames(
+      first_generation, now,
+      [](int) {
+        return std::vector<Fennick2EventEntry>{packet_event(connection(true, true)), packet_event(frame(true)),
+                                               packet_event(frame(false)), tick_event(Fennick2EventTag::PingTick),
+                                               tick_event(Fennick2EventTag::PersistConfig)};
+      },
+      [&](auto entries, MonotonicTime at) { return run(entries, at); },
+      [&](auto entries, MonotonicTime at) { return process_fennick2_events(entries, alone, "DEV1", external, at); });
   EXPECT_EQ(context.state, alone.state);
   EXPECT_EQ(context.state.right.device.connection, ConnectionStatus::Connected);
   for (bool is_left : {true, false})
     EXPECT_EQ(context.runtime(is_left).filter.frames, alone.runtime(is_left).filter.frames);
-  testing::expect_warnings_within_the_limit(log.text(), first_generation);
 }
 
 TEST_F(ProcessEvents, FirmwareFlagsFollowTheDongleAndConnectedHands) {

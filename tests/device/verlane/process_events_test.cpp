@@ -134,21 +134,21 @@ TEST_F(ProcessVerlaneEvents, TheGlovesFramesWarnWithinTheLimitAndChangeNothingEl
   const std::vector<testing::FramePair> gloves = {testing::kBuiltInControllerFrames, testing::kSixteenChannelFrames,
                                                   testing::kAddOnModuleFrames, testing::kWristFrames};
   prelude::MutexLocked<VerlaneContext> alone{new_verlane_context("SHEET1", now)};
-  test_support::LogCapture log;
-  for (int i = 0; i < testing::kForeignCycles; ++i) {
-    const MonotonicTime at = now + i * testing::kForeignCycleGap;
-    const std::vector<DeviceEventEntry> own = {
-        packet_event(connection(true, true)), packet_event(frame(true, 100 + i)), packet_event(frame(false, 900 - i)),
-        tick_event(VerlaneEventTag::FingerEstimationTick, true), tick_event(VerlaneEventTag::PingTick),
-        tick_event(VerlaneEventTag::PersistConfig)};
-    EXPECT_EQ(run(testing::among_foreign_frames(gloves, own), at),
-              process_verlane_events("SHEET1", own, alone, at));
-  }
+  testing::run_among_foreign_frames(
+      gloves, now,
+      [](int i) {
+        return std::vector<DeviceEventEntry>{packet_event(connection(true, true)), packet_event(frame(true, 100 + i)),
+                                             packet_event(frame(false, 900 - i)),
+                                             tick_event(VerlaneEventTag::FingerEstimationTick, true),
+                                             tick_event(VerlaneEventTag::PingTick),
+                                             tick_event(VerlaneEventTag::PersistConfig)};
+      },
+      [&](auto entries, MonotonicTime at) { return run(std::move(entries), at); },
+      [&](auto entries, MonotonicTime at) { return process_verlane_events("SHEET1", entries, alone, at); });
   EXPECT_EQ(context().state, alone.lock()->state);
   EXPECT_EQ(context().state.left.device.connection, ConnectionStatus::Connected);
   for (bool is_left : {true, false})
     EXPECT_EQ(context().runtime(is_left).samples, alone.lock()->runtime(is_left).samples);
-  testing::expect_warnings_within_the_limit(log.text(), gloves);
 }
 
 TEST_F(ProcessVerlaneEvents, TheDonglesTextsAreLoggedAndLedReportsLeaveNoTrace) {

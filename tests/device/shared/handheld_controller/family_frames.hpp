@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "device/shared/components/monotonic.hpp"
 #include "device/shared/handheld_controller/device_event.hpp"
 #include "device/shared/handheld_controller/packet_decoder.hpp"
 #include "support/count_text.hpp"
+#include "support/log_capture.hpp"
 
 namespace tessaron::device::testing {
 
@@ -73,9 +75,25 @@ inline std::vector<hc::DeviceEventEntry> among_foreign_frames(const std::vector<
 // back: two hands' frames, ten cycles a second.
 inline void expect_warnings_within_the_limit(const std::string& log, const std::vector<FramePair>& foreign) {
   const std::size_t kinds = foreign.size();
-  const std::string held_back = "(" + std::to_string(2 * (std::chrono::seconds(1) / kForeignCycleGap) - 1) + " more held back)";
+  const auto held = 2 * (std::chrono::seconds(1) / kForeignCycleGap) - 1;
+  const std::string held_back = "(" + std::to_string(held) + " more held back)";
   EXPECT_EQ(test_support::count_text(log, "Failed to process event :"), 3 * kinds) << log;
   EXPECT_EQ(test_support::count_text(log, held_back), 2 * kinds) << log;
+}
+
+// The cycles run twice over from `start`: `device(entries, at)` gets the foreign frames
+// among each cycle's own entries `own_of(cycle)`, `alone(entries, at)` the own entries
+// only; both must hand back the same actions, and the device's warnings keep the limit.
+template <class OwnOf, class Device, class Alone>
+void run_among_foreign_frames(const std::vector<FramePair>& foreign, shared::components::MonotonicTime start,
+                              OwnOf own_of, Device device, Alone alone) {
+  test_support::LogCapture log;
+  for (int i = 0; i < kForeignCycles; ++i) {
+    const auto at = start + i * kForeignCycleGap;
+    const std::vector<hc::DeviceEventEntry> own = own_of(i);
+    EXPECT_EQ(device(among_foreign_frames(foreign, own), at), alone(own, at));
+  }
+  expect_warnings_within_the_limit(log.text(), foreign);
 }
 
 }  // namespace tessaron::device::testing

@@ -42,7 +42,8 @@ std::vector<FuzzCycle> cycles_of(std::span<const std::uint8_t> bytes) {
     FuzzCycle cycle{(head & 0x3F) * kStep, static_cast<fuzz::CaptureRequest>((head >> 6) % 3), {}};
     std::vector<hc::Payload> payloads;
     while (at < bytes.size() && bytes[at] != 0) {
-      const std::size_t length = std::min<std::size_t>(bytes[at++], bytes.size() - at);
+      const std::size_t declared = bytes[at++];
+      const std::size_t length = std::min(declared, bytes.size() - at);
       payloads.emplace_back(bytes.begin() + at, bytes.begin() + at + length);
       at += length;
     }
