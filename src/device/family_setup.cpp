@@ -10,23 +10,43 @@
 namespace tessaron::device {
 namespace {
 
+// The dongle's link goes into the device's holder with the version request queued first:
+// the device's first cycle sends it.
+void install_link(const hc::SharedHandlerSlot& slot, std::unique_ptr<hc::HandheldControllerHandler> link) {
+  auto holder = slot->lock();
+  *holder = std::move(link);
+  (*holder)->push_request(hc::request::RequestDeviceVersion{});
+}
+
+template <class Family>
+void log_setup(const std::string& id) {
+  app_log::info(FamilyRow<Family>::log_target, "Setup {} | {}", FamilyRow<Family>::name, id);
+}
+
+Device start_fennick_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
+                            const FamilySetUpEnvironment& env) {
+  log_setup<FennickDevice>(id);
+  FennickDevice device{fennick::set_up_fennick_device(id, env.estimators.fennick, env.store)};
+  install_link(device.parts.link, std::move(link));
+  env.spawn(fennick::fennick_ticker_task(device.parts));
+  env.spawn(fennick::fennick_device_task(device.parts));
+  return device;
+}
+
 Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
                              const FamilySetUpEnvironment& env) {
-  app_log::info(fennick2::kLogTarget, "Setup Fennick2 | {}", id);
+  log_setup<Fennick2Device>(id);
   Fennick2Device device{fennick2::set_up_fennick2_device(id, env.estimators.fennick2, env.store)};
-  {
-    auto holder = device.parts.link->lock();
-    *holder = std::move(link);
-    (*holder)->push_request(hc::request::RequestDeviceVersion{});
-  }
+  install_link(device.parts.link, std::move(link));
   env.spawn(fennick2::fennick2_ticker_task(device.parts));
   env.spawn(fennick2::fennick2_device_task(device.parts));
   return device;
 }
 
-// The first-generation glove and the sheet sensor get their rows with their families;
-// until then their dongles are released like those of any other kind.
+// The sheet sensor gets its row with its family; until then its dongles are released
+// like those of any other kind.
 constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
+    {SerialDeviceKind::FennickDongle, &start_fennick_device},
     {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device},
 });
 

@@ -5,6 +5,7 @@
 #include "app/config/config_store.hpp"
 #include "device/external/driver/output/osc_launch.hpp"
 #include "device/external/driver/vr/vr_link.hpp"
+#include "device/fennick/finger_sensor/finger_estimation.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "device/state_server/spawn_device_state_server.hpp"
 #include "event/app_events.hpp"
@@ -23,6 +24,7 @@ device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& a
         },
         {[&app] { return app.has_event_subscribers(); }, &app.event_subscribers_changed()});
   };
+  hooks.estimators.fennick = device::fennick::make_fennick_tflite_finger_model;
   hooks.estimators.fennick2 = device::fennick2::hand_estimation_model::zephra::make_zephra_hand_pose_estimator;
   // The output socket bound with the receivers is handed on to the output loop.
   auto osc = std::make_shared<device::external::OscLaunch>();

@@ -1,5 +1,6 @@
 #include "device/family_setup.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "device/test_devices.hpp"
@@ -51,28 +52,54 @@ class FamilySetUpTest : public ::testing::Test {
   prelude::MutexLocked<DeviceList> devices;
 };
 
-TEST_F(FamilySetUpTest, ASecondGenerationDongleBecomesARunningDeviceAndTheMainController) {
+// A dongle family's device as set-up makes it: its log lines, its tasks, its first requests.
+struct DongleFamily {
+  SerialDeviceKind kind;
+  DeviceKind device_kind;
+  std::string_view name;  // in the log lines
+  std::string_view target;
+  std::uint8_t persist_tag;
+};
+
+class DongleFamilySetUpTest : public FamilySetUpTest, public ::testing::WithParamInterface<DongleFamily> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, DongleFamilySetUpTest,
+    ::testing::Values(DongleFamily{SerialDeviceKind::FennickDongle, DeviceKind::Fennick, "Fennick",
+                                   "tessaron::device::fennick",
+                                   static_cast<std::uint8_t>(fennick::FennickEventTag::PersistConfig)},
+                      DongleFamily{SerialDeviceKind::Fennick2Dongle, DeviceKind::Fennick2, "Fennick2",
+                                   "tessaron::device::fennick2",
+                                   static_cast<std::uint8_t>(fennick2::Fennick2EventTag::PersistConfig)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The set-up's estimators are empty here: a family's hands then stay at rest.
+TEST_P(DongleFamilySetUpTest, ItsDongleBecomesARunningDeviceAndTheMainController) {
+  const DongleFamily& family = GetParam();
   test_support::LogCapture log;
-  auto link = plug("SN1", SerialDeviceKind::Fennick2Dongle);
+  auto link = plug("SN1", family.kind);
   ASSERT_EQ(list().devices.size(), 1u);
-  const Fennick2Device& device = glove("SN1");
+  const Device& device = *find_device(list(), "SN1");
+  EXPECT_EQ(device_kind(device), family.device_kind);
   EXPECT_EQ(spawned, 2);  // ticker and device task
   EXPECT_EQ(list().main_handheld_controller_id, "SN1");
   ASSERT_FALSE(link->pushed.empty());
   EXPECT_EQ(link->pushed.front(), hc::HandheldControllerRequest{hc::request::RequestDeviceVersion{}});
-  {
-    auto events = device.parts.events->lock();
-    ASSERT_EQ(events->size(), 1u);
-    EXPECT_EQ(events->front().tag, static_cast<std::uint8_t>(fennick2::Fennick2EventTag::PersistConfig));
-  }
+  std::visit(
+      [&](const auto& glove) {
+        auto events = glove.parts.events->lock();
+        ASSERT_EQ(events->size(), 1u);
+        EXPECT_EQ(events->front().tag, family.persist_tag);
+      },
+      device);
   const std::string text = log.text();
-  const auto setup = text.find("INFO  tessaron::device::fennick2] Setup Fennick2 | SN1\n");
-  const auto run = text.find("INFO  tessaron::device::fennick2] Run Fennick2 | SN1\n");
+  const auto setup = text.find(fmt::format("INFO  {}] Setup {} | SN1\n", family.target, family.name));
+  const auto run = text.find(fmt::format("INFO  {}] Run {} | SN1\n", family.target, family.name));
   ASSERT_NE(setup, std::string::npos) << text;
   ASSERT_NE(run, std::string::npos) << text;
   EXPECT_LT(setup, run);
-  EXPECT_NE(text.find("WARN  tessaron::device::fennick2::config] Fennick2 dongle config is not found | SN1\n"),
-            std::string::npos);
+  const auto warning = fmt::format("WARN  {}::config] {} dongle config is not found | SN1\n", family.target, family.name);
+  EXPECT_NE(text.find(warning), std::string::npos) << text;
 }
 
 // Whoever waits for "Run" finds the device listed: a request for it is not dropped.
@@ -132,8 +159,8 @@ TEST_F(FamilySetUpTest, AReplugOfAKnownIdOnlyGivesTheDeviceTheNewLink) {
 
 TEST_F(FamilySetUpTest, AKindWithoutAFamilyReleasesItsPortAndMakesNoDevice) {
   test_support::LogCapture log;
-  for (SerialDeviceKind kind : {SerialDeviceKind::FennickDongle, SerialDeviceKind::VerlaneDongle,
-                                SerialDeviceKind::Fennick2Left, SerialDeviceKind::OrbiskDongle}) {
+  for (SerialDeviceKind kind :
+       {SerialDeviceKind::VerlaneDongle, SerialDeviceKind::Fennick2Left, SerialDeviceKind::OrbiskDongle}) {
     auto link = plug("SN1", kind);
     EXPECT_TRUE(link->dropped) << static_cast<int>(kind);
     EXPECT_TRUE(link->pushed.empty());

@@ -149,10 +149,12 @@ TEST(HostSetUp, ANewGloveIsBuiltWhileTheListIsFreeAndItsTasksStartOnceItIsListed
   // The estimator factory stands for the hands' ONNX sessions, the slow part of the set-up.
   DeviceManagerPortWatcherHost host{
       shares, FamilySetUpEnvironment{store,
-                                     [&](const std::string&, bool, std::uint32_t) {
-                                       building.look();
-                                       return std::unique_ptr<fennick2::HandPoseEstimator>();
-                                     },
+                                     {.fennick = {},
+                                      .fennick2 =
+                                          [&](const std::string&, bool, std::uint32_t) {
+                                            building.look();
+                                            return std::unique_ptr<fennick2::HandPoseEstimator>();
+                                          }},
                                      [&](boost::asio::awaitable<void>) { spawning.look(); }}};
   serial_device::communicator::PtyPair pty;
   auto port = serial_device::communicator::SerialPort::open(pty.slave_name);

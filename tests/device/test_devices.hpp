@@ -1,11 +1,12 @@
 #pragma once
-// Second-generation devices for registry tests, with links whose liveness and
-// lifetime a test controls.
+// Glove devices for registry tests, with links whose liveness and lifetime a test
+// controls.
 #include <atomic>
 #include <memory>
 #include <string>
 
 #include "device/device.hpp"
+#include "device/fennick/context/context.hpp"
 #include "device/fennick2/context/context.hpp"
 
 namespace tessaron::device::testing {
@@ -29,6 +30,11 @@ class ProbedLink final : public hc::HandheldControllerHandler {
  private:
   std::shared_ptr<LinkProbe> probe_;
 };
+
+inline FennickDevice fennick_device(const std::string& id) {
+  auto context = std::make_shared<prelude::MutexLocked<fennick::FennickContext>>(fennick::new_fennick_context(id));
+  return FennickDevice{fennick::new_fennick_device_parts(id, std::move(context))};
+}
 
 inline Fennick2Device fennick2_device(const std::string& id) {
   auto context = std::make_shared<prelude::MutexLocked<fennick2::Fennick2Context>>(fennick2::new_fennick2_context(id));

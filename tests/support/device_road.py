@@ -352,13 +352,24 @@ class DeviceRoadTest(unittest.TestCase):
             "pose_max"] != [0.0] * 16)
         return self.glove_config(section, hand)["calibration_result"]
 
-    def saved_config(self, what, predicate):
-        """The Fennick2 section of the saved "config" once predicate holds for it."""
+    def restart(self):
+        """A new program on the same home and data once this one has stopped, its devices
+        launched; plugged dongles stay plugged."""
+        stale = os.path.join(self.home, "run", "tessaron", "bridge.json")
+        if os.path.exists(stale):
+            os.remove(stale)  # the next program's bridge is read from its own file
+        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
+        self.addCleanup(self.program.stop)
+        self.bridge, _ = self.program.bridge()
+        self.launch()
+
+    def saved_config(self, what, predicate, family="fennick2"):
+        """The family's section of the saved "config" once predicate holds for it."""
         def ready():
             text = read_text(os.path.join(self.data, "config"))
             if text is None or not text.startswith("27\n"):
                 return None
-            section = json.loads(text[3:])["fennick2"]
+            section = json.loads(text[3:])[family]
             try:
                 return section if predicate(section) else None
             except KeyError:  # the device's entries are not written yet

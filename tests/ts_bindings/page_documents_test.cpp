@@ -40,7 +40,9 @@ TEST(PageDocuments, RenderedBesideTheCommandsAsThePageReadsThem) {
            "  selected_device_state: SelectedDeviceState | null;\n}",
            "export interface SelectedDevice {\n  id: string;\n  kind: DeviceKind;\n}",
            "  | { Fennick2: FamilySummary }\n  | { Orbisk: OrbiskSummary };",
-           "export type SelectedDeviceState =\n  | { Fennick2: Fennick2DeviceState }\n  | { Orbisk: OrbiskState };",
+           "export type SelectedDeviceState =\n  | { Fennick: FennickDeviceState }\n  | { Fennick2: Fennick2DeviceState }\n"
+           "  | { Orbisk: OrbiskState };",
+           "  controller_state: FennickControllerState;\n  is_quorix_enabled: boolean;\n  paired_vr_tracker: string | null;\n",
            "  config: Fennick2DeviceConfig;\n",
            "  left: Fennick2SingleGloveConfig;\n",
            "  candidate_poses: (CandidatePose)[] | null;\n",

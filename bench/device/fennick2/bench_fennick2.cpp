@@ -4,6 +4,7 @@
 
 #include "device/fennick2/device_task.hpp"
 #include "device/fennick2/process_events.hpp"
+#include "device/null_link.hpp"
 
 namespace {
 
@@ -20,15 +21,6 @@ hc::packet::FingerSensor34 frame(bool is_left, std::uint16_t base) {
   }
   return p;
 }
-
-class NullLink final : public hc::HandheldControllerHandler {
- public:
-  std::vector<hc::HandheldControllerPacket> packets;
-  bool is_alive() override { return true; }
-  std::vector<hc::HandheldControllerPacket> receive_packets() override { return packets; }
-  void push_request(hc::HandheldControllerRequest) override {}
-  void flush_requests() override {}
-};
 
 void BM_FingerSensorPacketToHandState(benchmark::State& state) {
   Fennick2Context context = new_fennick2_context("BENCH");
@@ -47,7 +39,7 @@ BENCHMARK(BM_FingerSensorPacketToHandState);
 void BM_DeviceCycleTwoHands(benchmark::State& state) {
   auto context = std::make_shared<prelude::MutexLocked<Fennick2Context>>(new_fennick2_context("BENCH"));
   Fennick2DeviceParts parts = new_fennick2_device_parts("BENCH", context);
-  auto link = std::make_unique<NullLink>();
+  auto link = std::make_unique<bench::NullLink>();
   for (bool is_left : {true, false}) {
     context->lock()->hand(is_left).device.connection = tessaron::device::shared::handheld_controller::version::ConnectionStatus::Connected;
     context->lock()->hand(is_left).is_quorix_enabled = true;

@@ -151,6 +151,10 @@ export interface DongleDeviceStatus {
   channel: number | null;
 }
 
+export interface DongleState {
+  device: DongleDeviceStatus;
+}
+
 export type ExternalService =
   | "SteamVR"
   | "VRChat"
@@ -243,7 +247,7 @@ export interface Fennick2DeviceState {
   has_firmware_update: boolean;
   should_downgrade_firmware: boolean;
   config: Fennick2DeviceConfig;
-  dongle: Fennick2DongleState;
+  dongle: DongleState;
   left: Fennick2HandState;
   right: Fennick2HandState;
   is_gesture_fixed: boolean;
@@ -255,10 +259,6 @@ export interface Fennick2DongleConfig {
   name: string;
   color: DeviceColor;
   binding_set_preference: ControllerBindingSetPreference;
-}
-
-export interface Fennick2DongleState {
-  device: DongleDeviceStatus;
 }
 
 export interface Fennick2FingerInputConfig {
@@ -354,6 +354,32 @@ export interface FennickControllerConfig {
   input_quorix: FennickQuorixConfig;
 }
 
+export interface FennickControllerState {
+  general: GeneralControllerState;
+  gesture: Gesture;
+  is_hand_holding: boolean;
+  is_trackpad_temporary_disabled: boolean;
+  is_trigger_temporary_disabled: boolean;
+  is_grip_temporary_disabled: boolean;
+  is_gesture_fixed: boolean;
+}
+
+export interface FennickDeviceConfig {
+  dongle: FennickDongleConfig;
+  left: FennickSingleGloveConfig;
+  right: FennickSingleGloveConfig;
+}
+
+export interface FennickDeviceState {
+  has_firmware_update: boolean;
+  should_downgrade_firmware: boolean;
+  config: FennickDeviceConfig;
+  dongle: DongleState;
+  left: FennickHandState;
+  right: FennickHandState;
+  vr_tracker_pairing: VrTrackerPairingState;
+}
+
 export interface FennickDongleConfig {
   name: string;
   color: DeviceColor;
@@ -366,6 +392,16 @@ export interface FennickFingerInputConfig {
   grip_weight_mcp: number;
   trackpad_threshold: number;
   gesture_threshold: number;
+}
+
+export interface FennickHandState {
+  device: HandLinkState;
+  is_haptics_stable: boolean;
+  pose: HandSkeleton;
+  pose_vrm: HandSkeleton;
+  controller_state: FennickControllerState;
+  is_quorix_enabled: boolean;
+  paired_vr_tracker: string | null;
 }
 
 export interface FennickHapticsConfig {
@@ -668,6 +704,7 @@ export interface SelectedDevice {
 }
 
 export type SelectedDeviceState =
+  | { Fennick: FennickDeviceState }
   | { Fennick2: Fennick2DeviceState }
   | { Orbisk: OrbiskState };
 

@@ -1,6 +1,8 @@
 #include "device/families/family_table.hpp"
 
 #include "app_log/log.hpp"
+#include "device/fennick/outputs/outputs.hpp"
+#include "device/fennick/outputs/vr.hpp"
 #include "device/fennick2/events.hpp"
 #include "device/fennick2/outputs/outputs.hpp"
 #include "device/fennick2/outputs/vr.hpp"
@@ -11,6 +13,28 @@ namespace {
 using shared::components::MonotonicTime;
 using shared::snapshot::DeviceSnapshot;
 using shared::snapshot::SnapshotTake;
+
+// ---- The first-generation glove -----------------------------------------------------
+
+DeviceSnapshot snapshot_of(const FennickDevice& device, SnapshotTake take, MonotonicTime now) {
+  return fennick::take_fennick_snapshot(device.parts.device_id, *device.parts.context, take, now);
+}
+
+FamilyStateRecord state_record_of(const FennickDevice& device) {
+  return fennick::clone_fennick_state(*device.parts.context->lock());
+}
+
+void osc_haptics(const FennickDevice& device, const protocol::hc::OscHapticsRequest& request) {
+  fennick::fennick_apply_osc_haptics(*device.parts.context, request);
+}
+
+std::optional<bool> claim_vr_index(const FennickDevice& device, const std::string& serial, std::uint32_t idx) {
+  return fennick::fennick_claim_vr_device_index(*device.parts.context, serial, idx);
+}
+
+void vr_hand_message(const FennickDevice& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
+  fennick::fennick_apply_vr_message(*device.parts.context, is_left, message, now);
+}
 
 // ---- The second-generation glove ----------------------------------------------------
 

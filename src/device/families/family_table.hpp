@@ -13,6 +13,8 @@
 
 #include <boost/mp11/algorithm.hpp>
 
+#include "device/fennick/device_task.hpp"
+#include "device/fennick/setup.hpp"
 #include "device/fennick2/device_task.hpp"
 #include "device/fennick2/setup.hpp"
 #include "device/shared/components/monotonic.hpp"
@@ -27,17 +29,30 @@ namespace tessaron::device {
 
 namespace hc = shared::handheld_controller;
 
+struct FennickDevice {
+  // id, link, events, context and stop flag that its tasks get.
+  fennick::FennickDeviceParts parts;
+};
+
 struct Fennick2Device {
   // id, link, events, context, stop flag, and the family's own shares (ready flags,
   // notice list, shared-section reload count) that its device task gets.
   fennick2::Fennick2DeviceParts parts;
 };
 
-using Device = std::variant<Fennick2Device>;
+using Device = std::variant<FennickDevice, Fennick2Device>;
 
 // A family's kind and the record of it that the front end's device state shows.
 template <class Family>
 struct FamilyRow;
+
+template <>
+struct FamilyRow<FennickDevice> {
+  static constexpr DeviceKind kind = DeviceKind::Fennick;
+  using StateRecord = fennick::FennickDeviceState;
+  static constexpr std::string_view name = "Fennick";
+  static constexpr std::string_view log_target = fennick::kLogTarget;
+};
 
 template <>
 struct FamilyRow<Fennick2Device> {
@@ -51,6 +66,7 @@ struct FamilyRow<Fennick2Device> {
 // What the program's composition hands to the families' set-up: per glove family the
 // making of its hands' pose estimators (empty leaves the hands at rest).
 struct FamilyEstimators {
+  fennick::FennickFingerModelFactory fennick;
   fennick2::HandPoseEstimatorFactory fennick2;
 };
 

@@ -217,13 +217,13 @@ bool update_fennick_controller_state(FennickContext& context, const std::string&
   FennickControllerState& out = hand.controller_state;
   out.is_hand_holding = gesture == Gesture::Fist || gesture == Gesture::ThumbsUp;
   if (effective) {
-    out.controller = e.controller;
+    out.general = e.controller;
     out.gesture = gesture;
     out.is_trackpad_temporary_disabled = e.is_trackpad_temporary_disabled;
     out.is_trigger_temporary_disabled = e.is_trigger_temporary_disabled;
     out.is_grip_temporary_disabled = e.is_grip_temporary_disabled;
   } else {
-    out.controller = GeneralControllerState{};
+    out.general = GeneralControllerState{};
     out.gesture = Gesture::Neutral;
     out.is_trackpad_temporary_disabled = out.is_trigger_temporary_disabled = out.is_grip_temporary_disabled = false;
     out.is_gesture_fixed = false;

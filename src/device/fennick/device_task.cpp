@@ -76,7 +76,7 @@ void run_fennick_device_cycle(FennickDeviceParts& parts, FennickDeviceTaskEnviro
 }
 
 void run_fennick_ticker_wake(FennickDeviceParts& parts) {
-  const auto color = parts.context->lock()->state.dongle_config.color;
+  const auto color = parts.context->lock()->state.config.dongle.color;
   const hc::LedColor led = hc::LED_COLOR_TABLE[static_cast<std::size_t>(color)];
   auto link = parts.link->lock();
   for (bool is_left : {true, false}) {

@@ -81,33 +81,33 @@ bool apply_hand_connection(HandLinkState& link, bool connected, std::optional<st
 }
 
 void on_connection(Pass& p, const hc::DeviceConnection& packet) {
-  FennickState& state = p.context.state;
+  FennickDeviceState& state = p.context.state;
   const bool left_seen =
       apply_hand_connection(state.left.device, packet.is_left_connected, packet.left_battery, packet.is_left_charging);
   const bool right_seen = apply_hand_connection(state.right.device, packet.is_right_connected, packet.right_battery,
                                                 packet.is_right_charging);
-  state.dongle.channel = packet.channel;
+  state.dongle.device.channel = packet.channel;
   if (state.left.device.connection == ConnectionStatus::NotConnected &&
       state.right.device.connection == ConnectionStatus::NotConnected)
-    state.dongle.ping.reset();
+    state.dongle.device.ping.reset();
   if (left_seen || right_seen) p.request(hc::request::RequestDeviceVersion{});
   refresh_disconnect_timer(p.context.left_runtime.disconnect_timer, state.left.device, p.now);
   refresh_disconnect_timer(p.context.right_runtime.disconnect_timer, state.right.device, p.now);
 }
 
 void on_version(Pass& p, const version::DeviceVersionSet& set) {
-  FennickState& state = p.context.state;
-  version::apply_device_version_set(set, p.device_id, state.dongle, state.left.device, state.right.device);
-  const FirmwareFlags flags = fennick_firmware_flags(state.dongle, state.left.device, state.right.device);
+  FennickDeviceState& state = p.context.state;
+  version::apply_device_version_set(set, p.device_id, state.dongle.device, state.left.device, state.right.device);
+  const FirmwareFlags flags = fennick_firmware_flags(state.dongle.device, state.left.device, state.right.device);
   state.has_firmware_update = flags.has_firmware_update;
   state.should_downgrade_firmware = flags.should_downgrade_firmware;
 }
 
 void on_ping(Pass& p, const hc::packet::Ping& packet) {
-  FennickState& state = p.context.state;
+  FennickDeviceState& state = p.context.state;
   shared::handheld_controller::ping::handle_ping_reply(p.context.ping_monitor, packet.data.slave_to_master_dur,
-                                                       packet.data.id, packet.is_left, state.dongle, state.left.device,
-                                                       state.right.device, p.now);
+                                                       packet.data.id, packet.is_left, state.dongle.device,
+                                                       state.left.device, state.right.device, p.now);
 }
 
 void on_module_state(Pass& p, const hc::QuorixState& packet) {

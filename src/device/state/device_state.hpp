@@ -92,9 +92,12 @@ TESSARON_RECORD(SelectedDevice, id, kind)
 // ---- The selected device's whole state ----------------------------------------------
 
 // One alternative per family whose context exists, holding the record the family
-// table names for its kind; the first-generation glove and the sheet sensor add
-// theirs with their contexts.
+// table names for its kind; the sheet sensor adds its own with its context.
 struct SelectedDeviceState {
+  struct Fennick {
+    StateRecordOfKind<DeviceKind::Fennick> value;
+    bool operator==(const Fennick&) const = default;
+  };
   struct Fennick2 {
     StateRecordOfKind<DeviceKind::Fennick2> value;
     bool operator==(const Fennick2&) const = default;
@@ -103,10 +106,10 @@ struct SelectedDeviceState {
     OrbiskState value;
     bool operator==(const Orbisk&) const = default;
   };
-  std::variant<Fennick2, Orbisk> value;
+  std::variant<Fennick, Fennick2, Orbisk> value;
   bool operator==(const SelectedDeviceState&) const = default;
 };
-TESSARON_TAGGED_ENUM(SelectedDeviceState, "Fennick2", "Orbisk");
+TESSARON_TAGGED_ENUM(SelectedDeviceState, "Fennick", "Fennick2", "Orbisk");
 
 struct DeviceState {
   List<DeviceInfo> device_info;

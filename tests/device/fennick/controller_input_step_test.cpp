@@ -28,9 +28,9 @@ class FennickControllerStep : public ::testing::Test {
   }
   bool step(const Raw& raw) { return step(true, raw, now); }
   const controller::FennickControllerState& left() const { return context.state.left.controller_state; }
-  const shared::components::controller::GeneralControllerState& left_controller() const { return left().controller; }
+  const shared::components::controller::GeneralControllerState& left_controller() const { return left().general; }
   auto& builtin(bool is_left = true) { return context.glove(is_left).controller.input_builtin.actions; }
-  auto& quorix() { return context.state.left_config.controller.input_quorix.actions; }
+  auto& quorix() { return context.state.config.left.controller.input_quorix.actions; }
   void bend_index(float flex) { context.state.left.pose.index.flex = {flex, flex, flex}; }
 
   MonotonicTime now = MonotonicClock::now();
@@ -47,9 +47,9 @@ TEST_F(FennickControllerStep, TheBuiltInControllersButtonsAreMirroredOnTheRightH
   EXPECT_EQ(left_controller().button_a, ButtonState::Idle);
   EXPECT_EQ(left_controller().button_sys, ButtonState::Pressed);
   step(false, Raw{.button0 = true}, now);
-  EXPECT_EQ(context.state.right.controller_state.controller.button_a, ButtonState::Pressed);
+  EXPECT_EQ(context.state.right.controller_state.general.button_a, ButtonState::Pressed);
   step(false, Raw{.button3 = true}, now);
-  EXPECT_EQ(context.state.right.controller_state.controller.button_sys, ButtonState::Pressed);
+  EXPECT_EQ(context.state.right.controller_state.general.button_sys, ButtonState::Pressed);
 }
 
 TEST_F(FennickControllerStep, AModuleChangeHoldsTheHandIdleBelow501Ms) {
@@ -146,7 +146,7 @@ TEST_F(FennickControllerStep, ScreenshotPressesSysAndPullsTheTriggerFully) {
 
 TEST_F(FennickControllerStep, JoystickCalibrationStepsThroughCentreRangeAndFrontThenPersists) {
   auto& runtime = context.left_runtime;
-  auto& joystick = context.state.left_config.controller.input_builtin.joystick;
+  auto& joystick = context.state.config.left.controller.input_builtin.joystick;
   runtime.joystick_phase = JoystickCalibrationPhase::Center;
   EXPECT_FALSE(step(Raw{.joystick_x = 2000, .joystick_y = 2100}));
   EXPECT_EQ(runtime.joystick_phase, JoystickCalibrationPhase::Range);
@@ -166,7 +166,7 @@ TEST_F(FennickControllerStep, JoystickCalibrationStepsThroughCentreRangeAndFront
 }
 
 TEST_F(FennickControllerStep, ASmallDeflectionIsNotATouch) {
-  auto& joystick = context.state.left_config.controller.input_builtin.joystick;
+  auto& joystick = context.state.config.left.controller.input_builtin.joystick;
   joystick = {.center_x = 0, .center_y = 0, .front_x = 0, .front_y = 1000,
               .min_x = -1000, .min_y = -1000, .max_x = 1000, .max_y = 1000, .deadzone = 0.0f};
   step(Raw{.joystick_x = 80, .joystick_y = 50});
@@ -216,7 +216,7 @@ TEST_F(FennickControllerStep, AFrozenGestureIsKeptAndAClassifiedOneHolds) {
   step(Raw{});
   EXPECT_EQ(left().gesture,
             shared::components::pose::classify_hand_gesture(
-                context.state.left.pose, context.state.left_config.controller.finger.gesture_threshold));
+                context.state.left.pose, context.state.config.left.controller.finger.gesture_threshold));
 }
 
 TEST_F(FennickControllerStep, TheFingerBendSwitchTurnsFingerInputsOffAndOn) {
@@ -245,11 +245,11 @@ TEST_F(FennickControllerStep, ASwitchedOffControllerReadsIdleWhileCalibrationAnd
   bend_index(1.0f);
   for (bool device_level : {true, false}) {
     context.is_controller_enabled = !device_level;
-    context.state.left_config.controller.is_builtin_controller_enabled = device_level;
+    context.state.config.left.controller.is_builtin_controller_enabled = device_level;
     context.state.left.controller_state.is_gesture_fixed = true;
     context.left_runtime.joystick_phase = JoystickCalibrationPhase::Front;
     EXPECT_TRUE(step(true, Raw{.button3 = true, .button4 = true}, now));
-    EXPECT_EQ(left().controller, shared::components::controller::GeneralControllerState{});
+    EXPECT_EQ(left().general, shared::components::controller::GeneralControllerState{});
     EXPECT_EQ(left().gesture, Gesture::Neutral);
     EXPECT_FALSE(left().is_gesture_fixed);
     EXPECT_EQ(context.left_runtime.joystick_phase, JoystickCalibrationPhase::Idle);
@@ -263,7 +263,7 @@ TEST_F(FennickControllerStep, ASwitchedOffControllerReadsIdleWhileCalibrationAnd
 }
 
 TEST_F(FennickControllerStep, DegenerateSettingsNeverPutNanOrInfinityIntoTheState) {
-  auto& config = context.state.left_config.controller;
+  auto& config = context.state.config.left.controller;
   for (float threshold : {0.0f, 1.0f}) {
     config.finger.gesture_threshold = config.finger.trigger_threshold = config.finger.trackpad_threshold = threshold;
     config.input_builtin.joystick = {.center_x = 100, .center_y = 100, .front_x = 100, .front_y = 100,

@@ -104,7 +104,7 @@ TEST_F(FennickDeviceTask, EveryCycleEstimatesBothHandsEvenWithoutNewFrames) {
 TEST_F(FennickDeviceTask, CommandPersistsAndACalibrationCaptureInOneCycleWriteTheStoreOnce) {
   {
     auto context = parts.context->lock();
-    context->state.dongle_config.name = "Desk";
+    context->state.config.dongle.name = "Desk";
     context->state.left.device.connection = ConnectionStatus::Connected;
     context->left_runtime.phase = CalibrationPhase::Straight;
   }
@@ -145,7 +145,7 @@ class FennickTickerColour : public FennickDeviceTask, public ::testing::WithPara
 // The hands are never connected here: the ticker asks them all the same.
 TEST_P(FennickTickerColour, AsksBothGlovesForModuleSleepAndTheirColourLeftFirst) {
   const ColourCase c = GetParam();
-  parts.context->lock()->state.dongle_config.color = c.color;
+  parts.context->lock()->state.config.dongle.color = c.color;
   run_fennick_ticker_wake(parts);
   using namespace hc::request;
   const std::vector<hc::HandheldControllerRequest> expected{

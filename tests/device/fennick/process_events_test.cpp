@@ -74,7 +74,7 @@ TEST_F(ProcessFennickEvents, BothHandsNewlySeenAskForTheVersionOnceAndConnectOnT
   EXPECT_EQ(context().state.left.device.connection, ConnectionStatus::ConnectionEstablishing);
   EXPECT_EQ(context().state.left.device.battery, std::optional<std::uint8_t>(57));
   EXPECT_TRUE(context().state.left.device.is_charging);
-  EXPECT_EQ(context().state.dongle.channel, std::optional<std::uint8_t>(7));
+  EXPECT_EQ(context().state.dongle.device.channel, std::optional<std::uint8_t>(7));
   EXPECT_FALSE(context().left_runtime.disconnect_timer.is_disarmed);
 
   EXPECT_TRUE(run(frame(true, 100)).empty());
@@ -99,11 +99,11 @@ TEST_F(ProcessFennickEvents, ADisconnectedHandLosesItsIdUntilTheTimeoutResetRest
   run({packet_event(connection(true, false))}, now + 10ms);  // last seen Connected here
   context().state.left.pose.index.flex.mcp = 0.7f;
   context().state.left.paired_vr_tracker = "LHR-1";
-  context().state.dongle.ping = 3.0f;
+  context().state.dongle.device.ping = 3.0f;
   run({packet_event(connection(false, false))}, now + 20ms);
   EXPECT_EQ(context().state.left.device.id, "");
   EXPECT_EQ(context().state.left.device.battery, std::nullopt);
-  EXPECT_EQ(context().state.dongle.ping, std::nullopt);
+  EXPECT_EQ(context().state.dongle.device.ping, std::nullopt);
 
   tick(FennickEventTag::ConnectionTimeoutTick, false, now + 3009ms);
   EXPECT_EQ(context().state.left.device.id, "");  // 2999 ms after the last Connected report
@@ -209,7 +209,7 @@ TEST_F(ProcessFennickEvents, EstimationSolvesBothSkeletonsAndCapturesAfterTheMod
   context().left_runtime.phase = CalibrationPhase::Straight;
   EXPECT_EQ(tick(FennickEventTag::FingerEstimationTick, true), (FennickContextActions{Persist{}}));
   EXPECT_EQ(seen->seen_calibration.pose_straight, finger_sensor::FingerSensorFrame{});  // captured after the run
-  EXPECT_EQ(context().state.left_config.hand_pose_calibration_result.pose_straight,
+  EXPECT_EQ(context().state.config.left.hand_pose_calibration_result.pose_straight,
             context().left_runtime.filter.frames.front());
   EXPECT_EQ(context().left_runtime.phase, CalibrationPhase::Idle);
   pose::FingerFlexValues values;
@@ -220,7 +220,7 @@ TEST_F(ProcessFennickEvents, EstimationSolvesBothSkeletonsAndCapturesAfterTheMod
 
   context().left_runtime.phase = CalibrationPhase::Bend;
   EXPECT_TRUE(tick(FennickEventTag::FingerEstimationTick, true).empty());  // a bend waits for the next persist
-  EXPECT_EQ(context().state.left_config.hand_pose_calibration_result.pose_bend,
+  EXPECT_EQ(context().state.config.left.hand_pose_calibration_result.pose_bend,
             context().left_runtime.filter.frames.front());
 }
 
@@ -233,7 +233,7 @@ TEST_F(ProcessFennickEvents, EstimationWithoutFramesDoesNothingAndAStraightReque
   run(frame(false, 500));
   EXPECT_EQ(tick(FennickEventTag::FingerEstimationTick, false), (FennickContextActions{Persist{}}));
   EXPECT_EQ(context().right_runtime.phase, CalibrationPhase::Idle);
-  EXPECT_EQ(context().state.right_config, SingleGloveConfig{});
+  EXPECT_EQ(context().state.config.right, SingleGloveConfig{});
 }
 
 TEST_F(ProcessFennickEvents, FingerHapticsWaitForBothHandsAndSendOffForADisabledHand) {
@@ -244,7 +244,7 @@ TEST_F(ProcessFennickEvents, FingerHapticsWaitForBothHandsAndSendOffForADisabled
                                                            shared::components::haptics::Finger::Index, 0, true);
   shared::components::haptics::count_finger_haptics_change(context().right_runtime.haptics,
                                                            shared::components::haptics::Finger::Index, 0, true);
-  context().state.right_config.haptics.is_enabled = false;
+  context().state.config.right.haptics.is_enabled = false;
   auto actions = tick(FennickEventTag::FingerHapticsTick, false, now + 300ms);
   ASSERT_EQ(actions.size(), 1u);
   const auto& sent = std::get<hc::request::FingerHaptics>(std::get<hc::HandheldControllerRequest>(actions[0]));
@@ -270,7 +270,7 @@ TEST_F(ProcessFennickEvents, BodyPulsesGoOutNewestFirstAndAreDroppedWhileHaptics
   EXPECT_EQ(first.pulse, payload_of(30.0f, 0.6f));  // the newest first
   EXPECT_EQ(second.pulse, payload_of(10.0f, 0.2f));
 
-  context().state.left_config.haptics.is_enabled = false;
+  context().state.config.left.haptics.is_enabled = false;
   haptics::queue_body_haptics_pulse(context().left_runtime.haptics, 10.0f, 0.2f, 0.1f, now + 200ms);
   EXPECT_TRUE(tick(FennickEventTag::BodyHapticsTick, true, now + 300ms).empty());
   EXPECT_TRUE(context().left_runtime.haptics.body_pulses.empty());

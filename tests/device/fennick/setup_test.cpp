@@ -32,7 +32,7 @@ TEST_F(FennickSetup, TheStoredDongleEntryIsUsedAndEachHandGetsItsModel) {
   FennickDeviceParts parts = set_up_fennick_device("SN1", recording_factory(), store);
   EXPECT_EQ(parts.device_id, "SN1");
   EXPECT_FALSE(parts.stop->load());
-  EXPECT_EQ(parts.context->lock()->state.dongle_config.name, "Mine");
+  EXPECT_EQ(parts.context->lock()->state.config.dongle.name, "Mine");
   EXPECT_EQ(log.text().find("dongle config is not found"), std::string::npos) << log.text();
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0].hand_id, "SN1_LEFT");
@@ -44,7 +44,7 @@ TEST_F(FennickSetup, TheStoredDongleEntryIsUsedAndEachHandGetsItsModel) {
 TEST_F(FennickSetup, MissingEntriesLoadAsDefaultsAndAreWrittenOnTheFirstCycle) {
   test_support::LogCapture log;
   FennickDeviceParts parts = set_up_fennick_device("SN9", recording_factory(), store);
-  EXPECT_EQ(parts.context->lock()->state.dongle_config, config_entity::v27::default_fennick_dongle_config());
+  EXPECT_EQ(parts.context->lock()->state.config.dongle, config_entity::v27::default_fennick_dongle_config());
   EXPECT_NE(log.text().find("WARN  tessaron::device::fennick::config] Fennick dongle config is not found | SN9\n"),
             std::string::npos)
       << log.text();

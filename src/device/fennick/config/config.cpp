@@ -44,7 +44,7 @@ void persist_fennick_context(const std::string& device_id, prelude::MutexLocked<
                              AppConfigStore& store) {
   const PersistCopy copy = [&] {
     auto locked = context.lock();
-    return PersistCopy{locked->state.dongle_config, locked->state.left_config, locked->state.right_config,
+    return PersistCopy{locked->state.config.dongle, locked->state.config.left, locked->state.config.right,
                        locked->left_runtime.hand_id, locked->right_runtime.hand_id};
   }();
   store.change([&](app::config::AppConfig& c) {
@@ -61,11 +61,13 @@ void persist_fennick_context(const std::string& device_id, prelude::MutexLocked<
 FennickContext load_fennick_context(const std::string& device_id, const FennickFingerModelFactory& models,
                                     AppConfigStore& store, MonotonicTime now) {
   FennickContext context = new_fennick_context(device_id, now);
-  context.state.left_config = load_fennick_glove_config(context.left_runtime.hand_id, store);
-  context.state.right_config = load_fennick_glove_config(context.right_runtime.hand_id, store);
-  context.state.dongle_config = load_fennick_dongle_config(device_id, store);
-  context.left_runtime.model = models(context.left_runtime.hand_id, true);
-  context.right_runtime.model = models(context.right_runtime.hand_id, false);
+  context.state.config.left = load_fennick_glove_config(context.left_runtime.hand_id, store);
+  context.state.config.right = load_fennick_glove_config(context.right_runtime.hand_id, store);
+  context.state.config.dongle = load_fennick_dongle_config(device_id, store);
+  if (models) {
+    context.left_runtime.model = models(context.left_runtime.hand_id, true);
+    context.right_runtime.model = models(context.right_runtime.hand_id, false);
+  }
   return context;
 }
 

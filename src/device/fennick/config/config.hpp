@@ -34,7 +34,7 @@ void persist_fennick_context(const std::string& device_id, prelude::MutexLocked<
 
 // The context of a device as set-up builds it: the stored dongle entry and
 // both hands' entries (or the defaults, with their warnings) and a finger
-// model for each hand.
+// model for each hand (none from an empty factory: the hands stay at rest).
 FennickContext load_fennick_context(const std::string& device_id, const FennickFingerModelFactory& models,
                                     AppConfigStore& store = app::config::app_config_store(),
                                     MonotonicTime now = MonotonicClock::now());

@@ -37,25 +37,32 @@ using shared::components::MonotonicClock;
 using shared::components::MonotonicTime;
 using shared::components::VrTrackerPairingState;
 using shared::components::pose::wrist::WristCalibrationPhase;
-using shared::handheld_controller::version::DongleDeviceStatus;
+using shared::handheld_controller::version::DongleState;
 
 inline constexpr std::uint32_t kHandTimeoutMs = 3000;
 
-// The part of the context that is persisted and shown to the front end.
-struct FennickState {
-  DongleConfig dongle_config = config_entity::v27::default_fennick_dongle_config();
-  SingleGloveConfig left_config;
-  SingleGloveConfig right_config;
-  FennickHandState left;
-  FennickHandState right;
-  DongleDeviceStatus dongle;
+// The configuration the device works with, persisted by the device task.
+struct FennickDeviceConfig {
+  DongleConfig dongle = config_entity::v27::default_fennick_dongle_config();
+  SingleGloveConfig left;
+  SingleGloveConfig right;
+  bool operator==(const FennickDeviceConfig&) const = default;
+};
+TESSARON_RECORD(FennickDeviceConfig, dongle, left, right)
+
+// The part of the context the front end sees, copied whole by the device-state session.
+struct FennickDeviceState {
   bool has_firmware_update = false;
   bool should_downgrade_firmware = false;
+  FennickDeviceConfig config;
+  DongleState dongle;
+  FennickHandState left;
+  FennickHandState right;
   VrTrackerPairingState vr_tracker_pairing = VrTrackerPairingState::Idle;
-  bool operator==(const FennickState&) const = default;
+  bool operator==(const FennickDeviceState&) const = default;
 };
-TESSARON_RECORD(FennickState, dongle_config, left_config, right_config, left, right, dongle, has_firmware_update,
-                should_downgrade_firmware, vr_tracker_pairing)
+TESSARON_RECORD(FennickDeviceState, has_firmware_update, should_downgrade_firmware, config, dongle, left, right,
+                vr_tracker_pairing)
 
 // The runtime of one hand that the front end does not see.
 struct FennickHandEstimator {
@@ -83,7 +90,7 @@ struct FennickContext {
   FennickHandEstimator left_runtime;
   FennickHandEstimator right_runtime;
   external::vr::VrRequestQueue vr_requests;
-  FennickState state;
+  FennickDeviceState state;
   shared::handheld_controller::ping::PingMonitor ping_monitor;
   external::vmc::VmcPreviousStates vmc_last_controller_states;  // written back by the VMC output each tick
   bool is_controller_enabled = true;
@@ -93,13 +100,16 @@ struct FennickContext {
 
   FennickHandState& hand(bool is_left) { return is_left ? state.left : state.right; }
   FennickHandEstimator& runtime(bool is_left) { return is_left ? left_runtime : right_runtime; }
-  SingleGloveConfig& glove(bool is_left) { return is_left ? state.left_config : state.right_config; }
+  SingleGloveConfig& glove(bool is_left) { return is_left ? state.config.left : state.config.right; }
 };
 
 using SharedFennickContext = std::shared_ptr<prelude::MutexLocked<FennickContext>>;
 
 // "<id>_LEFT" / "<id>_RIGHT".
 std::string fennick_hand_id(const std::string& device_id, bool is_left);
+
+// A complete copy of the part the front end sees; the caller holds the context's lock.
+inline FennickDeviceState clone_fennick_state(const FennickContext& context) { return context.state; }
 
 // Two hands named after the device, configuration at its defaults; no finger model yet.
 FennickContext new_fennick_context(const std::string& device_id, MonotonicTime now = MonotonicClock::now());

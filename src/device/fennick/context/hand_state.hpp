@@ -16,16 +16,16 @@ using shared::handheld_controller::version::HandLinkState;
 
 struct FennickHandState {
   HandLinkState device;
-  std::optional<std::string> paired_vr_tracker;
+  bool is_haptics_stable = true;
   HandSkeleton pose;
   HandSkeleton pose_vrm;
   controller::FennickControllerState controller_state;
-  bool is_haptics_stable = true;
   bool is_quorix_enabled = false;  // the add-on controller module is switched off
+  std::optional<std::string> paired_vr_tracker;
   bool operator==(const FennickHandState&) const = default;
 };
-TESSARON_RECORD(FennickHandState, device, paired_vr_tracker, pose, pose_vrm, controller_state, is_haptics_stable,
-                is_quorix_enabled)
+TESSARON_RECORD(FennickHandState, device, is_haptics_stable, pose, pose_vrm, controller_state, is_quorix_enabled,
+                paired_vr_tracker)
 
 // The rest pose, an idle controller and a link state with an empty id.
 FennickHandState default_fennick_hand_state();

@@ -12,7 +12,7 @@ using shared::components::controller::GeneralControllerState;
 using shared::components::pose::Gesture;
 
 struct FennickControllerState {
-  GeneralControllerState controller;  // every float 0, every button Idle until a packet says otherwise
+  GeneralControllerState general;  // every float 0, every button Idle until a packet says otherwise
   Gesture gesture = Gesture::Neutral;
   bool is_hand_holding = false;
   // Finger inputs are switched off and every input bound to the action is finger-driven.
@@ -22,7 +22,7 @@ struct FennickControllerState {
   bool is_gesture_fixed = false;
   bool operator==(const FennickControllerState&) const = default;
 };
-TESSARON_RECORD(FennickControllerState, controller, gesture, is_hand_holding, is_trackpad_temporary_disabled,
+TESSARON_RECORD(FennickControllerState, general, gesture, is_hand_holding, is_trackpad_temporary_disabled,
                 is_trigger_temporary_disabled, is_grip_temporary_disabled, is_gesture_fixed)
 
 }  // namespace tessaron::device::fennick::controller

@@ -51,18 +51,12 @@ struct Fennick2DeviceConfig {
 };
 TESSARON_RECORD(Fennick2DeviceConfig, shared, dongle, left, right)
 
-struct Fennick2DongleState {
-  shared::handheld_controller::version::DongleDeviceStatus device;
-  bool operator==(const Fennick2DongleState&) const = default;
-};
-TESSARON_RECORD(Fennick2DongleState, device)
-
 // The part of the context the front end sees.
 struct Fennick2DeviceState {
   bool has_firmware_update = false;
   bool should_downgrade_firmware = false;
   Fennick2DeviceConfig config;
-  Fennick2DongleState dongle;
+  shared::handheld_controller::version::DongleState dongle;
   Fennick2HandState left;
   Fennick2HandState right;
   bool is_gesture_fixed = false;

@@ -30,16 +30,6 @@ HandSnapshot hand_snapshot(Fennick2Context& context, bool is_left, MonotonicTime
           .vr_device_index = runtime.vr_device_index};
 }
 
-haptics::FingerMatrix<bool> finger_matrix(const std::array<std::int32_t, 4>& fingers) {
-  haptics::FingerMatrix<bool> matrix{};
-  for (std::size_t finger = 0; finger < haptics::kFingers; ++finger) {
-    for (std::size_t channel = 0; channel < haptics::kChannels; ++channel) {
-      matrix[finger][channel] = ((fingers[finger] >> channel) & 1) != 0;
-    }
-  }
-  return matrix;
-}
-
 }  // namespace
 
 DeviceSnapshot take_fennick2_snapshot(const std::string& device_id, prelude::MutexLocked<Fennick2Context>& context,
@@ -56,11 +46,9 @@ DeviceSnapshot take_fennick2_snapshot(const std::string& device_id, prelude::Mut
                           .left = hand_snapshot(*ctx, true, now),
                           .right = hand_snapshot(*ctx, false, now),
                           .right_wrist_calibration =
-                              static_cast<WristCalibrationPhase>(ctx->right.controller.wrist_calibration_phase),
-                          .vmc_previous = take.vmc_previous ? std::optional(ctx->vmc_previous) : std::nullopt,
-                          .vr_requests = take.vr_requests ? external::vr::take_vr_requests(ctx->vr_requests)
-                                                          : external::vr::VrRequestQueue{}};
-  if (take.vmc_previous) ctx->vmc_previous = {snapshot.left.general, snapshot.right.general};
+                              static_cast<WristCalibrationPhase>(ctx->right.controller.wrist_calibration_phase)};
+  if (take.vmc_previous) shared::snapshot::take_vmc_previous(snapshot, ctx->vmc_previous);
+  if (take.vr_requests) snapshot.vr_requests = external::vr::take_vr_requests(ctx->vr_requests);
   return snapshot;
 }
 
@@ -70,10 +58,7 @@ void fennick2_apply_osc_haptics(prelude::MutexLocked<Fennick2Context>& context,
     fennick2_queue_body_haptics(context, request.is_left, request.frequency, request.amplitude, request.duration);
     return;
   }
-  auto ctx = context.lock();
-  auto& state = ctx->runtime(request.is_left).haptics;
-  haptics::apply_finger_haptics_matrix(state, finger_matrix(request.fingers));
-  state.finger_mask = request.mask;
+  haptics::apply_finger_haptics_words(context.lock()->runtime(request.is_left).haptics, request.fingers, request.mask);
 }
 
 }  // namespace tessaron::device::fennick2

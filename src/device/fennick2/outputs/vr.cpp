@@ -1,9 +1,7 @@
 #include "device/fennick2/outputs/vr.hpp"
 
-#include <algorithm>
-
 #include "app_log/log.hpp"
-#include "device/external/codec/vr/request_queue.hpp"
+#include "device/external/codec/vr/glove_messages.hpp"
 #include "device/fennick2/context/body_haptics.hpp"
 #include "device/fennick2/events.hpp"
 #include "vr_msg/debug_form.hpp"
@@ -11,24 +9,9 @@
 namespace tessaron::device::fennick2 {
 namespace {
 
-constexpr float kMinAmplitude = 0.35f;
-constexpr float kMaxAmplitude = 0.9f;
-constexpr float kMinDuration = 0.015f;
-
-// Only when the device waits for a result of this very hand.
-void complete_pairing(Fennick2Context& context, bool is_left, const vr_msg::TrackerPairingResult& result) {
-  const auto waiting = is_left ? VrTrackerPairingState::PairingLeft : VrTrackerPairingState::PairingRight;
-  if (context.state.vr_tracker_pairing != waiting) return;
-  context.state.vr_tracker_pairing = result.has_tracker_id() ? VrTrackerPairingState::Paired : VrTrackerPairingState::Failed;
-  const auto index = context.runtime(is_left).vr_device_index;
-  if (!result.has_tracker_id() || !index) return;
-  context.hand(is_left).paired_vr_tracker = result.tracker_id();
-  external::vr::push_vr_set_paired_tracker(context.vr_requests, *index, result.tracker_id(),
-                                           context.runtime(!is_left).glove_id);
-}
-
-std::optional<std::string> optional_text(bool has, const std::string& text) {
-  return has ? std::optional<std::string>(text) : std::nullopt;
+external::vr::GlovePairingTarget pairing_target(Fennick2Context& context, bool is_left) {
+  return {context.state.vr_tracker_pairing, context.hand(is_left).paired_vr_tracker,
+          context.runtime(is_left).vr_device_index, context.runtime(!is_left).glove_id, context.vr_requests};
 }
 
 }  // namespace
@@ -58,12 +41,11 @@ void fennick2_apply_vr_message(prelude::MutexLocked<Fennick2Context>& context, b
     switch (message.message_case()) {
       case Message::kTrackerPairingResult:
         app_log::info(kLogTarget, "TrackerPairingResult: {}", vr_msg::debug_form(message.tracker_pairing_result()));
-        complete_pairing(*ctx, is_left, message.tracker_pairing_result());
+        external::vr::complete_glove_tracker_pairing(pairing_target(*ctx, is_left), is_left,
+                                                     message.tracker_pairing_result());
         return;
       case Message::kPairedTrackers: {
-        const auto& paired = message.paired_trackers();
-        auto left = optional_text(paired.has_left(), paired.left());
-        auto right = optional_text(paired.has_right(), paired.right());
+        auto [left, right] = external::vr::paired_tracker_ids(message.paired_trackers());
         app_log::info(kLogTarget, "PairedTrackers: {}, {}", vr_msg::debug_form_optional_text(left),
                       vr_msg::debug_form_optional_text(right));
         ctx->state.left.paired_vr_tracker = std::move(left);
@@ -75,9 +57,8 @@ void fennick2_apply_vr_message(prelude::MutexLocked<Fennick2Context>& context, b
     }
   }
   if (message.message_case() == Message::kHaptic) {
-    const auto& haptic = message.haptic();
-    fennick2_queue_body_haptics(context, is_left, haptic.freq(), std::clamp(haptic.amp(), kMinAmplitude, kMaxAmplitude),
-                                std::max(haptic.dur(), kMinDuration), now);
+    const auto pulse = external::vr::glove_haptic_pulse(message.haptic());
+    fennick2_queue_body_haptics(context, is_left, pulse.frequency, pulse.amplitude, pulse.duration, now);
   }
 }
 

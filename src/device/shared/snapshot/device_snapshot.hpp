@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config_entity/v27/common.hpp"
@@ -31,6 +32,8 @@ using handheld_controller::version::HandLinkState;
 
 struct HandSnapshot {
   HandSkeleton pose;
+  // The skeleton VMC gets where the family prepares one for VRM avatars; none: `pose`.
+  std::optional<HandSkeleton> vmc_pose{};
   GeneralControllerState general;
   Gesture gesture = Gesture::Neutral;
   // The newest relative wrist rotation at the snapshot's time (the identity while none
@@ -61,9 +64,9 @@ struct DeviceSnapshot {
   WristCalibrationPhase right_wrist_calibration = WristCalibrationPhase::Uncalibrated;
   // What the VMC output compared with on the previous tick, taken only when asked for:
   // the device then keeps this tick's states for the next one.
-  std::optional<PreviousControllerStates> vmc_previous;
+  std::optional<PreviousControllerStates> vmc_previous{};
   // The queued VR requests, taken (the queue left empty) only when asked for.
-  std::vector<vr_msg::AppMessageKind> vr_requests;
+  std::vector<vr_msg::AppMessageKind> vr_requests{};
 };
 
 // The parts of a snapshot that change the device when taken.
@@ -71,5 +74,11 @@ struct SnapshotTake {
   bool vmc_previous = false;
   bool vr_requests = false;
 };
+
+// Taking the VMC states: the snapshot gets the previous ones, the device keeps this
+// tick's for the next.
+inline void take_vmc_previous(DeviceSnapshot& snapshot, PreviousControllerStates& kept) {
+  snapshot.vmc_previous = std::exchange(kept, {snapshot.left.general, snapshot.right.general});
+}
 
 }  // namespace tessaron::device::shared::snapshot

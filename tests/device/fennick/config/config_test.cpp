@@ -56,9 +56,9 @@ TEST_F(FennickConfigStore, PersistWritesTheDongleAndBothHandsOnceEachUnderTheirI
   prelude::MutexLocked<FennickContext> context{new_fennick_context("D")};
   {
     auto locked = context.lock();
-    locked->state.dongle_config = {"Desk", DeviceColor::Green};
-    locked->state.left_config.hand_pose_calibration_result.pose_straight[3] = 120.0f;
-    locked->state.right_config.haptics.is_enabled = false;
+    locked->state.config.dongle = {"Desk", DeviceColor::Green};
+    locked->state.config.left.hand_pose_calibration_result.pose_straight[3] = 120.0f;
+    locked->state.config.right.haptics.is_enabled = false;
   }
   persist_fennick_context("D", context, store);
   EXPECT_TRUE(store.take_if_dirty().has_value());
@@ -69,8 +69,8 @@ TEST_F(FennickConfigStore, PersistWritesTheDongleAndBothHandsOnceEachUnderTheirI
     EXPECT_EQ(c.fennick.dongle_configs.at("D"), (DongleConfig{"Desk", DeviceColor::Green}));
     ASSERT_EQ(c.fennick.glove_configs.size(), 2u);
     auto locked = context.lock();
-    EXPECT_EQ(c.fennick.glove_configs.at("D_LEFT"), locked->state.left_config);
-    EXPECT_EQ(c.fennick.glove_configs.at("D_RIGHT"), locked->state.right_config);
+    EXPECT_EQ(c.fennick.glove_configs.at("D_LEFT"), locked->state.config.left);
+    EXPECT_EQ(c.fennick.glove_configs.at("D_RIGHT"), locked->state.config.right);
   });
 }
 
@@ -98,9 +98,9 @@ TEST_F(FennickConfigStore, ASetUpContextTakesTheStoredEntriesAndOneModelPerHand)
     return std::make_unique<NamedModel>(hand_id + (is_left ? " left" : " right"));
   };
   const FennickContext context = load_fennick_context("D", models, store);
-  EXPECT_EQ(context.state.left_config, left);
-  EXPECT_EQ(context.state.right_config, SingleGloveConfig{});
-  EXPECT_EQ(context.state.dongle_config, (DongleConfig{"Lab", DeviceColor::Red}));
+  EXPECT_EQ(context.state.config.left, left);
+  EXPECT_EQ(context.state.config.right, SingleGloveConfig{});
+  EXPECT_EQ(context.state.config.dongle, (DongleConfig{"Lab", DeviceColor::Red}));
   EXPECT_EQ(context.state.left.device.id, "D_LEFT");
   EXPECT_EQ(model_name(context.left_runtime), "D_LEFT left");
   EXPECT_EQ(model_name(context.right_runtime), "D_RIGHT right");

@@ -14,7 +14,7 @@ TEST(FennickHandState, DefaultIsTheRestPoseOnBothPosesAndAnIdleController) {
   EXPECT_EQ(state.device.id, "");
   EXPECT_EQ(state.device.connection, ConnectionStatus::NotConnected);
   EXPECT_EQ(state.controller_state, controller::FennickControllerState{});
-  EXPECT_EQ(state.controller_state.controller.trigger.button, controller::ButtonState::Idle);
+  EXPECT_EQ(state.controller_state.general.trigger.button, controller::ButtonState::Idle);
   EXPECT_EQ(state.controller_state.gesture, controller::Gesture::Neutral);
   EXPECT_TRUE(state.is_haptics_stable);
   EXPECT_FALSE(state.is_quorix_enabled);
@@ -35,8 +35,8 @@ TEST(FennickContext, NewContextNamesTheHandsAfterTheDevice) {
   EXPECT_EQ(context.right_runtime.hand_id, "SER123_RIGHT");
   EXPECT_EQ(context.state.left.device.id, "SER123_LEFT");
   EXPECT_EQ(context.state.right.device.id, "SER123_RIGHT");
-  EXPECT_EQ(context.state.dongle_config, config_entity::v27::default_fennick_dongle_config());
-  EXPECT_EQ(context.state.dongle_config.name, "Fennick");
+  EXPECT_EQ(context.state.config.dongle, config_entity::v27::default_fennick_dongle_config());
+  EXPECT_EQ(context.state.config.dongle.name, "Fennick");
   EXPECT_EQ(context.state.vr_tracker_pairing, VrTrackerPairingState::Idle);
   EXPECT_TRUE(context.is_controller_enabled);
   EXPECT_TRUE(context.vr_requests.empty());

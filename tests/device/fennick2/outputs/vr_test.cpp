@@ -5,6 +5,7 @@
 #include "device/external/codec/vr/device_messages.hpp"
 #include "device/external/codec/vr/request_queue.hpp"
 #include "device/fennick2/outputs/outputs.hpp"
+#include "device/vr_messages.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
@@ -13,8 +14,10 @@ namespace {
 
 using shared::components::haptics::BodyPulse;
 using std::chrono::milliseconds;
+using device::testing::haptic_message;
+using device::testing::pairing_result_message;
 
-class Fennick2Vr : public testing::Test {
+class Fennick2Vr : public ::testing::Test {
  protected:
   Fennick2Vr() : context_(new_fennick2_context("SN1")) { test_support::install_logger_once(); }
 
@@ -26,19 +29,6 @@ class Fennick2Vr : public testing::Test {
       out.push_back(vr_msg::encode_app_message(std::move(m)));
     }
     return out;
-  }
-  vr_msg::Message haptic(float freq, float amp, float dur) {
-    vr_msg::Message m;
-    m.mutable_haptic()->set_freq(freq);
-    m.mutable_haptic()->set_amp(amp);
-    m.mutable_haptic()->set_dur(dur);
-    return m;
-  }
-  vr_msg::Message pairing_result(std::optional<std::string> tracker) {
-    vr_msg::Message m;
-    auto* result = m.mutable_tracker_pairing_result();
-    if (tracker) result->set_tracker_id(*tracker);
-    return m;
   }
 
   test_support::LogCapture log_;
@@ -93,9 +83,9 @@ TEST_F(Fennick2Vr, ASerialOfAHandClaimsTheIndexAndLogsOnlyAChange) {
 }
 
 TEST_F(Fennick2Vr, HapticsAreClampedAndQueuedOnTheHandAndStampTheVrActivity) {
-  fennick2_apply_vr_message(context_, true, haptic(160.0f, 0.1f, 0.001f), t0_);
-  fennick2_apply_vr_message(context_, true, haptic(80.0f, 2.0f, 0.5f), t0_ + milliseconds(60));
-  fennick2_apply_vr_message(context_, false, haptic(80.0f, 0.5f, 0.02f), t0_ + milliseconds(60));
+  fennick2_apply_vr_message(context_, true, haptic_message(160.0f, 0.1f, 0.001f), t0_);
+  fennick2_apply_vr_message(context_, true, haptic_message(80.0f, 2.0f, 0.5f), t0_ + milliseconds(60));
+  fennick2_apply_vr_message(context_, false, haptic_message(80.0f, 0.5f, 0.02f), t0_ + milliseconds(60));
   EXPECT_EQ(ctx().left.haptics.body_pulses,
             (std::vector<BodyPulse>{{160.0f, 0.35f, 0.015f}, {80.0f, 0.9f, 0.5f}}));
   EXPECT_EQ(ctx().right.haptics.body_pulses, (std::vector<BodyPulse>{{80.0f, 0.5f, 0.02f}}));
@@ -105,11 +95,11 @@ TEST_F(Fennick2Vr, HapticsAreClampedAndQueuedOnTheHandAndStampTheVrActivity) {
 TEST_F(Fennick2Vr, APairingResultCountsOnlyForTheHandBeingPaired) {
   set_index(true, 3);
   ctx().state.vr_tracker_pairing = VrTrackerPairingState::PairingLeft;
-  fennick2_apply_vr_message(context_, false, pairing_result("T1"), t0_);
+  fennick2_apply_vr_message(context_, false, pairing_result_message("T1"), t0_);
   EXPECT_EQ(ctx().state.vr_tracker_pairing, VrTrackerPairingState::PairingLeft);
   EXPECT_EQ(ctx().last_vr_message, t0_) << "stamped all the same";
 
-  fennick2_apply_vr_message(context_, true, pairing_result("T1"), t0_);
+  fennick2_apply_vr_message(context_, true, pairing_result_message("T1"), t0_);
   EXPECT_EQ(ctx().state.vr_tracker_pairing, VrTrackerPairingState::Paired);
   EXPECT_EQ(ctx().state.left.paired_vr_tracker, "T1");
   ASSERT_EQ(ctx().vr_requests.size(), 1u);
@@ -123,12 +113,12 @@ TEST_F(Fennick2Vr, APairingResultCountsOnlyForTheHandBeingPaired) {
 
 TEST_F(Fennick2Vr, APairingWithoutTrackerFailsAndOneWithoutIndexQueuesNothing) {
   ctx().state.vr_tracker_pairing = VrTrackerPairingState::PairingRight;
-  fennick2_apply_vr_message(context_, false, pairing_result(std::nullopt), t0_);
+  fennick2_apply_vr_message(context_, false, pairing_result_message(std::nullopt), t0_);
   EXPECT_EQ(ctx().state.vr_tracker_pairing, VrTrackerPairingState::Failed);
   EXPECT_TRUE(ctx().vr_requests.empty());
 
   ctx().state.vr_tracker_pairing = VrTrackerPairingState::PairingRight;
-  fennick2_apply_vr_message(context_, false, pairing_result("T2"), t0_);
+  fennick2_apply_vr_message(context_, false, pairing_result_message("T2"), t0_);
   EXPECT_EQ(ctx().state.vr_tracker_pairing, VrTrackerPairingState::Paired);
   EXPECT_EQ(ctx().state.right.paired_vr_tracker, std::nullopt);
   EXPECT_TRUE(ctx().vr_requests.empty());

@@ -2,7 +2,8 @@
 through a start, a setting saved and a quit: it reaches nothing but loopback, looks no
 host up, and leaves no file outside its own folders (the packaged inference runtime
 would otherwise start its network telemetry, with a device id under ~/.cache and logs
-in the temporary folder).
+in the temporary folder). It does so too with a simulated first-generation glove
+plugged, whose finger models run through the other inference library.
 
 As root the test runs itself in a network namespace of its own with only loopback up,
 so even a program that regressed sends nothing off the machine.
@@ -12,8 +13,10 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
+from support.device_road import FIRST_GEN_PID, Dongle
 from support.shell_driver import Program, invoke, read_text, remove_home, wait_for
 
 BINARY = os.environ["TESSARON_BINARY"]
@@ -50,6 +53,8 @@ def reached_outside(line):
 
 
 class NoTelemetry(unittest.TestCase):
+    plugged = False  # a first-generation glove plugged once the devices are launched
+
     def setUp(self):
         self.home = Program.prepare_home()
         self.addCleanup(remove_home, self.home)
@@ -57,12 +62,28 @@ class NoTelemetry(unittest.TestCase):
         os.makedirs(self.tmp)
         self.trace = os.path.join(self.tmp, "..", "connects.trace")
 
+    def plug_glove(self, program, bridge):
+        """The devices launched and a first-generation glove set up and saved."""
+        self.assertEqual(invoke(bridge, "initialize_finished"), (200, {"ok": True, "value": None}))
+        program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
+        dongle = Dongle(self.ports, "SIM-TRACE-1", os.path.join(self.simulator, "record.jsonl"), ("--pid", FIRST_GEN_PID))
+        self.addCleanup(dongle.unplug)
+        program.wait_log("INFO  tessaron::device::fennick] Run Fennick | SIM-TRACE-1\n")
+        wait_for("the glove's saved entry",
+                 lambda: "SIM-TRACE-1_LEFT" in (read_text(os.path.join(self.home, "data", "config")) or ""))
+
     def test_only_loopback_and_only_own_folders(self):
+        # The simulator's files lie outside the program's home, which must hold only its own.
+        self.simulator = tempfile.mkdtemp(prefix="tessaron-sim-")
+        self.addCleanup(shutil.rmtree, self.simulator)
+        self.ports = os.path.join(self.simulator, "ports.json")
+        env = {"TMPDIR": self.tmp, "TESSARON_SIMULATED_PORTS": self.ports} if self.plugged else {"TMPDIR": self.tmp}
         program = Program("strace", self.home,
-                          args=("-f", "-qq", "-e", "trace=connect,sendto,sendmsg", "-o", self.trace, BINARY),
-                          env={"TMPDIR": self.tmp})
+                          args=("-f", "-qq", "-e", "trace=connect,sendto,sendmsg", "-o", self.trace, BINARY), env=env)
         self.addCleanup(program.stop)
         bridge, _ = program.bridge()
+        if self.plugged:
+            self.plug_glove(program, bridge)
         status, answer = invoke(bridge, "config_set_vmc_port", {"port": 40125})
         self.assertEqual((status, answer), (200, {"ok": True, "value": None}))
         wait_for("the saved setting",
@@ -98,6 +119,10 @@ class NoTelemetry(unittest.TestCase):
         for line, expected in cases:
             with self.subTest(line=line):
                 self.assertEqual(reached_outside(line), expected)
+
+
+class NoTelemetryWithAFirstGenerationGlove(NoTelemetry):
+    plugged = True
 
 
 def in_own_network_namespace():

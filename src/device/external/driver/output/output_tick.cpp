@@ -47,6 +47,10 @@ const shared::components::pose::Quaternion& wrist_of(const HandSnapshot& hand) {
   return hand.wrist ? *hand.wrist : kIdentity;
 }
 
+const shared::components::pose::HandSkeleton& vmc_pose_of(const HandSnapshot& hand) {
+  return hand.vmc_pose ? *hand.vmc_pose : hand.pose;
+}
+
 // The main handheld controller's VMC and VRChat packets, as its family feeds them.
 void main_device_packets(DeviceSnapshot& device, const OutputFeeds& feeds, const config_entity::v27::VrmState& vrm,
                          std::vector<OutgoingOscPacket>& packets) {
@@ -54,7 +58,8 @@ void main_device_packets(DeviceSnapshot& device, const OutputFeeds& feeds, const
   const auto& right = device.right;
   if (feeds.main_vmc && device.vmc_previous) {
     packets.push_back(vmc::build_vmc_messages(
-        *device.vmc_previous, {left.pose, right.pose, wrist_of(left), wrist_of(right), left.general, right.general},
+        *device.vmc_previous,
+        {vmc_pose_of(left), vmc_pose_of(right), wrist_of(left), wrist_of(right), left.general, right.general},
         vrm, device.right_wrist_calibration));
   }
   if (feeds.main_vrchat) {

@@ -83,6 +83,18 @@ void apply_finger_haptics_matrix(HapticsState& state, const FingerMatrix<bool>& 
   state.osc_matrix = matrix;
 }
 
+void apply_finger_haptics_words(HapticsState& state, const std::array<std::int32_t, kFingers>& fingers,
+                                std::uint8_t mask) {
+  FingerMatrix<bool> matrix{};
+  for (std::size_t finger = 0; finger < kFingers; ++finger) {
+    for (std::size_t channel = 0; channel < kChannels; ++channel) {
+      matrix[finger][channel] = ((fingers[finger] >> channel) & 1) != 0;
+    }
+  }
+  apply_finger_haptics_matrix(state, matrix);
+  state.finger_mask = mask;
+}
+
 bool finger_haptics_send_due(MonotonicTime last_send, MonotonicTime now) {
   return whole_ms_between(last_send, now) >= kFingerSendSpacingMs;
 }

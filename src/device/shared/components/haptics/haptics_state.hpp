@@ -74,6 +74,11 @@ void count_finger_haptics_change(HapticsState& state, Finger finger, std::size_t
 // Counts every cell that differs from the last OSC matrix, then keeps `matrix`.
 void apply_finger_haptics_matrix(HapticsState& state, const FingerMatrix<bool>& matrix);
 
+// A client program's finger request: one word per finger (thumb to ring) whose bit c
+// is channel c, applied as the OSC matrix, and the enable bits sent from then on.
+void apply_finger_haptics_words(HapticsState& state, const std::array<std::int32_t, kFingers>& fingers,
+                                std::uint8_t mask);
+
 // At least 80 ms since `last_send`.
 bool finger_haptics_send_due(MonotonicTime last_send, MonotonicTime now = MonotonicClock::now());
 

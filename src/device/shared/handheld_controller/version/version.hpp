@@ -45,6 +45,13 @@ struct DongleDeviceStatus {
 };
 TESSARON_RECORD(DongleDeviceStatus, version, ping, channel)
 
+// The dongle as a family's device-state record shows it: {"device":{...}}.
+struct DongleState {
+  DongleDeviceStatus device;
+  bool operator==(const DongleState&) const = default;
+};
+TESSARON_RECORD(DongleState, device)
+
 // "1.12": major and minor in decimal.
 std::string fmt_firmware_version(const FirmwareVersion& version);
 // The same text.

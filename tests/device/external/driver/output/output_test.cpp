@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include "device/external/codec/vmc/messages.hpp"
 #include "device/external/driver/output/osc_receivers.hpp"
 #include "device/external/driver/output/output_tick.hpp"
 #include "device/test_devices.hpp"
@@ -51,6 +52,31 @@ TEST(OutputTick, TheMainGloveFeedsVmcVrchatAndMotionBuilderTheOthersMotionBuilde
   EXPECT_EQ(tick.packets[1].messages.size(), 1u + 32u + 2u + 1u);
   const auto again = collect_output_tick(*list, store);
   EXPECT_EQ(again.packets[1].messages.size(), 1u + 32u + 1u);
+}
+
+TEST(OutputTick, AFirstGenerationMainGloveFeedsVmcItsVrmSkeletonAndASecondDeviceOnlyMotionBuilder) {
+  app::config::AppConfigStore store(app::config::AppConfig{});
+  DeviceList list;
+  list.devices.push_back(testing::fennick2_device("SN2"));
+  list.devices.push_back(testing::fennick_device("SN0"));
+  list.main_handheld_controller_id = "SN0";
+  shared::components::pose::HandSkeleton vrm_left = shared::components::pose::rest_hand_skeleton();
+  vrm_left.index.mcp = {0.5f, 0.5f, 0.5f, 0.5f};
+  std::get<FennickDevice>(list.devices[1]).parts.context->lock()->state.left.pose_vrm = vrm_left;
+  const auto tick = collect_output_tick(list, store);
+  ASSERT_EQ(tick.devices.size(), 2u);
+  EXPECT_EQ(tick.devices[0].kind, protocol::hc::HcDeviceKind::Fennick2);
+  EXPECT_EQ(tick.devices[1].kind, protocol::hc::HcDeviceKind::Fennick);
+  EXPECT_TRUE(tick.devices[1].is_main);
+  EXPECT_EQ(targets(tick), (std::vector{OscTarget::MotionBuilder, OscTarget::Vmc, OscTarget::VRChat, OscTarget::MotionBuilder}));
+  EXPECT_EQ(tick.packets[0].messages[0].arguments[0], ipc::osc::OscArgument{std::string("SN2")});
+  EXPECT_EQ(tick.packets[3].messages[0].arguments[0], ipc::osc::OscArgument{std::string("SN0")});
+  // After the time message, the left hand's 16 bones, built from the skeleton prepared for VRM avatars.
+  const auto& vmc = tick.packets[1].messages;
+  ASSERT_GT(vmc.size(), 17u);
+  const auto expected =
+      vmc::build_vmc_bone_messages(vrm_left, shared::components::pose::Quaternion{}, {}, vmc::Side::Left);
+  EXPECT_EQ(std::vector(vmc.begin() + 1, vmc.begin() + 17), expected);
 }
 
 TEST(OutputTick, NoMainControllerNoVrchatNorVmc) {

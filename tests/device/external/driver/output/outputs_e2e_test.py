@@ -39,6 +39,11 @@ BONES = ["ThumbProximal", "ThumbIntermediate", "ThumbDistal"] + [
 class OutputRoad(unittest.TestCase):
     vrc_osc_at_launch = False
     receive_port_taken = False
+    # The simulated dongle's family: its simulator arguments, its name in the log lines and
+    # its number in "/TN/HC/Device".
+    dongle_args = ()
+    family = "Fennick2"
+    family_number = 2
 
     def setUp(self):
         self.home = Program.prepare_home()
@@ -60,9 +65,9 @@ class OutputRoad(unittest.TestCase):
             self.call(cmd, args)
         self.call("initialize_finished")
         self.program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
-        self.dongle = Dongle(self.ports, SERIAL, self.record)
+        self.dongle = Dongle(self.ports, SERIAL, self.record, self.dongle_args)
         self.addCleanup(self.dongle.unplug)
-        self.program.wait_log(f"INFO  tessaron::device::fennick2] Run Fennick2 | {SERIAL}\n")
+        self.program.wait_log(f"INFO  tessaron::device::{self.family.lower()}] Run {self.family} | {SERIAL}\n")
 
     def listener(self, port=0):
         listener = OscListener(port)
@@ -166,7 +171,7 @@ class OutputsOff(OutputRoad):
         self.program.wait_log(f"INFO  tessaron::protocol::hc] TNP client connected (HC): 127.0.0.1:{client.port}\n")
         devices = self.assert_about_sixty_a_second(client, "/TN/HC/Device")
         self.assertEqual(devices[-1].tags, "i" + "siisifiifiif")
-        self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, 2])  # version, id, main, Fennick2
+        self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, self.family_number])  # version, id, main, family
         shapes = {"/TN/HC/Hand": "isi" + "f" * 20, "/TN/HC/HandQuat": "isi" + "f" * 60,
                   "/TN/HC/Wrist": "isi" + "ffff", "/TN/HC/Controller": "isi" + "i" * 6 + "f" * 7}
         for address, tags in shapes.items():

@@ -100,6 +100,20 @@ TEST_F(VrReceiverTest, ASerialNamesAHandAndItsHapticsReachThatHand) {
   EXPECT_TRUE(context_of(1).right.haptics.body_pulses.empty());
 }
 
+TEST_F(VrReceiverTest, AFirstGenerationHandIsClaimedWithoutALogAndItsHapticsReachIt) {
+  auto context = std::get<FennickDevice>(devices_->lock()->devices.emplace_back(device::testing::fennick_device("SN0")))
+                     .parts.context;
+  receive(container(7, serial("SN0_RIGHT")));
+  EXPECT_EQ(receiver_.hand_refs().at(7), (VrHandRef{"SN0", false}));
+  EXPECT_EQ(context->lock()->right_runtime.vr_device_index, 7u);
+  EXPECT_EQ(count("Invalid device idx: SN0_RIGHT, 7"), 2u) << "the two gloves before it have no such hand";
+  EXPECT_EQ(log_.text().find("tessaron::device::fennick]"), std::string::npos) << log_.text();
+
+  receive(container(7, haptic(0.1f)));
+  EXPECT_EQ(context->lock()->right_runtime.haptics.body_pulses, (std::vector<BodyPulse>{{100.0f, 0.35f, 0.1f}}));
+  EXPECT_TRUE(context->lock()->left_runtime.haptics.body_pulses.empty());
+}
+
 TEST_F(VrReceiverTest, AHandKeepsOneIndexWhateverTheDriverRenamesIt) {
   for (std::uint32_t idx = 10; idx < 1010; ++idx) receive(container(idx, serial("SN2_LEFT")));
   receive(container(5, serial("SN2_RIGHT")));

@@ -8,7 +8,7 @@ import os
 import re
 import unittest
 
-from support.device_road import BINARY, FIST, STRAIGHT, DeviceRoadTest, Program, selected
+from support.device_road import FIST, STRAIGHT, DeviceRoadTest, selected
 from golden import REFERENCE_POSES
 from synthetic_mapping import Mapping  # golden puts tools/zephra-models on the path
 
@@ -82,14 +82,7 @@ class ZephraRoad(DeviceRoadTest):
         self.glove_config(body["fennick2"], "right")["hand"]["zephra_model_idx"] = 7
         with open(path, "w") as f:
             f.write("27\n" + json.dumps(body))
-
-        stale = os.path.join(self.home, "run", "tessaron", "bridge.json")
-        if os.path.exists(stale):
-            os.remove(stale)  # the next program's bridge is read from its own file
-        self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
-        self.addCleanup(self.program.stop)
-        self.bridge, _ = self.program.bridge()
-        self.launch()
+        self.restart()
         self.program.wait_log(f"] Model 42 is not found, using model 0 | {self.SERIAL}_LEFT\n")
         states = self.device_states(self.open_events())
         self.wait_connected(states, "left")
