@@ -88,6 +88,9 @@ struct SimulatedHand {
   ControllerInput controller;
   // None: a slow turn about the vertical axis, so the orientation keeps changing.
   std::optional<std::array<float, 4>> orientation;
+  // False: the glove stays connected and streams but its ping replies never come, as
+  // those of a glove whose radio drops them.
+  bool answers_pings = true;
 };
 
 // The battery byte of the connection message: 255 while the hand is away.

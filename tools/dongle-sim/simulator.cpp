@@ -338,8 +338,11 @@ void Simulator::handle_payload(const Payload& p) {
     const bool hand_connected = hands_[hand].connected;
     if (request.name == "RequestDeviceVersion") replies.push_back(versions_message(versions_));
     if (request.name == "Ping" && p.size() >= 2) {
-      if (hands_[0].connected) replies.push_back(ping_reply_message(true, p[1], config_.ping_delay_ms));
-      if (hands_[1].connected) replies.push_back(ping_reply_message(false, p[1], config_.ping_delay_ms));
+      for (const SimulatedHand& h : hands_) {
+        if (h.connected && h.answers_pings) {
+          replies.push_back(ping_reply_message(h.is_left, p[1], config_.ping_delay_ms));
+        }
+      }
     }
     if (request.name == "SetChannel" && p.size() >= 2) channel_ = p[1];
     if (request.name == "SetQuorixState" && p.size() >= 5) quorix_enabled_[hand] = p[4] == 1;

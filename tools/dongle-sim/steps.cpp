@@ -161,6 +161,17 @@ const std::map<std::string, Action>& actions() {
          change_each(r.sim, s, [&](SimulatedHand& h) { apply_controller(s, h.controller); });
          return go_on();
        }},
+      {"pings", [](StepRunner& r, const json::object& s) {
+         const bool answer = s.at("answer").as_bool();
+         change_each(r.sim, s, [&](SimulatedHand& h) { h.answers_pings = answer; });
+         return go_on();
+       }},
+      {"ping_reply", [](StepRunner& r, const json::object& s) {
+         const std::uint8_t id = byte_of(s.at("id"), "id");
+         const std::uint16_t delay = u16_of(s.at("hand_delay_ms"), "hand_delay_ms");
+         for (bool is_left : hands_of(s)) r.sim.send({ping_reply_message(is_left, id, delay)});
+         return go_on();
+       }},
       {"versions", [](StepRunner& r, const json::object& s) {
          r.sim.set_versions(versions_named(text_of(s, "versions")));
          return go_on();

@@ -13,6 +13,8 @@
 //     trigger, touch_level; keys left out keep their value)
 //   {"action": "orientation", "hand": ..., "quaternion": [w, x, y, z] | null}
 //   {"action": "versions", "versions": "1.8,1.8,1.7"}  (dongle, left, right; answered from the next request on)
+//   {"action": "pings", "hand": ..., "answer": false}  (the hand stays connected; its ping replies are dropped)
+//   {"action": "ping_reply", "hand": ..., "id": 0..255, "hand_delay_ms": 0..65535}  (one reply, now, asked or not)
 // and for a first-generation dongle (--pid 0x7B27) or a sheet sensor's (--pid 0x5B24):
 //   {"action": "sensors", "hand": ..., "sensors": [10 raw values, wire order]}  (held until the next)
 //   {"action": "gyro", "hand": ...}  (one wrist packet, which a sheet sensor's program does not take)

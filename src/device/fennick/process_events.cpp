@@ -8,6 +8,7 @@
 #include "device/fennick/firmware_flags.hpp"
 #include "device/shared/components/haptics/haptics_ticks.hpp"
 #include "device/shared/handheld_controller/disconnect_timer.hpp"
+#include "device/shared/handheld_controller/dongle_reports.hpp"
 #include "device/shared/handheld_controller/packet_debug_form.hpp"
 #include "device/shared/handheld_controller/wrist_orientation.hpp"
 #include "prelude/debug_form.hpp"
@@ -222,17 +223,6 @@ std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry)
   return std::nullopt;
 }
 
-void warn_unsupported(Pass& p, std::uint8_t tag, const Unsupported& failure) {
-  const std::optional<std::uint64_t> held_back = p.context.unsupported_events.admit(tag, p.now);
-  if (!held_back) return;
-  if (*held_back == 0) {
-    app_log::warn(kLogTarget, "Failed to process event :{} | {}", failure.text, p.device_id);
-  } else {
-    app_log::warn(kLogTarget, "Failed to process event :{} ({} more held back) | {}", failure.text, *held_back,
-                  p.device_id);
-  }
-}
-
 }  // namespace
 
 FennickContextActions process_fennick_events(const std::string& device_id, std::vector<DeviceEventEntry> events,
@@ -242,7 +232,8 @@ FennickContextActions process_fennick_events(const std::string& device_id, std::
   auto locked = context.lock();
   Pass pass{*locked, device_id, external, now, out};
   for (const DeviceEventEntry& entry : events) {
-    if (auto failure = process_entry(pass, entry)) warn_unsupported(pass, entry.tag, *failure);
+    if (auto failure = process_entry(pass, entry))
+      hc::warn_unsupported_event(locked->unsupported_events, entry.tag, failure->text, kLogTarget, device_id, now);
   }
   return out;
 }

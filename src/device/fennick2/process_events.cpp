@@ -9,6 +9,7 @@
 #include "device/fennick2/link_status.hpp"
 #include "device/shared/components/haptics/haptics_ticks.hpp"
 #include "device/shared/handheld_controller/disconnect_timer.hpp"
+#include "device/shared/handheld_controller/dongle_reports.hpp"
 #include "device/shared/handheld_controller/packet_debug_form.hpp"
 #include "device/shared/handheld_controller/wrist_orientation.hpp"
 
@@ -273,7 +274,8 @@ std::vector<DeviceTaskActions> process_fennick2_events(const std::vector<Fennick
   for (const Fennick2EventEntry& entry : entries) {
     Outcome outcome = process_entry(pass, entry);
     if (!outcome) {
-      app_log::warn(kLogTarget, "Failed to process event :{} | {}", outcome.error().message, device_id);
+      hc::warn_unsupported_event(context.unsupported_events, entry.tag, outcome.error().message, kLogTarget,
+                                 device_id, now);
       continue;
     }
     if (!outcome.value().empty()) out.push_back(std::move(outcome).value());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/shared/handheld_controller/family_frames.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device::fennick {
@@ -167,6 +168,25 @@ TEST_F(ProcessFennickEvents, OtherFamiliesPacketsWarnOnceASecondPerKindWithTheCo
   EXPECT_NE(warnings[2].find("FingerSensor34"), std::string::npos) << warnings[2];
   EXPECT_NE(warnings[2].find("(2 more held back) | DEV1"), std::string::npos) << warnings[2];
   EXPECT_NE(warnings[3].find("Unsupported event: tag 42 | DEV1"), std::string::npos) << warnings[3];
+}
+
+TEST_F(ProcessFennickEvents, ASecondGenerationDonglesFramesWarnWithinTheLimitAndChangeNothingElse) {
+  const std::vector<testing::FramePair> second_generation = {testing::kSixteenChannelFrames,
+                                                              testing::kAddOnModuleFrames};
+  prelude::MutexLocked<FennickContext> alone{new_fennick_context("DEV1", now)};
+  testing::run_among_foreign_frames(
+      second_generation, now,
+      [](int i) {
+        return std::vector<DeviceEventEntry>{packet_event(connection(true, true)), packet_event(frame(true, 100 + i)),
+                                             packet_event(frame(false, 900 - i)), tick_event(FennickEventTag::PingTick),
+                                             tick_event(FennickEventTag::PersistConfig)};
+      },
+      [&](auto entries, MonotonicTime at) { return run(std::move(entries), at); },
+      [&](auto entries, MonotonicTime at) { return process_fennick_events("DEV1", entries, alone, external, at); });
+  EXPECT_EQ(context().state, alone.lock()->state);
+  EXPECT_EQ(context().state.left.device.connection, ConnectionStatus::Connected);
+  for (bool is_left : {true, false})
+    EXPECT_EQ(context().runtime(is_left).filter.frames, alone.lock()->runtime(is_left).filter.frames);
 }
 
 TEST_F(ProcessFennickEvents, DeviceTextsAreLoggedWithoutControlCharactersAndProduceNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/fennick2/link_status.hpp"
+#include "device/shared/handheld_controller/family_frames.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device::fennick2 {
@@ -85,6 +86,25 @@ TEST_F(ProcessEvents, UnsupportedPacketsAndBadFramesAreLoggedAndSkipped) {
   EXPECT_NE(text.find("Failed to process event :Invalid sensor data: [2, 17"), std::string::npos) << text;
   EXPECT_NE(text.find("| DEV1"), std::string::npos);
   EXPECT_EQ(context.state.left.finger_sensors, finger_sensor::FingerSensorValues{});
+}
+
+TEST_F(ProcessEvents, AFirstGenerationDonglesFramesWarnWithinTheLimitAndChangeNothingElse) {
+  const std::vector<testing::FramePair> first_generation = {testing::kTenSensorFrames,
+                                                             testing::kBuiltInControllerFrames};
+  Fennick2Context alone = new_fennick2_context("DEV1", now);
+  testing::run_among_foreign_frames(
+      first_generation, now,
+      [](int) {
+        return std::vector<Fennick2EventEntry>{packet_event(connection(true, true)), packet_event(frame(true)),
+                                               packet_event(frame(false)), tick_event(Fennick2EventTag::PingTick),
+                                               tick_event(Fennick2EventTag::PersistConfig)};
+      },
+      [&](auto entries, MonotonicTime at) { return run(entries, at); },
+      [&](auto entries, MonotonicTime at) { return process_fennick2_events(entries, alone, "DEV1", external, at); });
+  EXPECT_EQ(context.state, alone.state);
+  EXPECT_EQ(context.state.right.device.connection, ConnectionStatus::Connected);
+  for (bool is_left : {true, false})
+    EXPECT_EQ(context.runtime(is_left).filter.frames, alone.runtime(is_left).filter.frames);
 }
 
 TEST_F(ProcessEvents, FirmwareFlagsFollowTheDongleAndConnectedHands) {

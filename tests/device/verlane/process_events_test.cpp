@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/shared/handheld_controller/family_frames.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
@@ -127,6 +128,27 @@ TEST_F(ProcessVerlaneEvents, GyroPacketsAreWarnedAboutOnceASecondWithACount) {
   EXPECT_EQ(test_support::count_text(text, "Failed to process event :Unsupported event: HandGyro"), 2u) << text;
   EXPECT_NE(text.find("(49 more held back) | SHEET1"), std::string::npos) << text;
   EXPECT_NE(text.find("tessaron::device::verlane"), std::string::npos) << text;
+}
+
+TEST_F(ProcessVerlaneEvents, TheGlovesFramesWarnWithinTheLimitAndChangeNothingElse) {
+  const std::vector<testing::FramePair> gloves = {testing::kBuiltInControllerFrames, testing::kSixteenChannelFrames,
+                                                  testing::kAddOnModuleFrames, testing::kWristFrames};
+  prelude::MutexLocked<VerlaneContext> alone{new_verlane_context("SHEET1", now)};
+  testing::run_among_foreign_frames(
+      gloves, now,
+      [](int i) {
+        return std::vector<DeviceEventEntry>{packet_event(connection(true, true)), packet_event(frame(true, 100 + i)),
+                                             packet_event(frame(false, 900 - i)),
+                                             tick_event(VerlaneEventTag::FingerEstimationTick, true),
+                                             tick_event(VerlaneEventTag::PingTick),
+                                             tick_event(VerlaneEventTag::PersistConfig)};
+      },
+      [&](auto entries, MonotonicTime at) { return run(std::move(entries), at); },
+      [&](auto entries, MonotonicTime at) { return process_verlane_events("SHEET1", entries, alone, at); });
+  EXPECT_EQ(context().state, alone.lock()->state);
+  EXPECT_EQ(context().state.left.device.connection, ConnectionStatus::Connected);
+  for (bool is_left : {true, false})
+    EXPECT_EQ(context().runtime(is_left).samples, alone.lock()->runtime(is_left).samples);
 }
 
 TEST_F(ProcessVerlaneEvents, TheDonglesTextsAreLoggedAndLedReportsLeaveNoTrace) {

@@ -2,6 +2,7 @@
 // reported at once, the module input and pose a step gives, and the record of requests;
 // the first-generation dongle's stream, versions and module answers; the sheet sensor's
 // dongle, its stream and its answers.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -156,6 +157,40 @@ TEST_F(SimulatorSteps, EveryRequestIsRecordedAndApplied) {
   text << record.rdbuf();
   EXPECT_EQ(text.str(), "{\"request\":\"SetLedColor\",\"bytes\":[22,2,4,3,34,170,255]}\n"
                         "{\"request\":\"SetChannel\",\"bytes\":[13,11]}\n");
+}
+
+TEST_F(SimulatorSteps, AHandsPingRepliesAreDroppedUntilItAnswersAgainAndAReplyCanBeSentUnasked) {
+  Simulator sim(config());
+  sim.plug();
+  Reader reader(sim.port_name());
+  StepRunner runner{sim};
+  const auto ping_of = [](bool is_left, std::uint8_t id, std::uint16_t delay) {
+    return hc::HandheldControllerPacket{hc::packet::Ping{is_left, {id, delay}}};
+  };
+  const auto count = [&](const hc::HandheldControllerPacket& expected) {
+    return std::count(reader.seen().begin(), reader.seen().end(), expected);
+  };
+  // The versions answer a request sent after the ping: once they are in, so is every reply.
+  const auto ping_then_versions = [&](std::uint8_t id) {
+    reader.forget();
+    reader.write({0x08, id});
+    reader.write({0x07});
+    return reader.wait_for([](const auto& p) { return std::holds_alternative<hc::DeviceVersionSet>(p); });
+  };
+  step(runner, R"({"action": "pings", "hand": "left", "answer": false})");
+  ASSERT_TRUE(ping_then_versions(4));
+  EXPECT_EQ(count(ping_of(false, 4, 5)), 1);
+  EXPECT_EQ(count(ping_of(true, 4, 5)), 0);
+
+  step(runner, R"({"action": "ping_reply", "hand": "left", "id": 4, "hand_delay_ms": 300})");
+  EXPECT_TRUE(reader.wait_for([&](const auto& p) { return p == ping_of(true, 4, 300); }));
+
+  step(runner, R"({"action": "pings", "hand": "left", "answer": true})");
+  ASSERT_TRUE(ping_then_versions(5));
+  EXPECT_EQ(count(ping_of(true, 5, 5)), 1);
+  EXPECT_EQ(count(ping_of(false, 5, 5)), 1);
+  EXPECT_THROW(step(runner, R"({"action": "ping_reply", "hand": "left", "id": 256, "hand_delay_ms": 1})"),
+               std::invalid_argument);
 }
 
 // Two dongles list themselves in one ports file; each one's unplug takes out only its entry.

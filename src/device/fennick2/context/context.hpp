@@ -3,6 +3,7 @@
 // right glove): its copy of the configuration, the live state the front end
 // sees and the per-hand runtime records. Shared behind one mutex by the device
 // task, the ticker, the outputs, the device-state session and the commands.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "device/shared/components/haptics/haptics_state.hpp"
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 #include "device/shared/components/vr_tracker_pairing.hpp"
+#include "device/shared/handheld_controller/dongle_reports.hpp"
 #include "device/shared/handheld_controller/ping/ping_monitor.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "prelude/locked.hpp"
@@ -96,6 +98,8 @@ struct Fennick2Context {
   shared::components::controller::input::MissingBindingSetWarning missing_binding_set;
   external::vmc::VmcPreviousStates vmc_previous;  // written back by the VMC output each tick
   external::vr::VrRequestQueue vr_requests;  // sent by the VR sender while this is the main device
+  // Entries it cannot process, each kind warned about at most once a second.
+  shared::handheld_controller::UnsupportedEventLimiter unsupported_events{std::chrono::seconds(1)};
 
   Fennick2HandState& hand(bool is_left) { return is_left ? state.left : state.right; }
   Fennick2HandRuntime& runtime(bool is_left) { return is_left ? left : right; }
