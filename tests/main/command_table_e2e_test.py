@@ -10,6 +10,7 @@ PATH and SteamVR's vrpathreg a fake in a Steam library of the test's own
 (fake_tool.py). TESSARON_BINARY names the program."""
 import json
 import os
+import re
 import signal
 import unittest
 from dataclasses import dataclass, field
@@ -174,17 +175,31 @@ def positions(values):
 
 LINK = 'https://example.com/a?b=1&c="d" 100%'
 
-FENNICK_TARGET = "tessaron::device::fennick::command"
-
-
-def fennick_row(cmd, args, entry, answer=None):
-    """A first-generation glove command for an id no device has: it answers null (answer
-    when given) and writes its entry line, texts plainly and without control characters."""
-    return Row(cmd, {"id": "NOPE\u0007", **args}, ok(answer), f"{cmd} (id: NOPE{entry})", target=FENNICK_TARGET,
-               lacks=("\u0007",))
+def family_row(cmd, args, entry, answer=None):
+    """A device family's command for an id no device has: it answers null (answer when
+    given) and writes its entry line under the family's target, texts plainly and without
+    control characters."""
+    family = cmd.split("_", 1)[0]
+    return Row(cmd, {"id": "NOPE\u0007", **args}, ok(answer), f"{cmd} (id: NOPE{entry})",
+               target=f"tessaron::device::{family}::command", lacks=("\u0007",))
 
 
 # (command, arguments beside the id, the entry line's text after the id)
+VERLANE_ROWS = [
+    ("verlane_request_pairing", {}, ""),
+    ("verlane_set_name", {"name": 'sheet "1"\r\n'}, ', name: sheet "1"'),
+    ("verlane_set_color", {"color": "Magenta"}, ", color: Magenta"),
+    ("verlane_set_channel", {"channel": 13}, ", channel: 13"),
+    ("verlane_set_sleep_manager_state", {"isLeft": True, "sleepDur": 10}, ", is_left: true, sleep_dur: 10"),
+    ("verlane_calibrate", {"phase": "Straight", "isLeftEnabled": True, "isRightEnabled": False},
+     ", phase: Straight, is_left_enabled: true, is_right_enabled: false"),
+    ("verlane_switch_thumb_sensor_trackpad", {"isLeft": False, "isEnabled": True}, ", is_left: false, is_enabled: true"),
+    ("verlane_set_trackpad_press_threshold", {"isLeft": True, "threshold": 2}, ", is_left: true, threshold: 2.0"),
+    ("verlane_set_gesture_threshold", {"isLeft": False, "threshold": -0.5}, ", is_left: false, threshold: -0.5"),
+    ("verlane_set_vrc_hand_pose_threshold", {"isLeft": True, "joint": "Ring1", "threshold": 0.3},
+     ", is_left: true, joint: Ring1, threshold: 0.3"),
+]
+
 FENNICK_ROWS = [
     ("fennick_request_pairing", {}, ""),
     ("fennick_set_name", {"name": 'say "hi"\r\n[INFO] forged\u001b'}, ', name: say "hi"[INFO] forged'),
@@ -361,7 +376,10 @@ ROWS = [
     Row("open_log_folder", {}, ok(), "open_log_folder ()", effects=(Ran("xdg-open", ["{data}/log"]),)),
 
     # The first-generation glove's commands, for an id of no device.
-    *(fennick_row(cmd, args, entry) for cmd, args, entry in FENNICK_ROWS),
+    *(family_row(cmd, args, entry) for cmd, args, entry in FENNICK_ROWS),
+    # The sheet sensor's, likewise; the tracker kit's one command has no kit to ask.
+    *(family_row(cmd, args, entry) for cmd, args, entry in VERLANE_ROWS),
+    Row("orbisk_request_pairing", {}, ok(), "orbisk_request_pairing ()", target="tessaron::device::orbisk::command"),
     Row("fennick_set_channel", {"id": "NOPE", "channel": 256},
         invalid("fennick_set_channel", "channel", "invalid value: integer `256`, expected u8"),
         lacks=("fennick_set_channel (",)),
@@ -436,6 +454,22 @@ class CommandTable(unittest.TestCase):
             self.assertNotIn(text, log)
         for effect in effects:
             effect.check(self, world)
+
+    def test_no_command_of_the_table_is_unknown_to_the_bridge(self):
+        # The page's generated bindings name every command of the table. Each is called once,
+        # with an id of no device (commands that take other arguments refuse them); quit and
+        # restart end the program, so the lifecycle test calls them.
+        bindings = read_text(os.path.join(os.path.dirname(__file__), "..", "..", "frontend", "src", "bindings",
+                                          "commands.ts"))
+        names = sorted(set(re.findall(r'invoke<.*>\("([a-z0-9_]+)"', bindings)))
+        self.assertEqual(len(names), 155)
+        for name in names:
+            if name in ("quit", "restart"):
+                continue
+            with self.subTest(cmd=name):
+                status, answer = invoke(self.bridge, name, {"id": "NOPE"})
+                self.assertEqual(status, 200)
+                self.assertNotEqual(answer, fails(f"Command {name} not found"))
 
     def test_every_row(self):
         for number, row in enumerate(ROWS, 1):
