@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "idle"))
 from idle_cpu import TICKS, cpu_ticks, switches  # noqa: E402
 from support.device_road import FIRST_GEN_PID, SHEET_PID, Dongle  # noqa: E402
 from support.osc_udp import OscListener  # noqa: E402
+from support.output_road import output_settings  # noqa: E402
 from support.private_network import enter_private_network  # noqa: E402
 from support.shell_driver import Program, invoke, remove_home  # noqa: E402
 
@@ -61,10 +62,7 @@ def run_scenario(args, family, outputs_on):
     dongles = []
     try:
         bridge, _ = program.bridge()
-        for cmd, value in (("config_set_vmc_ip", {"ip": "127.0.0.1"}),
-                           ("config_set_vmc_port", {"port": listeners["VMC"].port}),
-                           ("config_set_motionbuilder_ip", {"ip": "127.0.0.1"}),
-                           ("config_set_motionbuilder_port", {"port": listeners["MotionBuilder"].port}),
+        for cmd, value in (*output_settings(listeners["VMC"].port, listeners["MotionBuilder"].port),
                            ("config_set_is_vmc_enabled", {"isEnabled": outputs_on}),
                            ("config_set_is_motionbuilder_enabled", {"isEnabled": outputs_on}),
                            ("config_set_is_vrc_osc_enabled", {"isEnabled": outputs_on}),

@@ -14,7 +14,7 @@ import unittest
 
 from support.device_road import FIRST_GEN_PID, SHEET_PID, DeviceRoadTest
 from support.osc_udp import OscListener, rate
-from support.output_road import RECEIVE_PORT, VRCHAT_PORT
+from support.output_road import RECEIVE_PORT, VRCHAT_PORT, output_settings
 from support.private_network import enter_private_network
 from support.vr_driver_double import VrDriver
 
@@ -50,9 +50,7 @@ class FamiliesSideBySide(DeviceRoadTest):
 
     def switch_outputs_on(self):
         self.vrchat, self.vmc, self.motionbuilder = self.listener(VRCHAT_PORT), self.listener(), self.listener()
-        for cmd, args in (("config_set_vmc_ip", {"ip": "127.0.0.1"}), ("config_set_vmc_port", {"port": self.vmc.port}),
-                          ("config_set_motionbuilder_ip", {"ip": "127.0.0.1"}),
-                          ("config_set_motionbuilder_port", {"port": self.motionbuilder.port})):
+        for cmd, args in output_settings(self.vmc.port, self.motionbuilder.port):
             self.command(cmd, args)
         for setter in ("config_set_is_vmc_enabled", "config_set_is_motionbuilder_enabled",
                        "config_set_is_vrc_osc_enabled"):
