@@ -13,7 +13,7 @@ import time
 import unittest
 
 from support.device_road import FIRST_GEN_PID, SHEET_PID, DeviceRoadTest
-from support.osc_udp import OscListener, rate
+from support.osc_udp import OscListener
 from support.output_road import RECEIVE_PORT, VRCHAT_PORT, output_settings
 from support.private_network import enter_private_network
 from support.vr_driver_double import VrDriver
@@ -99,10 +99,10 @@ class FamiliesSideBySide(DeviceRoadTest):
     def check_outputs(self, switched, serial, vmc_fed):
         """VRChat runs for every main device, VMC only for a glove; MotionBuilder carries
         each glove, main or not, and never the sheet."""
+        # The window is VRChat's next ticks; how fast they come is the outputs' own tests' matter.
         self.vrchat.wait_for(f"{TICKS_CHECKED} VRChat ticks", lambda me: len(me.since(
             switched, "/avatar/parameters/LHThumb2")) >= TICKS_CHECKED)
         window = self.vrchat.since(switched, "/avatar/parameters/LHThumb2")[:TICKS_CHECKED]
-        self.assertTrue(40 <= rate(window) <= 80, f"VRChat for {serial}: {rate(window):.1f}/s")
         vmc = [m for m in self.vmc.since(switched, "/VMC/Ext/T") if m.arrival <= window[-1].arrival]
         if vmc_fed:
             self.assertGreaterEqual(len(vmc), 40, f"VMC for {serial}")
