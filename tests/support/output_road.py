@@ -15,6 +15,13 @@ RECEIVE_PORT = 25790
 VRCHAT_PORT = 9000
 
 
+def output_settings(vmc_port, motionbuilder_port):
+    """The commands that point VMC and MotionBuilder at listeners on loopback."""
+    return (("config_set_vmc_ip", {"ip": "127.0.0.1"}), ("config_set_vmc_port", {"port": vmc_port}),
+            ("config_set_motionbuilder_ip", {"ip": "127.0.0.1"}),
+            ("config_set_motionbuilder_port", {"port": motionbuilder_port}))
+
+
 class OutputRoad(unittest.TestCase):
     serial = "SIM-OUT-1"
     # The simulated dongle's family: its simulator arguments, its name in the log lines and
@@ -38,9 +45,7 @@ class OutputRoad(unittest.TestCase):
         self.program = Program(BINARY, self.home, env={"TESSARON_SIMULATED_PORTS": self.ports})
         self.addCleanup(self.program.stop)
         self.bridge, _ = self.program.bridge()
-        for cmd, args in (("config_set_vmc_ip", {"ip": "127.0.0.1"}), ("config_set_vmc_port", {"port": self.vmc.port}),
-                          ("config_set_motionbuilder_ip", {"ip": "127.0.0.1"}),
-                          ("config_set_motionbuilder_port", {"port": self.motionbuilder.port}),
+        for cmd, args in (*output_settings(self.vmc.port, self.motionbuilder.port),
                           ("config_set_is_vrc_osc_enabled", {"isEnabled": self.vrc_osc_at_launch})):
             self.call(cmd, args)
         self.call("initialize_finished")

@@ -4,7 +4,7 @@ the ping went out, so a reply that comes later is ignored, while one that comes 
 10 s still completes its ping; and pinging goes on. Each glove family runs the same case."""
 import unittest
 
-from support.device_road import DeviceRoadTest, selected, selected_first_gen, wait_for
+from support.device_road import DeviceRoadTest, selected, selected_first_gen, selected_sheet, wait_for
 
 # The left glove's late replies carry these delays, so that the log tells them apart; both
 # are big pings (81 ms or more), so a completed one is always logged.
@@ -60,6 +60,9 @@ class PingSlot(DeviceRoadTest):
 
     def test_first_generation(self):
         self.check_half_answered_slot_is_freed(self.first_gen_road, selected_first_gen)
+
+    def test_sheet(self):
+        self.check_half_answered_slot_is_freed(self.sheet_road, selected_sheet)
 
 
 if __name__ == "__main__":
