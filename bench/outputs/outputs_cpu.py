@@ -1,11 +1,12 @@
 """What the outputs cost in the real program: two simulated dongles (second-generation
-gloves, or with --family sheet the sheet sensor's) streaming both hands, every output on (VRChat, VMC, MotionBuilder and one registered
+gloves; with --family first the first-generation ones, with --family sheet the sheet
+sensor's; several families one after another in the same run) streaming both hands, every output on (VRChat, VMC, MotionBuilder and one registered
 client of the product's protocol), each sent to a listener on loopback. Reports the
 program's CPU share of one core and its wake-ups over the measuring time, and the
 messages and datagrams per second each listener received in it; first the same with
 every output off (no client), so the difference is what the outputs cost.
 
-  bench/outputs/run [--seconds 20] [--settle 3] [--family glove|sheet] [BINARY]
+  bench/outputs/run [--seconds 20] [--settle 3] [--family glove|first|sheet ...] [BINARY]
 
 DONGLE_SIM names the simulator (bench/outputs/run: the release build's).
 
@@ -20,14 +21,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "idle"))
 from idle_cpu import TICKS, cpu_ticks, switches  # noqa: E402
-from support.device_road import SHEET_PID, Dongle  # noqa: E402
+from support.device_road import FIRST_GEN_PID, SHEET_PID, Dongle  # noqa: E402
 from support.osc_udp import OscListener  # noqa: E402
 from support.private_network import enter_private_network  # noqa: E402
 from support.shell_driver import Program, invoke, remove_home  # noqa: E402
 
 SERIALS = ("SIM-BENCH-1", "SIM-BENCH-2")
 # Per family: the simulator's arguments and the family's name in its "Run" line.
-FAMILIES = {"glove": ((), "Fennick2"), "sheet": (("--pid", SHEET_PID), "Verlane")}
+FAMILIES = {"glove": ((), "Fennick2"), "first": (("--pid", FIRST_GEN_PID), "Fennick"),
+            "sheet": (("--pid", SHEET_PID), "Verlane")}
 
 
 def call(bridge, cmd, args=None):
@@ -42,7 +44,7 @@ def in_window(listener, start, end):
     return len(messages), len({m.datagram for m in messages})
 
 
-def run_scenario(args, outputs_on):
+def run_scenario(args, family_key, outputs_on):
     """CPU share (%), wake-ups per second and per-listener (messages/s, datagrams/s)."""
     listeners = {"VRChat": OscListener(9000), "VMC": OscListener(), "MotionBuilder": OscListener(),
                  "client": OscListener()}
@@ -62,7 +64,7 @@ def run_scenario(args, outputs_on):
                            ("initialize_finished", None)):
             call(bridge, cmd, value)
         program.wait_log("INFO  tessaron::device] Launch DeviceManager\n")
-        dongle_args, family = FAMILIES[args.family]
+        dongle_args, family = FAMILIES[family_key]
         for serial in SERIALS:
             dongles.append(Dongle(ports, serial, os.path.join(home, f"{serial}.jsonl"), dongle_args))
             program.wait_log(f"INFO  tessaron::device::{family.lower()}] Run {family} | {serial}\n")
@@ -92,17 +94,20 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=20.0, help="measuring time per scenario")
     parser.add_argument("--settle", type=float, default=3.0, help="time with everything running before measuring")
-    parser.add_argument("--family", choices=sorted(FAMILIES), default="glove", help="the dongles' family")
+    parser.add_argument("--family", choices=sorted(FAMILIES), nargs="+", default=["glove"],
+                        help="the dongles' families, measured in turn")
     parser.add_argument("binary", nargs="?", default="build/release/src/main/tessaron")
     args = parser.parse_args()
     enter_private_network()
 
-    print(f"two {args.family} dongles streaming, {args.seconds:.0f} s each")
-    print(f"{'outputs':<8} {'CPU % of one core':>18} {'wake-ups/s':>11}   messages/s (datagrams/s) per listener")
-    for outputs_on in (False, True):
-        cpu, wakeups, rates = run_scenario(args, outputs_on)
-        received = ", ".join(f"{name} {m:.0f} ({d:.0f})" for name, (m, d) in rates.items())
-        print(f"{'on' if outputs_on else 'off':<8} {cpu:>18.2f} {wakeups:>11.0f}   {received}", flush=True)
+    print(f"two dongles of each family streaming, {args.seconds:.0f} s each; load average {os.getloadavg()[0]:.2f}")
+    print(f"{'family':<7} {'outputs':<8} {'CPU % of one core':>18} {'wake-ups/s':>11}   "
+          "messages/s (datagrams/s) per listener")
+    for family in args.family:
+        for outputs_on in (False, True):
+            cpu, wakeups, rates = run_scenario(args, family, outputs_on)
+            received = ", ".join(f"{name} {m:.0f} ({d:.0f})" for name, (m, d) in rates.items())
+            print(f"{family:<7} {'on' if outputs_on else 'off':<8} {cpu:>18.2f} {wakeups:>11.0f}   {received}", flush=True)
 
 
 if __name__ == "__main__":
