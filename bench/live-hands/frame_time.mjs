@@ -4,35 +4,51 @@
 // timed up to the end of the GPU work it queued (gl.finish), and the drawings' spacing is recorded.
 // Usage: node frame_time.mjs <tessaron binary>   (DONGLE_SIM names the simulator; BENCH_SECONDS;
 // BENCH_FAMILY: the glove family, "fennick2" when unset, or "fennick")
-import { INSTALLED, walk } from "../../tests/frontend/e2e/support/session.mjs";
+import { INSTALLED, waitFor, walk } from "../../tests/frontend/e2e/support/session.mjs";
 import { families } from "../../tests/frontend/e2e/support/families.mjs";
 import { reportFrames, timeFrames } from "../frames.mjs";
 
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 15);
 const NAME = process.env.BENCH_FAMILY ?? "fennick2";
-// The poses each family's calibration is taken on, in order: the first generation needs
-// its bent fingers as well as its straight ones.
-const CALIBRATION = { fennick2: [["straight", "Straight"]], fennick: [["fist", "Bend"], ["straight", "Straight"]] };
+const ATTEMPTS = 20;
 
-// Each hand's saved calibration, once both are saved. The first generation's keeps its bent
-// and straight sensors apart, so its hands move between the schedule's poses (a capture just
-// after a pose step may read the filter on its way there, which is close enough to move).
-function calibrated(body, family, serial) {
-  return ["LEFT", "RIGHT"].every((hand) => {
-    const result = body[family.config]?.glove_configs[`${serial}_${hand}`]?.hand_pose_calibration_result;
-    if (!result?.pose_straight?.length) return false;
-    return family.name === "Fennick2" || result.pose_bend.every((bent, i) => bent - result.pose_straight[i] > 1000);
-  });
-}
-
-async function calibrate(program, dongle, name) {
-  const family = families[name];
-  for (const [pose, phase] of CALIBRATION[name]) {
-    await dongle.step({ action: "pose", hand: "both", pose });
-    await program.invoke(`${family.prefix}_calibrate`, { id: dongle.serial, phase, isLeftEnabled: true, isRightEnabled: true });
+// The first generation's capture takes the newest filtered frame on the device's next
+// cycle: that frame may still be on its way to a pose the simulator was just given, and a
+// phase asked for before that cycle replaces the one pending. A straight capture is saved
+// (with the bent pose), which shows what was taken: the phases are asked for again until
+// the saved poses of both hands satisfy `settled`.
+async function captureUntil(program, dongle, phases, settled) {
+  const saved = () => ["LEFT", "RIGHT"].map((hand) =>
+    program.config()?.fennick.glove_configs[`${dongle.serial}_${hand}`]?.hand_pose_calibration_result);
+  for (let attempt = 0; attempt < ATTEMPTS; attempt += 1) {
+    for (const phase of phases) {
+      await program.invoke("fennick_calibrate", { id: dongle.serial, phase, isLeftEnabled: true, isRightEnabled: true });
+    }
+    try {
+      return await waitFor("the capture saved", () => saved().every((result) => result && settled(result)), 1000);
+    } catch {
+      // not yet what was asked for: ask again
+    }
   }
-  await program.savedConfig("both hands calibrated on the poses", (body) => calibrated(body, family, dongle.serial));
+  throw new Error(`no capture on the held pose in ${ATTEMPTS} attempts`);
 }
+
+const bent = (values) => values.every((v) => v > 2900);
+const straight = (values) => values.every((v) => v < 1100);
+
+// Per family: calibrates both hands so that they move between the schedule's poses.
+const CALIBRATE = {
+  fennick2: async (program, dongle) => {
+    await dongle.step({ action: "pose", hand: "both", pose: "straight" });
+    await program.invoke("fennick2_calibrate", { id: dongle.serial, phase: "Straight", isLeftEnabled: true, isRightEnabled: true });
+  },
+  fennick: async (program, dongle) => {
+    await dongle.step({ action: "pose", hand: "both", pose: "fist" });
+    await captureUntil(program, dongle, ["Bend", "Straight"], (r) => bent(r.pose_bend) && bent(r.pose_straight));
+    await dongle.step({ action: "pose", hand: "both", pose: "straight" });
+    await captureUntil(program, dongle, ["Straight"], (r) => bent(r.pose_bend) && straight(r.pose_straight));
+  },
+};
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
@@ -41,7 +57,7 @@ await walk(async (t) => {
   await page.locator(".view[data-drawn=true] canvas").waitFor();
   await page.locator(".side .hand[data-side=Left]").getByText("%").waitFor();
   await page.locator(".side .hand[data-side=Right]").getByText("%").waitFor();
-  await calibrate(program, dongle, NAME);
+  await CALIBRATE[NAME](program, dongle);
   await dongle.step({ action: "pose", hand: "both", pose: "schedule" });
 
   await reportFrames(page, SECONDS, `${families[NAME].name}: live 3D hands, two hands moving`, "pose, draw, GPU finish");
