@@ -5,6 +5,8 @@ Scenarios, each in a fresh home folder of an installed program (not its first la
             the program and all its web-view processes are counted
   first-run the same on a first launch, with the first-run dialog open
   headless  no display, inside this D-Bus session; the program alone
+  first-gen-card  as window, with a simulated first-generation dongle (tools/dongle-sim,
+            named by DONGLE_SIM) plugged and streaming, so its card is on the home screen
 
 Each binary given is measured in every scenario, one after the other, so a build of
 the tree before a change and one after it can be compared in the same run:
@@ -19,10 +21,21 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
+from support.device_road import FIRST_GEN_PID, Dongle  # noqa: E402
 from support.shell_driver import Display, Program, remove_home, wait_for  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 INSTALLED_DATA = '{"a": "", "e": 999999}'  # the flags of a program that has been started before
+SERIAL = "SIM-IDLE-1"
+
+
+class Scenario:
+    def __init__(self, shown, first_launch, dongle_args=None):
+        self.shown, self.first_launch, self.dongle_args = shown, first_launch, dongle_args
+
+
+SCENARIOS = {"window": Scenario(True, False), "first-run": Scenario(True, True), "headless": Scenario(False, False),
+             "first-gen-card": Scenario(True, False, ("--pid", FIRST_GEN_PID))}
 
 
 def children():
@@ -101,19 +114,28 @@ def prepare_home(first_launch):
     return home
 
 
-def run_scenario(binary, scenario, seconds, settle):
-    display = Display() if scenario != "headless" else None
-    home = prepare_home(first_launch=scenario == "first-run")
-    program = Program(binary, home, display)
+def run_scenario(binary, name, seconds, settle):
+    scenario = SCENARIOS[name]
+    display = Display() if scenario.shown else None
+    home = prepare_home(first_launch=scenario.first_launch)
+    ports = os.path.join(home, "ports.json")
+    # Only a scenario with a dongle lists the simulator's ports instead of the machine's.
+    program = Program(binary, home, display, env={"TESSARON_SIMULATED_PORTS": ports} if scenario.dongle_args else None)
+    dongle = None
     try:
         program.bridge()
         if display is not None:
             program.wait_log('notify_webview_activated (handle: "[REDACTED]")')
             wait_for("the window shown", lambda: (w := display.main_window()) and display.map_state(w) == "IsViewable")
+        if scenario.dongle_args is not None:
+            dongle = Dongle(ports, SERIAL, os.path.join(home, "record.jsonl"), scenario.dongle_args)
+            program.wait_log(f"Run Fennick | {SERIAL}\n")
         time.sleep(settle)  # start-up work done: what follows is the idle program
         pids = family(program.process.pid) if display is not None else [program.process.pid]
         return measure(pids, seconds)
     finally:
+        if dongle is not None:
+            dongle.unplug()
         program.stop()
         if display is not None:
             display.close()
@@ -135,14 +157,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=20.0, help="measuring time per scenario")
     parser.add_argument("--settle", type=float, default=5.0, help="time after start-up before measuring")
-    parser.add_argument("--scenarios", default="window,first-run,headless")
+    parser.add_argument("--scenarios", default="window,first-run,headless",
+                        help="some of " + ", ".join(SCENARIOS))
     args, builds = parse_builds(parser)
 
-    print(f"{'build':<12} {'scenario':<10} {'CPU % of one core':>18} {'wake-ups/s':>11} {'processes':>9}")
+    print(f"load average {os.getloadavg()[0]:.2f}")
+    print(f"{'build':<12} {'scenario':<14} {'CPU % of one core':>18} {'wake-ups/s':>11} {'processes':>9}")
     for label, binary in builds:
         for scenario in args.scenarios.split(","):
             cpu, wakeups, count = run_scenario(binary, scenario, args.seconds, args.settle)
-            print(f"{label:<12} {scenario:<10} {cpu:>18.2f} {wakeups:>11.1f} {count:>9}", flush=True)
+            print(f"{label:<12} {scenario:<14} {cpu:>18.2f} {wakeups:>11.1f} {count:>9}", flush=True)
 
 
 if __name__ == "__main__":

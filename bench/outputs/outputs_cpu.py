@@ -1,12 +1,12 @@
 """What the outputs cost in the real program: two simulated dongles (second-generation
-gloves, or with --family sheet the sheet sensor's; with --family mix one dongle of each
-glove family instead) streaming both hands, every output on (VRChat, VMC, MotionBuilder and one registered
+gloves; with --family first the first-generation ones, with --family sheet the sheet
+sensor's, with --family mix one dongle of each family instead) streaming both hands, every output on (VRChat, VMC, MotionBuilder and one registered
 client of the product's protocol), each sent to a listener on loopback. Reports the
 program's CPU share of one core and its wake-ups over the measuring time, and the
 messages and datagrams per second each listener received in it; first the same with
 every output off (no client), so the difference is what the outputs cost.
 
-  bench/outputs/run [--seconds 20] [--settle 3] [--family glove|sheet|mix ...] [BINARY]
+  bench/outputs/run [--seconds 20] [--settle 3] [--family glove|first|sheet|mix ...] [BINARY]
 
 With several families each is measured in turn, in the same run.
 
@@ -34,9 +34,11 @@ from support.shell_driver import Program, invoke, remove_home  # noqa: E402
 SECOND_GEN, FIRST_GEN = ((), "Fennick2"), (("--pid", FIRST_GEN_PID), "Fennick")
 SHEET = (("--pid", SHEET_PID), "Verlane")
 FAMILIES = {"glove": (("SIM-BENCH-1", *SECOND_GEN), ("SIM-BENCH-2", *SECOND_GEN)),
+            "first": (("SIM-BENCH-1", *FIRST_GEN), ("SIM-BENCH-2", *FIRST_GEN)),
             "sheet": (("SIM-BENCH-1", *SHEET), ("SIM-BENCH-2", *SHEET)),
             "mix": (("SIM-BENCH-1", *SECOND_GEN), ("SIM-BENCH-2", *FIRST_GEN), ("SIM-BENCH-3", *SHEET))}
-DESCRIPTIONS = {"glove": "two second-generation dongles", "sheet": "two sheet dongles",
+DESCRIPTIONS = {"glove": "two second-generation dongles", "first": "two first-generation dongles",
+                "sheet": "two sheet dongles",
                 "mix": "one dongle of each family (second generation, first generation, sheet)"}
 
 
@@ -105,7 +107,7 @@ def main():
     enter_private_network()
 
     for family in args.family:
-        print(f"{DESCRIPTIONS[family]} streaming, {args.seconds:.0f} s each")
+        print(f"{DESCRIPTIONS[family]} streaming, {args.seconds:.0f} s each; load average {os.getloadavg()[0]:.2f}")
         print(f"{'outputs':<8} {'CPU % of one core':>18} {'wake-ups/s':>11}   messages/s (datagrams/s) per listener")
         for outputs_on in (False, True):
             cpu, wakeups, rates = run_scenario(args, family, outputs_on)

@@ -81,6 +81,16 @@ std::array<std::uint16_t, 16> scheduled_channels(const std::vector<PoseStep>& sc
   return pose_channels(schedule.front().pose);
 }
 
+std::array<std::uint16_t, 10> first_generation_sensors(const std::array<std::uint16_t, 16>& channels) {
+  std::array<std::uint16_t, 10> sensors{};
+  for (std::size_t finger = 0; finger < 5; ++finger) {
+    const std::size_t first = 3 * (4 - finger);
+    sensors[2 * finger] = channels[first];
+    sensors[2 * finger + 1] = channels[first + 1];
+  }
+  return sensors;
+}
+
 std::uint8_t module_button_byte(const ModuleInput& input) {
   return active_low_byte({input.top, input.bottom, input.trigger_button, input.trackpad_bottom, input.body});
 }
@@ -102,13 +112,15 @@ std::uint8_t battery_byte(const SimulatedHand& hand) { return hand.connected ? h
 
 std::vector<Payload> hand_stream_messages(const SimulatedHand& hand, const std::vector<PoseStep>& schedule,
                                           std::uint32_t tick, std::chrono::milliseconds since_start) {
-  if (hand.generation == GloveGeneration::Sheet) return {finger_sensor20_message(hand.is_left, hand.sensors)};
+  const auto sensors =
+      hand.sensors_follow_schedule ? first_generation_sensors(scheduled_channels(schedule, since_start)) : hand.sensors;
+  if (hand.generation == GloveGeneration::Sheet) return {finger_sensor20_message(hand.is_left, sensors)};
   const float angle = static_cast<float>(tick % 1257) * 0.005f;
   const std::array<float, 4> turning{std::cos(angle / 2.0f), 0.0f, std::sin(angle / 2.0f), 0.0f};
   Payload wrist = wrist_message(hand.is_left, wire_quaternion(hand.orientation.value_or(turning)));
   if (hand.generation == GloveGeneration::First) {
     const ControllerInput& c = hand.controller;
-    return {finger_sensor20_message(hand.is_left, hand.sensors),
+    return {finger_sensor20_message(hand.is_left, sensors),
             controller_input_message(hand.is_left, controller_button_byte(c), c.joystick_x, c.joystick_y),
             std::move(wrist)};
   }

@@ -34,6 +34,10 @@ std::vector<PoseStep> default_pose_schedule();
 
 // The channels at a moment of the schedule (which repeats): the step's pose, blended
 // linearly toward the next step's over the step's last fifth.
+// The ten raw sensors of the first generation's finger frame that read a pose's sixteen
+// channels: each finger's little-side proximal and distal sensors, little finger first.
+std::array<std::uint16_t, 10> first_generation_sensors(const std::array<std::uint16_t, 16>& channels);
+
 std::array<std::uint16_t, 16> scheduled_channels(const std::vector<PoseStep>& schedule,
                                                  std::chrono::milliseconds since_start);
 
@@ -85,6 +89,8 @@ struct SimulatedHand {
   // The first generation's ten raw finger sensors (two per finger, little finger first) and
   // its built-in controller.
   std::array<std::uint16_t, 10> sensors = {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000};
+  // True: the ten sensors follow the pose schedule instead of the values held above.
+  bool sensors_follow_schedule = false;
   ControllerInput controller;
   // None: a slow turn about the vertical axis, so the orientation keeps changing.
   std::optional<std::array<float, 4>> orientation;

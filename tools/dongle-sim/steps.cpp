@@ -138,7 +138,11 @@ const std::map<std::string, Action>& actions() {
          if (!pose && name != "schedule") throw std::invalid_argument("unknown pose " + name);
          std::optional<std::array<std::uint16_t, 16>> held;
          if (pose) held = pose_channels(*pose);
-         change_each(r.sim, s, [&](SimulatedHand& h) { h.held_channels = held; });
+         change_each(r.sim, s, [&](SimulatedHand& h) {
+           h.held_channels = held;
+           h.sensors_follow_schedule = !held;
+           if (held) h.sensors = first_generation_sensors(*held);
+         });
          return go_on();
        }},
       {"channels", [](StepRunner& r, const json::object& s) {
@@ -148,7 +152,10 @@ const std::map<std::string, Action>& actions() {
        }},
       {"sensors", [](StepRunner& r, const json::object& s) {
          const auto held = u16_list_of<10>(s, "sensors");
-         change_each(r.sim, s, [&](SimulatedHand& h) { h.sensors = held; });
+         change_each(r.sim, s, [&](SimulatedHand& h) {
+           h.sensors = held;
+           h.sensors_follow_schedule = false;
+         });
          return go_on();
        }},
       {"gyro", [](StepRunner& r, const json::object& s) {

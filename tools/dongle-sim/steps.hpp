@@ -7,6 +7,7 @@
 //   {"action": "connect" | "disconnect", "hand": "left" | "right" | "both"}
 //   {"action": "battery", "hand": ..., "level": 0..100, "charging": true}
 //   {"action": "pose", "hand": ..., "pose": "straight" | "open" | "fist" | "schedule"}
+//     (a first-generation glove's or a sheet's ten sensors read the pose too, until "sensors")
 //   {"action": "channels", "hand": ..., "channels": [16 raw values, wire order]}  (held like a pose)
 //   {"action": "module", "hand": ..., "top": true, "trigger_button": false, "joystick_x": 200, "trigger": 150, ...}
 //     (any of top, bottom, trigger_button, trackpad_bottom, body, joystick_x, joystick_y,

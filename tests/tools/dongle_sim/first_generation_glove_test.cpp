@@ -48,6 +48,42 @@ TEST(FirstGenerationGlove, ItsFramesCarryTheTenSensorsItHolds) {
   }
 }
 
+// The filtered frame once sixty frames of the moment since_start of the schedule have been read.
+fs::FingerSensorFrame settled_frame(const SimulatedHand& hand, milliseconds since_start) {
+  fs::FingerSensorFilter filter;
+  for (std::uint32_t tick = 0; tick < 60; ++tick) {
+    const auto packet = decoded(hand_stream_messages(hand, default_pose_schedule(), tick, since_start)[0]);
+    const auto* frame = std::get_if<hc::packet::FingerSensor20>(&packet);
+    if (frame == nullptr) ADD_FAILURE() << "not a finger frame: " << packet.index();
+    else fs::filter_fennick_finger_sensor(filter, frame->value.bytes);
+  }
+  const fs::FingerSensorFrame* filtered = fs::newest_filtered_frame(filter);
+  return filtered != nullptr ? *filtered : fs::FingerSensorFrame{};
+}
+
+TEST(FirstGenerationGlove, ItsSensorsFollowThePoseScheduleWhenAskedTo) {
+  // The default schedule: straight, open, fist, a second each, each blending into the next
+  // over its last fifth.
+  struct Case {
+    milliseconds since_start;
+    FingerPose pose;
+  };
+  for (const Case& c : {Case{milliseconds(100), FingerPose::Straight}, Case{milliseconds(2100), FingerPose::Fist},
+                        Case{milliseconds(3100), FingerPose::Straight}}) {
+    SimulatedHand hand = first_generation_hand(true);
+    hand.sensors_follow_schedule = true;
+    const auto expected = first_generation_sensors(pose_channels(c.pose));
+    const auto read = settled_frame(hand, c.since_start);
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+      EXPECT_NEAR(read[s], static_cast<float>(expected[s]), 0.5f) << c.since_start.count() << " ms, sensor " << s;
+    }
+  }
+  // Fist and straight differ on every sensor, so the hand moves between them.
+  const auto fist = first_generation_sensors(pose_channels(FingerPose::Fist));
+  const auto straight = first_generation_sensors(pose_channels(FingerPose::Straight));
+  for (std::size_t s = 0; s < fist.size(); ++s) EXPECT_GT(fist[s], straight[s]) << "sensor " << s;
+}
+
 TEST(FirstGenerationGlove, ItsControllerReadsBackAsItsButtonsAndJoystick) {
   struct Case {
     ControllerInput sent;

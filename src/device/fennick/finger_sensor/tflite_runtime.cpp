@@ -26,6 +26,11 @@ prelude::Result<FingerModelValues> fennick_tflite_run(const TfLiteApi& api, TfLi
   if (api.TfLiteInterpreterAllocateTensors(interpreter) != kTfLiteOk) {
     return prelude::make_error("the tensors cannot be allocated");
   }
+  return fennick_tflite_invoke(api, interpreter, input);
+}
+
+prelude::Result<FingerModelValues> fennick_tflite_invoke(const TfLiteApi& api, TfLiteInterpreter* interpreter,
+                                                         const FingerModelValues& input) {
   // The library does not check tensor indexes: a model without tensor 0 must not be asked for it.
   if (api.TfLiteInterpreterGetInputTensorCount(interpreter) < 1 ||
       api.TfLiteInterpreterGetOutputTensorCount(interpreter) < 1) {

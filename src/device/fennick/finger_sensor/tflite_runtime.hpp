@@ -25,10 +25,14 @@ TfLiteInterpreterOptions* fennick_tflite_create_options(const TfLiteApi& api);
 TfLiteInterpreter* fennick_tflite_create_interpreter(const TfLiteApi& api, TfLiteModel* model,
                                                      TfLiteInterpreterOptions* options);
 
-// One invocation: tensors allocated afresh, the input copied into input tensor 0, the
-// output copied out of output tensor 0.
+// One invocation: tensors allocated afresh, then fennick_tflite_invoke.
 prelude::Result<FingerModelValues> fennick_tflite_run(const TfLiteApi& api, TfLiteInterpreter* interpreter,
                                                       const FingerModelValues& input);
+
+// One invocation on tensors already allocated: the input copied into input tensor 0, the
+// output copied out of output tensor 0.
+prelude::Result<FingerModelValues> fennick_tflite_invoke(const TfLiteApi& api, TfLiteInterpreter* interpreter,
+                                                         const FingerModelValues& input);
 
 // Deletes the interpreter, then the options, then the model; null ones are skipped.
 void fennick_tflite_destroy(const TfLiteApi& api, TfLiteModel* model, TfLiteInterpreterOptions* options,

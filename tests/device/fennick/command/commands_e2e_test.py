@@ -4,6 +4,7 @@ dongle and the name and colour are kept, the bindings are set, refused and reset
 saved configuration, the joystick calibration is kept only once its front point is
 taken, the haptics commands reach the dongle as frames, and the VR tracker commands
 reach the VR driver (its double) for a hand it has named."""
+import json
 import os
 import time
 import unittest
@@ -18,6 +19,10 @@ SAVED_WITHIN = 0.5 + 0.25
 # The device task filters the finger sensors: this many device states after a change of
 # held sensors the filtered frame has settled on them.
 SETTLED_STATES = 40
+# After a module switch the controller reads idle this long (500 ms); the device states,
+# one a display frame or so, measure it to about their spacing.
+MODULE_HOLD = 0.5
+STATE_SPACING = 1 / 30
 DEFAULT_JOYSTICK = {"center_x": 1850, "center_y": 1750, "front_x": 3600, "front_y": 1750, "min_x": 100,
                     "min_y": 100, "max_x": 3600, "max_y": 3600, "deadzone": 0.05}
 
@@ -161,6 +166,27 @@ class FennickCommands(DeviceRoadTest):
         section = self.fennick_config("the module's dead zone", lambda c: self.glove_config(c, "left")["controller"][
             "input_quorix"]["joystick"]["deadzone"] == 0.3)
         self.assertEqual(self.glove_config(section, "left")["controller"]["input_builtin"]["joystick"]["deadzone"], 0.05)
+
+    def test_a_module_switch_holds_the_controller_idle_for_half_a_second(self):
+        dongle, states = self.first_gen_road()
+        self.connected(states, "left")
+        stick = lambda s: self.hand(s, "left")["controller_state"]["general"]["joystick"]["button"]  # noqa: E731
+        module = lambda s: self.hand(s, "left")["is_quorix_enabled"]  # noqa: E731
+        # The joystick button is the same input on both controllers: held through the switch.
+        self.click(dongle, states, "left")
+        before = len(states.texts())
+        self.command("fennick_set_quorix_state", self.arg(isLeft=True, isEnabled=True))
+        states.wait("the joystick button back with the module", lambda s: module(s) and stick(s) == "Pressed")
+        timeline = [(at, json.loads(text)) for at, text in zip(states.times()[before:], states.texts()[before:])]
+        held = [at for at, s in timeline if stick(s) == "Idle"]
+        self.assertTrue(held, "the controller was never held idle")
+        # The dongle's report of the new module is a change too: the hold starts again there
+        # and nothing is pressed until it ends.
+        reported = next(at for at, s in timeline if module(s))
+        released = next(at for at, s in timeline if at > reported and stick(s) == "Pressed")
+        self.assertEqual([s for at, s in timeline if held[0] <= at < released and stick(s) != "Idle"], [])
+        self.assertTrue(MODULE_HOLD - STATE_SPACING <= released - reported <= MODULE_HOLD + 4 * STATE_SPACING,
+                        f"held {released - reported:.3f} s after the report")
 
     def test_finger_calibration_then_the_trigger_follows_its_threshold_and_the_bend_switch(self):
         dongle, states = self.first_gen_road()
