@@ -23,40 +23,42 @@ void log_setup(const std::string& id) {
   app_log::info(FamilyRow<Family>::log_target, "Setup {} | {}", FamilyRow<Family>::name, id);
 }
 
-Device start_fennick_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
-                            const FamilySetUpEnvironment& env) {
-  log_setup<FennickDevice>(id);
-  FennickDevice device{fennick::set_up_fennick_device(id, env.estimators.fennick, env.store)};
+// The family's pieces: its device's set-up from the store, then its ticker and its device
+// task, spawned in that order once the link is in.
+template <class Family, auto set_up, auto ticker_task, auto device_task>
+Device start_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
+                    const FamilySetUpEnvironment& env) {
+  log_setup<Family>(id);
+  Family device{set_up(id, env)};
   install_link(device.parts.link, std::move(link));
-  env.spawn(fennick::fennick_ticker_task(device.parts));
-  env.spawn(fennick::fennick_device_task(device.parts));
+  env.spawn(ticker_task(device.parts));
+  env.spawn(device_task(device.parts));
   return device;
 }
 
-Device start_fennick2_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
-                             const FamilySetUpEnvironment& env) {
-  log_setup<Fennick2Device>(id);
-  Fennick2Device device{fennick2::set_up_fennick2_device(id, env.estimators.fennick2, env.store)};
-  install_link(device.parts.link, std::move(link));
-  env.spawn(fennick2::fennick2_ticker_task(device.parts));
-  env.spawn(fennick2::fennick2_device_task(device.parts));
-  return device;
-}
-
-Device start_verlane_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
-                            const FamilySetUpEnvironment& env) {
-  log_setup<VerlaneDevice>(id);
-  VerlaneDevice device{verlane::set_up_verlane_device(id, env.store)};
-  install_link(device.parts.link, std::move(link));
-  env.spawn(verlane::verlane_ticker_task(device.parts));
-  env.spawn(verlane::verlane_device_task(device.parts));
-  return device;
-}
+using Env = FamilySetUpEnvironment;
 
 constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
-    {SerialDeviceKind::FennickDongle, &start_fennick_device},
-    {SerialDeviceKind::Fennick2Dongle, &start_fennick2_device},
-    {SerialDeviceKind::VerlaneDongle, &start_verlane_device},
+    {SerialDeviceKind::FennickDongle,
+     &start_device<FennickDevice,
+                   [](const std::string& id, const Env& env) {
+                     return fennick::set_up_fennick_device(id, env.estimators.fennick, env.store);
+                   },
+                   [](const fennick::FennickDeviceParts& parts) { return fennick::fennick_ticker_task(parts); },
+                   [](const fennick::FennickDeviceParts& parts) { return fennick::fennick_device_task(parts); }>},
+    {SerialDeviceKind::Fennick2Dongle,
+     &start_device<Fennick2Device,
+                   [](const std::string& id, const Env& env) {
+                     return fennick2::set_up_fennick2_device(id, env.estimators.fennick2, env.store);
+                   },
+                   [](const fennick2::Fennick2DeviceParts& parts) { return fennick2::fennick2_ticker_task(parts); },
+                   [](const fennick2::Fennick2DeviceParts& parts) { return fennick2::fennick2_device_task(parts); }>},
+    {SerialDeviceKind::VerlaneDongle,
+     &start_device<VerlaneDevice, [](const std::string& id, const Env& env) {
+                     return verlane::set_up_verlane_device(id, env.store);
+                   },
+                   [](const verlane::VerlaneDeviceParts& parts) { return verlane::verlane_ticker_task(parts); },
+                   [](const verlane::VerlaneDeviceParts& parts) { return verlane::verlane_device_task(parts); }>},
 });
 
 }  // namespace

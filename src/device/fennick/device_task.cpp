@@ -3,27 +3,23 @@
 #include <array>
 
 #include "device/fennick/process_events.hpp"
+#include "device/shared/handheld_controller/device_cycle.hpp"
 
 namespace tessaron::device::fennick {
 namespace {
 
-struct CycleTick {
-  FennickEventTag tag;
-  bool is_left;
-};
-
 // Every cycle runs all of them, with or without packets: the estimation of the
 // newest frames, the haptics pacing, the ping and the time-outs.
-constexpr std::array<CycleTick, 8> kCycleTicks = {{
-    {FennickEventTag::FingerEstimationTick, true},
-    {FennickEventTag::FingerEstimationTick, false},
-    {FennickEventTag::BodyHapticsTick, true},
-    {FennickEventTag::BodyHapticsTick, false},
-    {FennickEventTag::FingerHapticsTick, false},
-    {FennickEventTag::ExternalStateTick, false},
-    {FennickEventTag::PingTick, false},
-    {FennickEventTag::ConnectionTimeoutTick, false},
-}};
+const std::array<DeviceEventEntry, 8> kCycleTicks = {
+    tick_event(FennickEventTag::FingerEstimationTick, true),
+    tick_event(FennickEventTag::FingerEstimationTick, false),
+    tick_event(FennickEventTag::BodyHapticsTick, true),
+    tick_event(FennickEventTag::BodyHapticsTick, false),
+    tick_event(FennickEventTag::FingerHapticsTick),
+    tick_event(FennickEventTag::ExternalStateTick),
+    tick_event(FennickEventTag::PingTick),
+    tick_event(FennickEventTag::ConnectionTimeoutTick),
+};
 
 }  // namespace
 
@@ -48,31 +44,13 @@ FennickDeviceTaskEnvironment default_fennick_device_task_environment() {
 }
 
 std::vector<DeviceEventEntry> take_fennick_cycle_events(FennickDeviceParts& parts) {
-  std::vector<hc::HandheldControllerPacket> packets = (*parts.link->lock())->receive_packets();
-  std::vector<DeviceEventEntry> entries;
-  for (auto& packet : packets) entries.push_back(packet_event(std::move(packet)));
-  {
-    auto queued = parts.events->lock();
-    for (auto& entry : *queued) entries.push_back(std::move(entry));
-    queued->clear();
-  }
-  for (const CycleTick& tick : kCycleTicks) entries.push_back(tick_event(tick.tag, tick.is_left));
-  return entries;
+  return hc::gather_cycle_entries(*parts.link, *parts.events, kCycleTicks);
 }
 
 void run_fennick_device_cycle(FennickDeviceParts& parts, FennickDeviceTaskEnvironment& env, MonotonicTime now) {
   FennickContextActions actions =
       process_fennick_events(parts.device_id, take_fennick_cycle_events(parts), *parts.context, env.external, now);
-  bool persist = false;
-  for (FennickContextAction& action : actions) {
-    if (auto* request = std::get_if<hc::HandheldControllerRequest>(&action)) {
-      (*parts.link->lock())->push_request(std::move(*request));
-    } else {
-      persist = true;
-    }
-  }
-  (*parts.link->lock())->flush_requests();
-  if (persist) env.persist(parts.device_id, *parts.context);
+  if (hc::send_cycle_actions(*parts.link, actions)) env.persist(parts.device_id, *parts.context);
 }
 
 void run_fennick_ticker_wake(FennickDeviceParts& parts) {

@@ -4,11 +4,8 @@
 // what processing the list hands back to the device task.
 #include <cstdint>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 #include "device/shared/handheld_controller/device_event.hpp"
-#include "device/shared/handheld_controller/request.hpp"
 
 namespace tessaron::device::fennick {
 
@@ -32,13 +29,8 @@ using hc::DeviceEventEntry;
 using hc::packet_event;
 using hc::tick_event;
 
-// Write the context's configuration back into the store.
-struct Persist {
-  bool operator==(const Persist&) const = default;
-};
-
-// A request to queue on the dongle link, in list order, or the persist.
-using FennickContextAction = std::variant<hc::HandheldControllerRequest, Persist>;
-using FennickContextActions = std::vector<FennickContextAction>;
+using hc::Persist;
+using FennickContextAction = hc::ContextAction;
+using FennickContextActions = hc::ContextActions;
 
 }  // namespace tessaron::device::fennick

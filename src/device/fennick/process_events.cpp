@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app_log/log.hpp"
 #include "device/fennick/controller_input_step.hpp"
 #include "device/fennick/finger_sensor/calibration_capture.hpp"
 #include "device/fennick/firmware_flags.hpp"
@@ -11,7 +10,6 @@
 #include "device/shared/handheld_controller/dongle_reports.hpp"
 #include "device/shared/handheld_controller/packet_debug_form.hpp"
 #include "device/shared/handheld_controller/wrist_orientation.hpp"
-#include "prelude/debug_form.hpp"
 
 namespace tessaron::device::fennick {
 namespace {
@@ -56,41 +54,10 @@ void on_gyro(Pass& p, const hc::packet::HandGyro& packet) {
   wrist::wrist_pose_history_push(p.context.runtime(packet.is_left).wrist_history, hc::wrist_orientation(packet), p.now);
 }
 
-// A device's text cannot start a log line of its own.
-void on_debug(Pass& p, const hc::packet::Debug& packet) {
-  app_log::info(kContextLogTarget, "[Message from device] {} | {}", prelude::plain_text_form(packet.message),
-                p.device_id);
-}
-
-void on_error(Pass& p, const hc::packet::Error& packet) {
-  app_log::warn(kContextLogTarget, "[Error from device] {} | {}", prelude::plain_text_form(packet.message),
-                p.device_id);
-}
-
-// Returns true when the hand was newly seen.
-bool apply_hand_connection(HandLinkState& link, bool connected, std::optional<std::uint8_t> battery, bool charging) {
-  if (!connected) {
-    version::hand_link_state_default(link);
-    return false;
-  }
-  const bool newly_seen = link.connection == ConnectionStatus::NotConnected;
-  if (newly_seen) link.connection = ConnectionStatus::ConnectionEstablishing;
-  link.battery = battery;
-  link.is_charging = charging;
-  return newly_seen;
-}
-
 void on_connection(Pass& p, const hc::DeviceConnection& packet) {
   FennickDeviceState& state = p.context.state;
-  const bool left_seen =
-      apply_hand_connection(state.left.device, packet.is_left_connected, packet.left_battery, packet.is_left_charging);
-  const bool right_seen = apply_hand_connection(state.right.device, packet.is_right_connected, packet.right_battery,
-                                                packet.is_right_charging);
-  state.dongle.device.channel = packet.channel;
-  if (state.left.device.connection == ConnectionStatus::NotConnected &&
-      state.right.device.connection == ConnectionStatus::NotConnected)
-    state.dongle.device.ping.reset();
-  if (left_seen || right_seen) p.request(hc::request::RequestDeviceVersion{});
+  if (hc::apply_connection_report(packet, state.dongle.device, state.left.device, state.right.device))
+    p.request(hc::request::RequestDeviceVersion{});
   refresh_disconnect_timer(p.context.left_runtime.disconnect_timer, state.left.device, p.now);
   refresh_disconnect_timer(p.context.right_runtime.disconnect_timer, state.right.device, p.now);
 }
@@ -127,14 +94,14 @@ std::optional<Unsupported> on_packet(Pass& p, const hc::HandheldControllerPacket
         if constexpr (std::is_same_v<T, hc::packet::FingerSensor20>) on_finger_sensor(p, value);
         else if constexpr (std::is_same_v<T, hc::packet::ControllerInput>) on_controller_input(p, value);
         else if constexpr (std::is_same_v<T, hc::packet::HandGyro>) on_gyro(p, value);
-        else if constexpr (std::is_same_v<T, hc::packet::Debug>) on_debug(p, value);
+        else if constexpr (std::is_same_v<T, hc::packet::Debug>) hc::log_device_message(kContextLogTarget, value, p.device_id);
         else if constexpr (std::is_same_v<T, hc::DeviceConnection>) on_connection(p, value);
         else if constexpr (std::is_same_v<T, version::DeviceVersionSet>) on_version(p, value);
         else if constexpr (std::is_same_v<T, hc::packet::Ping>) on_ping(p, value);
         else if constexpr (std::is_same_v<T, hc::QuorixState>) on_module_state(p, value);
         else if constexpr (std::is_same_v<T, hc::SleepManagerState>) on_sleep_manager(p, value);
         else if constexpr (std::is_same_v<T, hc::LedManagerState>) {}
-        else if constexpr (std::is_same_v<T, hc::packet::Error>) on_error(p, value);
+        else if constexpr (std::is_same_v<T, hc::packet::Error>) hc::log_device_error(kContextLogTarget, value, p.device_id);
         else return Unsupported{"Unsupported event: " + hc::debug_form(packet)};  // FingerSensor34, Quorix2Input
         return std::nullopt;
       },
@@ -216,10 +183,9 @@ constexpr std::array<TickHandler, 7> kTickHandlers = {
 
 std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry) {
   if (entry.packet) return on_packet(p, *entry.packet);
-  const std::size_t first = static_cast<std::size_t>(FennickEventTag::FingerEstimationTick);
-  if (entry.tag < first || entry.tag - first >= kTickHandlers.size())
-    return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
-  kTickHandlers[entry.tag - first](p, entry.is_left);
+  const TickHandler* handler = hc::tick_handler(kTickHandlers, FennickEventTag::FingerEstimationTick, entry.tag);
+  if (!handler) return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
+  (*handler)(p, entry.is_left);
   return std::nullopt;
 }
 

@@ -258,10 +258,9 @@ constexpr std::array<TickHandler, 9> kTickHandlers = {
 
 Outcome process_entry(Pass& p, const Fennick2EventEntry& entry) {
   if (entry.packet) return on_packet(p, *entry.packet);
-  const std::size_t slot = entry.tag - static_cast<std::size_t>(Fennick2EventTag::FingerEstimationTick);
-  if (entry.tag < static_cast<std::uint8_t>(Fennick2EventTag::FingerEstimationTick) || slot >= kTickHandlers.size())
-    return prelude::make_error("Unknown event tag: {}", entry.tag);
-  return kTickHandlers[slot](p, entry.is_left);
+  const TickHandler* handler = hc::tick_handler(kTickHandlers, Fennick2EventTag::FingerEstimationTick, entry.tag);
+  if (!handler) return prelude::make_error("Unknown event tag: {}", entry.tag);
+  return (*handler)(p, entry.is_left);
 }
 
 }  // namespace

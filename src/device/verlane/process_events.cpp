@@ -166,10 +166,9 @@ constexpr std::array<TickHandler, 5> kTickHandlers = {
 
 std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry) {
   if (entry.packet) return on_packet(p, *entry.packet);
-  const std::size_t first = static_cast<std::size_t>(VerlaneEventTag::FingerEstimationTick);
-  if (entry.tag < first || entry.tag - first >= kTickHandlers.size())
-    return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
-  kTickHandlers[entry.tag - first](p, entry.is_left);
+  const TickHandler* handler = hc::tick_handler(kTickHandlers, VerlaneEventTag::FingerEstimationTick, entry.tag);
+  if (!handler) return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
+  (*handler)(p, entry.is_left);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "device/fennick2/config/config.hpp"
 
+#include "app/config/find_copy.hpp"
 #include "app_log/log.hpp"
 
 namespace tessaron::device::fennick2::config {
@@ -17,10 +18,8 @@ SharedConfig clone_fennick2_config(AppConfigStore& store) {
 }
 
 SingleGloveConfig load_fennick2_hand_config(const std::string& glove_id, AppConfigStore& store) {
-  std::optional<SingleGloveConfig> found = store.read([&](const app::config::AppConfig& c) {
-    auto it = c.fennick2.glove_configs.find(glove_id);
-    return it == c.fennick2.glove_configs.end() ? std::nullopt : std::optional(it->second);
-  });
+  std::optional<SingleGloveConfig> found = store.read(
+      [&](const app::config::AppConfig& c) { return app::config::find_copy(c.fennick2.glove_configs, glove_id); });
   if (found) return *found;
   app_log::warn(kLogTarget, "Fennick2 config is not found | {}", glove_id);
   return SingleGloveConfig{};

@@ -1,15 +1,12 @@
 #include "device/verlane/config/config.hpp"
 
+#include "app/config/find_copy.hpp"
 #include "app_log/log.hpp"
 
 namespace tessaron::device::verlane::config {
 namespace {
 
-template <class Entry>
-std::optional<Entry> find_copy(const config_entity::Map<std::string, Entry>& map, const std::string& key) {
-  auto it = map.find(key);
-  return it == map.end() ? std::nullopt : std::optional(it->second);
-}
+using app::config::find_copy;
 
 struct PersistCopy {
   DongleConfig dongle;
