@@ -69,6 +69,13 @@ function(tessaron_device_e2e_test prefix script test_class)
   endforeach()
 endfunction()
 
+# tessaron_run_alone(TEST ...)
+# Cases that count what arrives over time (messages a second, a half-second hold) run with
+# no other test beside them: on a loaded two-core machine they would measure the machine.
+function(tessaron_run_alone)
+  set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE)
+endfunction()
+
 # tessaron_benchmark(NAME SOURCES ... [DEPS ...])
 function(tessaron_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
