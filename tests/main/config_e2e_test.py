@@ -67,6 +67,10 @@ class ConfigRoad(unittest.TestCase):
         self.assertEqual(copy, version + "\n" + body.replace("\n", ""))
         self.assertEqual(read_text(os.path.join(self.data, "config")), original)  # untouched until a change
 
+        # The copy is written before the loaded configuration is stored: a change made in
+        # between would be replaced by the file's, so the change waits for the file's values.
+        wait_for("the loaded configuration", lambda: invoke(bridge, "config_get")[1]["value"]["vmc_port"]
+                 == expected["vmc_port"])
         self.set_vmc_port(bridge, 40124)
         saved = self.saved_body(lambda b: b["vmc_port"] == 40124)
         expected["vmc_port"] = 40124
