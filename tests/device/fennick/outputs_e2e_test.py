@@ -57,10 +57,14 @@ class FirstGenOutputsOff(OutputsOff):
         self.vmc_after("the waiting phase", since, lambda tick: phase(tick) == WAITING_FOR_CALIBRATING)
         since = self.vmc.count()
         self.call("fennick_wrist_calibrate", {"id": self.serial})
-        calibrated = self.vmc_after("the calibrated phase", since, lambda tick: phase(tick) == CALIBRATED)
-        # Measured from where it was calibrated, the hand that has not moved is not turned.
-        for side in ("Left", "Right"):
-            self.assertGreater(abs(wrist(calibrated, side)[3]), 0.999, wrist(calibrated, side))
+        # The sample the calibration takes as its reference keeps its turned relative rotation:
+        # from the next sample on, the hand that has not moved is measured as not turned.
+        straight = lambda tick: all(abs(wrist(tick, side)[3]) > 0.999 for side in ("Left", "Right"))  # noqa: E731
+        self.vmc_after("the calibrated phase with straight wrists", since,
+                       lambda tick: phase(tick) == CALIBRATED and straight(tick))
+        later = self.vmc_after("a later tick", self.vmc.count(), lambda tick: True)
+        self.assertEqual(phase(later), CALIBRATED)
+        self.assertTrue(straight(later), later)
 
 
 del OutputsOff  # only the first generation's road runs from here
