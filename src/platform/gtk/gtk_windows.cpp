@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/render_node.hpp"
 #include "platform/gtk/signal.hpp"
 
 namespace tessaron::platform::gtk {
@@ -35,7 +36,8 @@ void apply_transparency(GtkWidget* window) {
   gtk_widget_set_app_paintable(window, TRUE);
 }
 
-GtkWidget* new_web_view(const std::string& script, const std::string& origin_pattern, bool transparent) {
+GtkWidget* new_web_view(const std::string& script, const std::string& origin_pattern, bool transparent,
+                        bool composited) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const char* allow[] = {origin_pattern.c_str(), nullptr};
   WebKitUserScript* user_script =
@@ -49,6 +51,13 @@ GtkWidget* new_web_view(const std::string& script, const std::string& origin_pat
                                             "website-policies", policies, nullptr));
   g_object_unref(policies);
   g_object_unref(content);
+  // Without a GPU, painting only the parts that change costs a fraction of compositing the
+  // whole window in software on every change (the live hands and sticks change 20-60 times
+  // a second); WebGL is still drawn, read back into the page.
+  if (!composited) {
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   if (transparent) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &clear);
@@ -68,7 +77,7 @@ void start_dragging(GtkWindow* window) {
 }  // namespace
 
 GtkWindows::GtkWindows(bridge::KeyRing& keys, std::function<void()> on_last_closed)
-    : keys_(keys), on_last_closed_(std::move(on_last_closed)) {}
+    : keys_(keys), on_last_closed_(std::move(on_last_closed)), composited_(has_gpu_render_node()) {}
 
 prelude::Result<void> GtkWindows::create(const app::context::WindowConfig& settings) {
   return on_main([&] { return create_on_main(settings); });
@@ -98,7 +107,7 @@ prelude::Result<void> GtkWindows::create_on_main(const app::context::WindowConfi
 
   std::string key = keys_.issue(settings.label);
   GtkWidget* view = new_web_view(bridge_script(key, settings.label, base_url_), host_pattern(base_url_),
-                                 settings.transparent);
+                                 settings.transparent, composited_);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show(view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (base_url_ + settings.url).c_str());

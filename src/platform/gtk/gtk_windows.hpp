@@ -36,6 +36,7 @@ class GtkWindows final : public WindowService {
   bridge::KeyRing& keys_;
   std::string base_url_;
   std::function<void()> on_last_closed_;
+  const bool composited_;  // whether web views composite their layers (on a GPU)
   std::map<std::string, Entry, std::less<>> windows_;  // main thread only
 };
 
