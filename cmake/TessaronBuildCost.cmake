@@ -44,11 +44,8 @@ add_compile_options(-pthread)
 # executables, not libraries, so they need a header of their own), instead of once per
 # source. Only third-party headers go in: a change to our own headers rebuilds only the
 # sources that include them.
-# The fuzz tree is built with clang, which refuses a shared header made with other macros
-# instead of parsing the text; it has few sources and goes without.
-if(TESSARON_FUZZ)
-  set(TESSARON_PRECOMPILED_HEADERS OFF)
-endif()
+# clang refuses a header made with other sanitizer flags than the source's: a tree's
+# compile options are all set before this file is included.
 option(TESSARON_PRECOMPILED_HEADERS "Precompile the third-party headers" ON)
 set(tessaron_pch_headers
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <filesystem> <functional>
