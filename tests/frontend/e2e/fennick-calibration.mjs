@@ -38,7 +38,10 @@ await walk(async (t) => {
   await dialog.getByRole("heading", { name: "Bend Calibration" }).waitFor();
   await dialog.getByText("Straighten your thumb, and bend other four fingers.").waitFor();
   await t.shots(page, program, "fennick-calibration-bend");
-  await waitFor("the bend taken", () => callsOf(page, "fennick_calibrate").length === 1);
+  await waitFor("the bend asked for", () => callsOf(page, "fennick_calibrate").length === 1);
+  // The glove stays bent until the program has taken the command (it captures the next frame):
+  // a page's call can reach the program after the simulator's next step does.
+  await program.waitLog(`fennick_calibrate (id: ${id}, phase: Bend`);
   await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
   await dialog.getByRole("heading", { name: "Straight Calibration" }).waitFor();
   await dialog.waitFor({ state: "detached" });

@@ -47,11 +47,14 @@ await walk(async (t) => {
   assert.equal(await page.locator(".hand.card .input.dim").count(), 0);
   await t.shots(page, program, "verlane-controller");
 
-  // The thumb switch of the left sheet is saved.
+  // The thumb switch of the left sheet (on for a new sheet) is switched off and saved.
   await page.getByRole("tab", { name: "Devices" }).click();
-  await page.getByRole("switch", { name: "Left Enable trackpad input via thumb sensor" }).click();
-  await program.savedConfig("the left thumb as trackpad", (body) => sheets(body)[0].controller.is_thumb_sensor_trackpad_enabled === true);
-  await page.locator("[data-side=Left] [role=switch][aria-checked=true]").waitFor();
+  const thumb = (checked) => page.getByRole("switch", { name: "Left Enable trackpad input via thumb sensor", checked });
+  await thumb(true).waitFor();
+  await thumb(true).click();
+  await program.savedConfig("the left thumb not as trackpad", (body) => sheets(body)[0].controller.is_thumb_sensor_trackpad_enabled === false);
+  await thumb(false).waitFor();
+  assert.equal(sheets(program.config())[1].controller.is_thumb_sensor_trackpad_enabled, true);
   await t.shots(page, program, "verlane-devices");
 
   // Pairing with the right sheet gone: it succeeds once it is back.

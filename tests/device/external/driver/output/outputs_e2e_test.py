@@ -133,13 +133,14 @@ class OutputsOff(OutputRoad):
         client.send(RECEIVE_PORT, "/TN/HC/Connect", 1.5)
         client.send(RECEIVE_PORT, "/TN/HC/Disconnect", client.port)
         self.program.wait_log(f"INFO  tessaron::protocol::hc] TNP client disconnected (HC): 127.0.0.1:{client.port}\n")
-        left = client.wait_quiet(QUIET)
         self.assertEqual(self.program.log().count("TNP client connected (HC)"), 1)
-        # Nothing more arrives: the next registration's first device line is the first message since.
+        # Nothing more is sent to it: none of its messages arrived after the next registration's
+        # first one. (By arrival in the kernel: its reader may still be taking what was sent before.)
         other = self.listener()
         other.send(RECEIVE_PORT, "/TN/HC/Connect", other.port)
-        other.wait_messages("/TN/HC/Device", 3)
-        self.assertEqual(client.count(), left)
+        first, *_ = other.wait_messages("/TN/HC/Device", 3)
+        late = [m.address for m in client.messages() if m.arrival >= first.arrival]
+        self.assertEqual(late, [])
 
     def test_haptics_requested_over_osc_reach_the_dongle(self):
         def body_frames():  # the opcode tells the hand: 0x0F left, 0x10 right
