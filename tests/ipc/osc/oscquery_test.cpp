@@ -164,19 +164,24 @@ TEST(OscQueryService, AFailedAdvertisementIsOneWarningAndTheTaskStaysAlive) {
 
 TEST(OscQueryService, TheAdvertisementIsMadeOffTheThreadThatRunsTheService) {
   test_support::install_logger_once();
+  test_support::LogCapture log;
   asio::io_context io;
   std::promise<std::thread::id> published_on;
+  // It answers a failure, whose warning shows that the answer is back in the service: the
+  // context must not end while the blocking pool still hands it the answer.
   asio::co_spawn(io,
                  run_oscquery_service(45678,
                                       [&](std::string, std::vector<mdns::MdnsService>)
                                           -> prelude::Result<std::unique_ptr<mdns::MdnsResponder>> {
                                         published_on.set_value(std::this_thread::get_id());
-                                        return std::make_unique<mdns::MdnsResponder>();
+                                        return prelude::Error{"Daemon not running"};
                                       }),
                  asio::detached);
   std::thread thread([&] { io.run(); });
   EXPECT_NE(published_on.get_future().get(), thread.get_id())
       << "making Avahi's client waits on the daemon: it must not hold the service's thread";
+  EXPECT_TRUE(test_support::eventually(
+      [&] { return test_support::count_text(log.text(), "Failed to setup OSCQuery server") == 1; }));
   io.stop();
   thread.join();
 }
