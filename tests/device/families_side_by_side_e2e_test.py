@@ -74,7 +74,11 @@ class FamiliesSideBySide(DeviceRoadTest):
 
     def select(self, states, serial, family):
         self.command("device_select_device_id", {"id": serial})
-        state = states.wait(f"{serial} selected", lambda s: s["selected_device"] == {"id": serial, "kind": family})
+        states.wait(f"{serial} selected", lambda s: s["selected_device"] == {"id": serial, "kind": family})
+        # A tick that began before the selection pairs it with the state of the device selected
+        # before; every tick after that one carries the selected device's own document.
+        state = states.wait("the next state", lambda s: True)
+        self.assertEqual(state["selected_device"], {"id": serial, "kind": family})
         self.assertEqual(list(state["selected_device_state"]), [family])
         return state
 
