@@ -160,12 +160,13 @@ class FirstGenRoad(DeviceRoadTest):
             return all(v > 0.9 if bent else v < 0.1 for v in joints)
         for raw, bent in ((FIST, True), (STRAIGHT, False), (FIST, True)):
             dongle.hands("left", action="sensors", sensors=raw)
-            state = states.wait("the fist bent" if bent else "the hand straight",
-                                lambda s: shaped(self.hand(s, "left"), bent))
-            left = self.hand(state, "left")
-            trigger = left["controller_state"]["general"]["trigger"]
-            # The trigger follows the index finger: pulled through with the fist, released when straight.
-            self.assertEqual(trigger, {"button": "Pressed", "value": 1.0} if bent else {"button": "Idle", "value": 0.0})
+            # The trigger follows the index finger: pulled through with the fist, released when
+            # straight (the controller step reads the pose of the packet before, so a state may
+            # show the new pose with the trigger of the old one).
+            expected = {"button": "Pressed", "value": 1.0} if bent else {"button": "Idle", "value": 0.0}
+            states.wait("the fist bent" if bent else "the hand straight",
+                        lambda s: shaped(self.hand(s, "left"), bent)
+                        and self.hand(s, "left")["controller_state"]["general"]["trigger"] == expected)
 
     def test_the_hands_reach_the_vr_driver_and_its_haptics_the_dongle(self):
         dongle, states = self.first_gen_road()
