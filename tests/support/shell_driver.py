@@ -34,8 +34,11 @@ def wait_for(what, predicate, timeout=TIMEOUT, step=0.05):
 class Display:
     def __init__(self, compositor=False):
         read_end, write_end = os.pipe()
+        # -noreset: by default the server resets each time its last client leaves, and a
+        # client that connects meanwhile (the program's toolkit while xwininfo polls for its
+        # window) is refused.
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
