@@ -312,8 +312,9 @@ class Program {
 // Pages of the walk, shown on failure as <walk>-failure-<n>.png.
 const openPages = [];
 
-// What the page's calls meet once the program has quit.
-const LOST_CONNECTION = /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RESPONSE)/;
+// What the page's calls meet once the program has quit: refused or reset, no answer, or (a call
+// whose socket the quitting program closed while it was being connected) not connected.
+const LOST_CONNECTION = /net::ERR_(CONNECTION_REFUSED|CONNECTION_RESET|EMPTY_RESPONSE|SOCKET_NOT_CONNECTED)/;
 
 // Console errors (a content-security-policy violation is one) and script errors fail the walk,
 // apart from lost connections once the walk has set `page.programEnds`; every command the page
