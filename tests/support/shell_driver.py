@@ -18,7 +18,8 @@ import urllib.request
 
 from gi.repository import Gio, GLib
 
-TIMEOUT = 30.0
+# A bound on each wait for an event, never a pause: sized for a slow machine shared with other tests.
+TIMEOUT = 60.0
 
 
 def wait_for(what, predicate, timeout=TIMEOUT, step=0.05):

@@ -12,8 +12,10 @@ import { basename, dirname, join } from "node:path";
 const require = createRequire(new URL("../../../../frontend/package.json", import.meta.url));
 const { chromium } = require("playwright-core");
 
-// Generous: the walks share a loaded two-core machine with other tests.
-export const TIMEOUT = 30000;
+// A bound on each wait for a step's event, never a pause: the walks share a loaded machine with
+// other tests, and on a slow one the program's start alone took over 30 s at a load of five a
+// core.
+export const TIMEOUT = 60000;
 
 // The data folder of an installed program: the first run done, and a USB driver recorded that
 // is no older than the one the program brings (so neither first-run nor driver dialog opens).
