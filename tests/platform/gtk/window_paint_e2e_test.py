@@ -97,6 +97,8 @@ class Repaint(unittest.TestCase):
         width, height = self.size
         self.resize(width - 40, height - 40)  # smaller: no scrolled list has to move back
         self.resize(width, height)
+        # A busy machine may take a while to paint the restored size: until then the window
+        # settles on other pictures, so each settled one is compared until the deadline.
         deadline, redrawn = time.monotonic() + 15, None
         while time.monotonic() < deadline:
             redrawn = settled(self.display, self.box, f"the screen {name} redrawn")
