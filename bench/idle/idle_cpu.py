@@ -22,10 +22,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
 from support.device_road import FIRST_GEN_PID, Dongle  # noqa: E402
+from support.installed_home import INSTALLED_DATA  # noqa: E402
 from support.shell_driver import Display, Program, remove_home, wait_for  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
-INSTALLED_DATA = '{"a": "", "e": 999999}'  # the flags of a program that has been started before
 SERIAL = "SIM-IDLE-1"
 
 

@@ -20,7 +20,6 @@ that runs the page, "other" WebKit's other helpers (its network process), "all" 
 with all of them, the figure a hidden start is compared by with a closed window.
 --shots keeps a screenshot of each shown scenario as LABEL-SCENARIO.png."""
 import argparse
-import json
 import math
 import os
 import sys
@@ -31,7 +30,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "idle"))
 from support.shell_driver import Display, Program, invoke, remove_home, wait_for  # noqa: E402
-from idle_cpu import INSTALLED_DATA, TICKS, cpu_ticks, family, parse_builds  # noqa: E402
+from idle_cpu import TICKS, cpu_ticks, family, parse_builds  # noqa: E402
+from support.installed_home import installed_home, tutorial_done_config  # noqa: E402
 from support.device_road import Dongle  # noqa: E402  (the simulator named by DONGLE_SIM)
 
 SERIAL = "SIM-BENCH-1"
@@ -39,32 +39,6 @@ SERIAL = "SIM-BENCH-1"
 # the window's size).
 CONTROLLER_TAB = (60, 196)
 SCENARIOS = ("hand", "controller", "stick", "hidden", "closed")
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-
-
-def tutorial_done_config(binary):
-    """The saved defaults of the binary with the glove tutorial marked done, so that it does
-    not open over the screens measured."""
-    home = Program.prepare_home()
-    write(os.path.join(home, "data", "data"), INSTALLED_DATA)
-    program = Program(binary, home)
-    try:
-        bridge, _ = program.bridge()
-        invoke(bridge, "config_set_is_vrc_osc_enabled", {"isEnabled": False})
-        path = os.path.join(home, "data", "config")
-        text = wait_for("the saved defaults", lambda: os.path.exists(path) and open(path).read())
-        version, body = text.split("\n", 1)
-        config = json.loads(body)
-        config["fennick2"]["tutorial_phase"] = None
-        return f"{version}\n{json.dumps(config)}"
-    finally:
-        program.stop()
-        remove_home(home)
 
 
 def move_modules(dongle, stop):
@@ -130,9 +104,7 @@ def measure(program, seconds):
 
 def run_scenario(binary, config, scenario, seconds, settle, shot):
     display = Display()
-    home = Program.prepare_home()
-    write(os.path.join(home, "data", "data"), INSTALLED_DATA)
-    write(os.path.join(home, "data", "config"), config)
+    home = installed_home(config)
     ports = os.path.join(home, "ports.json")
     args = ["--hidden"] if scenario == "hidden" else []
     program = Program(binary, home, display, args, env={"TESSARON_SIMULATED_PORTS": ports})

@@ -59,8 +59,13 @@ GtkWidget* new_web_view(const std::string& script, const std::string& origin_pat
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   if (transparent) {
-    GdkRGBA clear{0, 0, 0, 0};
-    webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &clear);
+    // Painting only what changed lays each changed area over the view's kept pixels instead
+    // of replacing them, so wherever the page is not fully opaque (its background is 97 %)
+    // what was there before stays faintly visible. An opaque black base replaces them; it is
+    // what a desktop without compositing shows behind the window anyway, and with one it
+    // only darkens the page's 3 % see-through.
+    GdkRGBA base{0, 0, 0, composited ? 0.0 : 1.0};
+    webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &base);
   }
   return view;
 }
