@@ -66,6 +66,21 @@ TEST_F(PingMonitorTest, LatencyFromBothRepliesAndHandDelays) {
   EXPECT_NE(log.text().find("Big ping [dongle: 90, left: 20, right: none] | D1"), std::string::npos);
 }
 
+TEST_F(PingMonitorTest, LatencyIsNeverNegativeAndTheBigPingRuleStillReadsTheHandDelays) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  // Replies after 5 ms from hands that state 10 ms: 5 - 20 on each side.
+  ping(t0 + 1001ms, 5ms, 10, 5ms, 10);
+  EXPECT_EQ(dongle.ping, std::optional<float>(0.0f));
+  EXPECT_EQ(left.ping, std::optional<float>(10.0f));
+  EXPECT_EQ(log.text(), "");
+
+  // Slow hands whose delays exceed half the round trip: still a big ping, at latency 0.
+  ping(t0 + 2002ms, 100ms, 81, 100ms, 90);
+  EXPECT_EQ(dongle.ping, std::optional<float>(0.0f));
+  EXPECT_NE(log.text().find("Big ping [dongle: 0, left: 81, right: 90] | D1"), std::string::npos) << log.text();
+}
+
 TEST_F(PingMonitorTest, ReplyWithId255OrUnusedSlotIsIgnoredAndOneSidedSlotBlocksItsId) {
   handle_ping_reply(monitor, 1, 255, true, dongle, left, right, t0);
   handle_ping_reply(monitor, 1, 3, true, dongle, left, right, t0);
