@@ -68,17 +68,22 @@ TEST_F(PingMonitorTest, LatencyFromBothRepliesAndHandDelays) {
 
 TEST_F(PingMonitorTest, LatencyIsNeverNegativeAndTheBigPingRuleStillReadsTheHandDelays) {
   test_support::install_logger_once();
-  test_support::LogCapture log;
-  // Replies after 5 ms from hands that state 10 ms: 5 - 20 on each side.
-  ping(t0 + 1001ms, 5ms, 10, 5ms, 10);
-  EXPECT_EQ(dongle.ping, std::optional<float>(0.0f));
-  EXPECT_EQ(left.ping, std::optional<float>(10.0f));
-  EXPECT_EQ(log.text(), "");
-
-  // Slow hands whose delays exceed half the round trip: still a big ping, at latency 0.
-  ping(t0 + 2002ms, 100ms, 81, 100ms, 90);
-  EXPECT_EQ(dongle.ping, std::optional<float>(0.0f));
-  EXPECT_NE(log.text().find("Big ping [dongle: 0, left: 81, right: 90] | D1"), std::string::npos) << log.text();
+  // Hands whose stated delays exceed half the round trip timed here: 5 - 20 and 100 - 162.
+  struct Case {
+    std::chrono::milliseconds after;
+    std::uint16_t left_dur, right_dur;
+    const char* big_ping;  // the warning expected, or empty
+  };
+  auto at = t0;
+  for (const Case& c : {Case{5ms, 10, 10, ""}, Case{100ms, 81, 90, "Big ping [dongle: 0, left: 81, right: 90] | D1"}}) {
+    test_support::LogCapture log;
+    at += 1001ms;
+    ping(at, c.after, c.left_dur, c.after, c.right_dur);
+    EXPECT_EQ(dongle.ping, std::optional<float>(0.0f)) << c.after.count();
+    EXPECT_EQ(left.ping, std::optional<float>(c.left_dur));
+    if (*c.big_ping) EXPECT_NE(log.text().find(c.big_ping), std::string::npos) << log.text();
+    else EXPECT_EQ(log.text(), "");
+  }
 }
 
 TEST_F(PingMonitorTest, ReplyWithId255OrUnusedSlotIsIgnoredAndOneSidedSlotBlocksItsId) {
