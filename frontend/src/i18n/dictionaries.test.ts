@@ -60,6 +60,11 @@ describe("text dictionaries", () => {
     ["deviceSettings.useBuiltInController", "Use the existing input module", "既存の入力モジュールを使う"],
     ["firmwareUpdateView.connectingSheet", "Press and hold the power button.", "電源ボタンを長押ししてください。"],
     ["firmwareUpdateView.installingSheet", "Release the power button.", "電源ボタンを離してください。"],
+    ["controller.trackpad", "Trackpad", "トラックパッド"],
+    ["controller.noGesture", "No Gesture", "ジェスチャーなし"],
+    ["controller.left", "Left", "左"],
+    ["controller.right", "Right", "右"],
+    ["buttonBindings.inputTaken", "{input} is no longer assigned to {action}.", "{action}から{input}の割り当てを外しました。"],
   ])("%s says what its screen shows", (key, english, japanese) => {
     expect(flatten(en).get(key)).toBe(english);
     expect(flatten(ja).get(key)).toBe(japanese);

@@ -24,7 +24,7 @@ export const en = {
     visitVerlaneSetup: "Open Verlane setup guide",
     usbDriverFailed: "The USB driver was not installed",
     vrDriverFailed: "The VR driver was not installed",
-    installFailedHint: "The reason is in the log (Settings › Open Log File). You can try again in Settings › {setting}.",
+    installFailedHint: "You can try again in Settings › {setting}.",
     close: "Close",
     installationIncomplete: "Installation Not Complete",
     installationPending: "Finishing the driver installs...",
@@ -232,7 +232,7 @@ export const en = {
     vrcOscAvatar: "FennickOSC Avatars",
     enabled: "Enabled",
     disabled: "Disabled",
-    driverChangeFailed: "The SteamVR add-on could not be changed. The reason is in the log (Settings › Open Log File).",
+    driverChangeFailed: "The SteamVR add-on could not be changed.",
   },
   userGuide: {
     tutorial: "Tutorial",
@@ -346,6 +346,10 @@ export const en = {
     fingertip: "Fingertip",
     fingerBase: "Finger base",
     deadzone: "Deadzone",
+    trackpad: "Trackpad",
+    noGesture: "No Gesture",
+    left: "Left",
+    right: "Right",
   },
   haptics: {
     haptics: "Haptics",
@@ -390,6 +394,7 @@ export const en = {
     quorix: "Quorix",
     builtinController: "Glove",
     vrchatTips: "This binding has priority when wearing a Fennick OSC compatible avatar.",
+    inputTaken: "{input} is no longer assigned to {action}.",
   },
   japanesePathError: {
     japanesePathError: "Non Ascii Character Detected in Path",

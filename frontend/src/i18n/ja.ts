@@ -26,7 +26,7 @@ export const ja: Dictionary = {
     visitVerlaneSetup: "Verlaneのセットアップガイドを開く",
     usbDriverFailed: "USBドライバをインストールできませんでした",
     vrDriverFailed: "VRドライバをインストールできませんでした",
-    installFailedHint: "理由はログに記録されています（設定 › ログファイルを開く）。設定 › {setting} からもう一度お試しください。",
+    installFailedHint: "設定 › {setting} からもう一度お試しください。",
     close: "閉じる",
     installationIncomplete: "インストールは完了していません",
     installationPending: "ドライバのインストールを完了しています...",
@@ -234,7 +234,7 @@ export const ja: Dictionary = {
     vrcOscAvatar: "FennickOSCアバター",
     enabled: "有効",
     disabled: "無効",
-    driverChangeFailed: "SteamVRアドオンを変更できませんでした。理由はログに記録されています(設定 › ログファイルを開く)。",
+    driverChangeFailed: "SteamVRアドオンを変更できませんでした。",
   },
   userGuide: {
     tutorial: "チュートリアル",
@@ -347,6 +347,10 @@ export const ja: Dictionary = {
     fingertip: "指先",
     fingerBase: "指の付け根",
     deadzone: "デッドゾーン",
+    trackpad: "トラックパッド",
+    noGesture: "ジェスチャーなし",
+    left: "左",
+    right: "右",
   },
   haptics: {
     haptics: "振動",
@@ -391,6 +395,7 @@ export const ja: Dictionary = {
     quorix: "Quorix",
     builtinController: "グローブ",
     vrchatTips: "Fennick OSC対応アバターを使用している間は、この割り当てが優先されます。",
+    inputTaken: "{action}から{input}の割り当てを外しました。",
   },
   japanesePathError: {
     japanesePathError: "Tessaronのインストールパスに日本語が含まれています",

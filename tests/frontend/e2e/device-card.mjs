@@ -80,6 +80,10 @@ await walk(async (t) => {
   // and the name the glove keeps is the one typed.
   await card.getByRole("button", { name: "Edit" }).click();
   const nameField = card.getByRole("textbox", { name: "Name" });
+  // The edit button hands the keyboard to the field, its name selected: typing replaces it.
+  await waitFor("the name field focused", () => nameField.evaluate((field) => field === document.activeElement));
+  await page.keyboard.type("Glove");
+  assert.equal(await nameField.inputValue(), "Glove");
   await nameField.selectText();
   await nameField.pressSequentially("Studio Gloves", { delay: 10 });
   assert.equal(await nameField.inputValue(), "Studio Gloves");

@@ -1,8 +1,9 @@
 // The first run on a machine where both driver installs fail (pkexec refuses, vrpathreg fails):
 // the flow still goes on to its last step, which does not say it is done but names each step
 // that did not complete, with its reason and the Settings row to install it from later; each
-// failure is also shown as a toast that says where its reason is (the log) and the Settings row
-// to try again from, in English and then in Japanese; the reasons are in the log.
+// failure is also shown as a toast with the same reason (not a pointer to the log, beside a
+// dialog that shows it) and the Settings row to try again from, in English and then in
+// Japanese; the reasons are in the log too.
 import assert from "node:assert/strict";
 import { waitFor, walk } from "./support/session.mjs";
 
@@ -55,9 +56,10 @@ await walk(async (t) => {
     }
 
     const toast = (title) => page.locator(".toast.error").filter({ hasText: title }).innerText();
-    for (const [failed, retry] of [[text.usbFailed, text.usbRetry], [text.vrFailed, text.vrRetry]]) {
+    for (const [failed, retry, reason] of [[text.usbFailed, text.usbRetry, "pkexec exited with status 126"],
+      [text.vrFailed, text.vrRetry, "Failed to run vrpathreg"]]) {
       const shown = await toast(failed);
-      assert.ok(shown.includes(text.log) && shown.includes(retry), shown);
+      assert.ok(shown.includes(text.reason + reason) && shown.includes(retry) && !shown.includes(text.log), shown);
     }
     assert.equal(await page.locator(".toast").count(), 2);
     await t.shots(page, program, `first-run-failures-${text.lang}`);

@@ -1,5 +1,5 @@
 // The glove's VR tab against the real program (for the family support/families.mjs names): SteamVR and its add-on as the program finds
-// them (none here), an add-on install that fails says so and leaves the switch off, the VRChat
+// them (none here), an add-on install that fails says so with its reason and leaves the switch off, the VRChat
 // switch and the finger-bend thresholds reach the saved configuration, and a glove that is not
 // the main controller shows only the choice to make it one.
 import assert from "node:assert/strict";
@@ -19,9 +19,13 @@ await walk(async (t) => {
   await row("SteamVR:").getByText("Not Running").waitFor();
   await row("SteamVR Add-On:").getByText("Not Installed").waitFor();
 
-  // No SteamVR on this machine: the install fails, and the tab says so.
+  // No SteamVR on this machine: the install fails, and the tab says so with the core's reason
+  // and where SteamVR was looked for, as Settings does.
   await page.getByRole("switch", { name: "SteamVR Add-On" }).click();
   await page.getByText("The SteamVR add-on could not be changed.", { exact: false }).waitFor();
+  const failure = await page.locator("section.vr [role=alert][data-driver=vr]").innerText();
+  assert.ok(failure.includes("Reason: Failed to read openvrpaths") && failure.includes("SteamVR was not found."), failure);
+  assert.ok(!failure.includes("in the log"), failure);
   assert.equal(await page.getByRole("switch", { name: "SteamVR Add-On" }).getAttribute("aria-checked"), "false");
 
   const thresholds = page.getByRole("button", { name: "[FennickOSC Lite ver] Adjust Parameter Thresholds" });

@@ -29,7 +29,7 @@ export function inputNames(texts: Dictionary): Record<ControllerInput, string> {
     Sys: t["action.sys"],
     Trigger: t["action.trigger"],
     Grip: t["action.grip"],
-    Trackpad: "Trackpad",
+    Trackpad: texts.controller.trackpad,
     JoystickClick: t["action.joystickClick"],
   };
 }

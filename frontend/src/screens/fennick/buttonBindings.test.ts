@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { bindingAfter, bindingRows, methodLabel, methodsOf, slotChoices, slotEnabled, slotsOf, type BindingRow } from "./buttonBindings";
+import { en } from "../../i18n/en";
+import { ja } from "../../i18n/ja";
+import { bindingAfter, bindingRows, methodLabel, methodsOf, slotChoices, slotEnabled, slotsOf, takenInputs, takenNotices, type BindingRow, type InputMethod } from "./buttonBindings";
 
 const row = (action: string): BindingRow => bindingRows.find((r) => r.action === action)!;
 
@@ -56,6 +58,42 @@ describe("binding slots", () => {
     ["no input at all", "quorix", [], 0, "Nothing"],
   ] as const)("%s sends nothing", (_, list, binding, index, choice) => {
     expect(bindingAfter(row("Trigger"), list, binding, index, choice)).toBeNull();
+  });
+});
+
+describe("inputs a new binding takes from other actions", () => {
+  // The glove's default bindings of a few rows, and a gesture switch on the pairing button.
+  const bindings: Record<string, InputMethod[]> = {
+    Trigger: ["IndexFinger"], Grip: ["ThreeFingers", "ButtonBottom"], A: ["ButtonDistal"], B: ["ButtonBottom"],
+    Sys: ["ButtonBody"], VrcGestureSwitch: ["ButtonBody", "ButtonBottom"],
+  };
+  const bindingOf = (r: BindingRow) => bindings[r.action] ?? [];
+  const taken = (action: string, next: InputMethod[]) =>
+    takenInputs(row(action), next, bindingOf).map(({ row: r, method }) => [r.action, method]);
+
+  it.each([
+    ["one action loses it", "Sys", ["ButtonDistal"], [["A", "ButtonDistal"]]],
+    ["every action that holds it loses it", "A", ["ButtonBottom"], [["Grip", "ButtonBottom"], ["B", "ButtonBottom"]]],
+    ["both inputs of a two-slot row", "Trigger", ["ButtonDistal", "ButtonBody"], [["A", "ButtonDistal"], ["Sys", "ButtonBody"]]],
+    ["its own binding is not taken", "B", ["ButtonBottom"], [["Grip", "ButtonBottom"]]],
+    ["an input nobody holds", "A", ["JoystickButton"], []],
+    ["a cleared slot takes nothing", "A", [], []],
+    ["the gesture switch takes only from itself", "VrcGestureSwitch", ["ButtonDistal"], []],
+    ["nor is taken from by the others", "JoystickClick", ["ButtonBody"], [["Sys", "ButtonBody"]]],
+  ] as const)("%s", (_, action, next, expected) => {
+    expect(taken(action, [...next])).toEqual(expected);
+  });
+
+  it("are named to the user by input and action, in each language, on one line", () => {
+    const lost = [{ row: row("B"), method: "ButtonBottom" as const }, { row: row("FingerBendSwitch"), method: "ButtonDistal" as const }];
+    expect(takenNotices(lost, true, en.buttonBindings)).toEqual([
+      "Bottom Button is no longer assigned to B Button.",
+      "Top Right Button is no longer assigned to Enable/disable input with finger bending.",
+    ]);
+    expect(takenNotices(lost, false, ja.buttonBindings)).toEqual([
+      "Bボタンから下ボタンの割り当てを外しました。",
+      "指の曲げによる入力の有効・無効を切り替えから左上ボタンの割り当てを外しました。",
+    ]);
   });
 });
 

@@ -3,6 +3,7 @@
 // Quorix module's; each has its base inputs, and some actions take a few more.
 import type { BuiltinControllerInputMethod, FennickControllerAction, QuorixInputMethod } from "../../bindings/commands";
 import type { en } from "../../i18n/en";
+import type { Dictionary } from "../../i18n";
 
 export type BindingList = "glove" | "quorix";
 export type InputMethod = BuiltinControllerInputMethod | QuorixInputMethod;
@@ -81,6 +82,38 @@ export function bindingAfter(
   }
   slots[index] = choice === "" ? null : (choice as InputMethod);
   return slots.filter((method): method is InputMethod => method !== null);
+}
+
+/** An input that a new binding takes away from another row, as the glove rebinds: see `takenInputs`. */
+export interface TakenInput {
+  row: BindingRow;
+  method: InputMethod;
+}
+
+/**
+ * What setting `row` to `next` takes from the other rows of the same list: the glove removes
+ * every input of the new binding from each other action, the VRChat gesture switch and the
+ * other actions apart (neither takes from the other).
+ */
+export function takenInputs(
+  row: BindingRow,
+  next: readonly InputMethod[],
+  bindingOf: (other: BindingRow) => readonly InputMethod[],
+): TakenInput[] {
+  return bindingRows
+    .filter((other) => other !== row && !!other.vrchat === !!row.vrchat)
+    .flatMap((other) => bindingOf(other).filter((method) => next.includes(method)).map((method) => ({ row: other, method })));
+}
+
+// A label's line breaks joined into one line: with a space between words, with nothing
+// between two characters of the Japanese scripts (from U+2E80 on), which use no spaces.
+const oneLine = (text: string) => text.replace(/(.)\n(.)/gu, (_, a: string, b: string) => a + (a >= "\u2e80" && b >= "\u2e80" ? "" : " ") + b);
+
+/** What the page tells the user of each input taken: "<input> is no longer assigned to <action>." */
+export function takenNotices(taken: readonly TakenInput[], isLeft: boolean, t: Dictionary["buttonBindings"]): string[] {
+  return taken.map(({ row, method }) =>
+    t.inputTaken.replace("{input}", t[methodLabel(method, isLeft)]).replace("{action}", oneLine(t[row.label])),
+  );
 }
 
 const methodLabels: Record<InputMethod, LabelKey> = {

@@ -21,7 +21,9 @@ JoystickReading map_joystick(const JoystickConfig& c, std::int32_t x, std::int32
   const float ny = normalise(y, c.center_y, c.min_y, c.max_y);
   const float angle = std::atan2(ny, nx) - front + kQuarterTurn;
   const float r = std::max((std::sqrt(nx * nx + ny * ny) - c.deadzone) / (1.0f - c.deadzone), 0.0f);
-  return {std::min(std::cos(angle) * r, 1.0f), std::min(std::sin(angle) * r, 1.0f)};
+  // Both ends bound: a reading outside the calibrated range (an uncalibrated stick at rest
+  // sits far below its stored minimum) is still a full deflection, never more.
+  return {std::clamp(std::cos(angle) * r, -1.0f, 1.0f), std::clamp(std::sin(angle) * r, -1.0f, 1.0f)};
 }
 
 JoystickStep joystick_step(JoystickCalibrationPhase& phase, JoystickConfig& config, std::optional<JoystickConfig>& draft,

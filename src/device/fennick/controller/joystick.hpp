@@ -32,7 +32,7 @@ JoystickStep joystick_step(JoystickCalibrationPhase& phase, JoystickConfig& conf
                            std::int32_t x, std::int32_t y, bool is_left);
 
 // Each half-axis is scaled on its own so the calibrated range spans [-1, 1];
-// only the upper bound 1 is applied. A half-axis without travel reads 0 on
+// both axes of the result are bounded to [-1, 1]. A half-axis without travel reads 0 on
 // that side and a dead zone of 1 or more leaves the stick at rest, so a
 // degenerate calibration reaches the outputs as a quiet stick, not as NaN.
 JoystickReading map_joystick(const JoystickConfig& config, std::int32_t x, std::int32_t y);

@@ -83,13 +83,34 @@ TEST(FennickJoystick, CentreFrontAndSideReadings) {
   }
 }
 
-TEST(FennickJoystick, OnlyTheUpperBoundIsApplied) {
-  // Beyond the calibrated range: positive sides stop at 1, negative sides run past -1.
+TEST(FennickJoystick, BeyondTheCalibratedRangeBothEndsStopAtOne) {
   JoystickConfig c = calibrated(0.0f);
-  const JoystickReading far_right = map_joystick(c, 600, 100);
-  EXPECT_EQ(far_right.x, 1.0f);
-  const JoystickReading far_left = map_joystick(c, -100, 100);
-  EXPECT_NEAR(far_left.x, -2.0f, 1e-5f);
+  EXPECT_EQ(map_joystick(c, 600, 100), (JoystickReading{1.0f, 0.0f}));
+  EXPECT_EQ(map_joystick(c, -100, 100).x, -1.0f);
+  EXPECT_EQ(map_joystick(c, 100, -400).y, -1.0f);
+  const JoystickReading corner = map_joystick(c, -300, -400);  // beyond both minima: a diagonal
+  EXPECT_NEAR(corner.x, -1.0f, 1e-6f);
+  EXPECT_NEAR(corner.y, -1.0f, 1e-6f);
+}
+
+TEST(FennickJoystick, AnUncalibratedStickReadsWithinTheUnitSquareAtTheDefaults) {
+  // The stored defaults count upwards from 100 while the wire's x is never positive: before
+  // its first calibration a stick at rest lies below both minima of the default range.
+  const JoystickConfig defaults;
+  const JoystickReading rest = map_joystick(defaults, -1845, 1750);
+  EXPECT_NEAR(rest.x, 0.0f, 1e-6f);
+  EXPECT_EQ(rest.y, -1.0f);  // about -2.17 unbounded
+  for (std::int32_t x : {-4095, -1845, -1, 0, 100, 1850, 3600, 4095}) {
+    for (std::int32_t y : {-4095, 0, 100, 1750, 3600, 4095}) {
+      const JoystickReading r = map_joystick(defaults, x, y);
+      EXPECT_TRUE(r.x >= -1.0f && r.x <= 1.0f && r.y >= -1.0f && r.y <= 1.0f) << x << "," << y << " -> " << r.x
+                                                                              << "," << r.y;
+    }
+  }
+  // Inside the default range the mapping is as before: the front (along +x) reads straight up.
+  const JoystickReading front = map_joystick(defaults, 3600, 1750);
+  EXPECT_NEAR(front.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(front.y, 1.0f, 1e-6f);
 }
 
 TEST(FennickJoystick, TheFrontDirectionTurnsTheStickUp) {

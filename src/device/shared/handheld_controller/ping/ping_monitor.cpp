@@ -82,9 +82,12 @@ void handle_ping_reply(PingMonitor& monitor, std::uint16_t dur, std::uint8_t id,
   const long t_left = whole_ms(slot.sent_at, slot.left_reply_at);
   const long t_right = whole_ms(slot.sent_at, slot.right_reply_at);
   const auto doubled = [](std::uint16_t d) { return static_cast<std::uint16_t>(2u * d); };
-  const float latency = (static_cast<float>(t_left - doubled(slot.left_dur)) * 0.5f +
-                         static_cast<float>(t_right - doubled(slot.right_dur)) * 0.5f) *
-                        0.5f;
+  // Twice a hand's stated delay (whole milliseconds, timed on the hand's side) can exceed
+  // the round trip timed here: the difference is bounded below, a latency is never negative.
+  const float latency = std::max((static_cast<float>(t_left - doubled(slot.left_dur)) * 0.5f +
+                                  static_cast<float>(t_right - doubled(slot.right_dur)) * 0.5f) *
+                                     0.5f,
+                                 0.0f);
   const std::uint16_t left_dur = slot.left_dur;
   const std::uint16_t right_dur = slot.right_dur;
   slot.in_use = slot.left_replied = slot.right_replied = false;

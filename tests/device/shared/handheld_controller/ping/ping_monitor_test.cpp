@@ -66,6 +66,26 @@ TEST_F(PingMonitorTest, LatencyFromBothRepliesAndHandDelays) {
   EXPECT_NE(log.text().find("Big ping [dongle: 90, left: 20, right: none] | D1"), std::string::npos);
 }
 
+TEST_F(PingMonitorTest, LatencyIsNeverNegativeAndTheBigPingRuleStillReadsTheHandDelays) {
+  test_support::install_logger_once();
+  // Hands whose stated delays exceed half the round trip timed here: 5 - 20 and 100 - 162.
+  struct Case {
+    std::chrono::milliseconds after;
+    std::uint16_t left_dur, right_dur;
+    const char* big_ping;  // the warning expected, or empty
+  };
+  auto at = t0;
+  for (const Case& c : {Case{5ms, 10, 10, ""}, Case{100ms, 81, 90, "Big ping [dongle: 0, left: 81, right: 90] | D1"}}) {
+    test_support::LogCapture log;
+    at += 1001ms;
+    ping(at, c.after, c.left_dur, c.after, c.right_dur);
+    EXPECT_EQ(dongle.ping, std::optional<float>(0.0f)) << c.after.count();
+    EXPECT_EQ(left.ping, std::optional<float>(c.left_dur));
+    if (*c.big_ping) EXPECT_NE(log.text().find(c.big_ping), std::string::npos) << log.text();
+    else EXPECT_EQ(log.text(), "");
+  }
+}
+
 TEST_F(PingMonitorTest, ReplyWithId255OrUnusedSlotIsIgnoredAndOneSidedSlotBlocksItsId) {
   handle_ping_reply(monitor, 1, 255, true, dongle, left, right, t0);
   handle_ping_reply(monitor, 1, 3, true, dongle, left, right, t0);
