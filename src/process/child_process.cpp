@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,7 +134,8 @@ prelude::Result<std::optional<int>> run_with_time_limit(const std::filesystem::p
   // The child's process descriptor becomes readable when it ends: a poll on it keeps the limit.
   bool ended = false;
   int open_error = 0;
-  if (int process = ::pidfd_open(pid, 0); process >= 0) {
+  // Through syscall(): this glibc's <sys/pidfd.h> declares pidfd_open without C linkage.
+  if (int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); process >= 0) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
