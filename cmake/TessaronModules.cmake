@@ -84,3 +84,20 @@ function(tessaron_benchmark name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   set_property(GLOBAL APPEND PROPERTY TESSARON_BENCHMARKS ${name})
 endfunction()
+
+# tessaron_place_library_probe(TARGET)
+# A copy of the trial-load helper beside TARGET's executable, where the loader of the
+# run-time libraries looks for it (device/shared/runtime_library/library_check.hpp).
+function(tessaron_place_library_probe target)
+  set(placed ${CMAKE_CURRENT_BINARY_DIR}/tessaron-library-probe)
+  string(MAKE_C_IDENTIFIER "${CMAKE_CURRENT_BINARY_DIR}" folder_id)
+  set(placing tessaron_library_probe_${folder_id})
+  if(NOT TARGET ${placing})
+    add_custom_command(OUTPUT ${placed}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:tessaron-library-probe> ${placed}
+      DEPENDS tessaron-library-probe
+      COMMENT "Placing the library probe beside the executables of ${CMAKE_CURRENT_BINARY_DIR}")
+    add_custom_target(${placing} DEPENDS ${placed})
+  endif()
+  add_dependencies(${target} ${placing})
+endfunction()

@@ -1,10 +1,14 @@
 #include "process/child_process.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -108,6 +112,50 @@ asio::awaitable<prelude::Result<ProcessOutput>> run_process(std::filesystem::pat
   });
   if (wait_error != 0) co_return system_error(wait_error);
   co_return ProcessOutput{exit_code_of(status), std::move(stdout_bytes), std::move(stderr_bytes)};
+}
+
+prelude::Result<std::optional<int>> run_with_time_limit(const std::filesystem::path& program,
+                                                        const std::vector<std::string>& args,
+                                                        std::chrono::milliseconds limit) {
+  auto argv_storage = args;
+  std::string program_text;
+  auto argv = make_argv(program, argv_storage, program_text);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  close_inherited_descriptors(actions);
+  pid_t pid = -1;
+  int spawn_error = ::posix_spawn(&pid, program_text.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawn_error != 0) return system_error(spawn_error);
+
+  // The child's process descriptor becomes readable when it ends: a poll on it keeps the limit.
+  bool ended = false;
+  int open_error = 0;
+  // Through syscall(): this glibc's <sys/pidfd.h> declares pidfd_open without C linkage.
+  if (int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); process >= 0) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{process, POLLIN, 0};
+      int count = ::poll(&ready, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+      if (count < 0 && errno == EINTR) continue;
+      ended = count > 0;
+      break;
+    }
+    ::close(process);
+  } else {
+    open_error = errno;
+  }
+  if (!ended) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (open_error != 0) return system_error(open_error);
+  if (!ended) return std::optional<int>();
+  return std::optional<int>(exit_code_of(status));
 }
 
 prelude::Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& args) {

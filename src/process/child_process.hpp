@@ -1,6 +1,7 @@
 #pragma once
 // Child processes started with an argv array (never through a shell), their
 // standard output and standard error captured through pipes.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -25,6 +26,14 @@ struct ProcessOutput {
 // the system's message when the program cannot be started or waited for.
 boost::asio::awaitable<prelude::Result<ProcessOutput>> run_process(std::filesystem::path program,
                                                                    std::vector<std::string> args);
+
+// Starts program with args, its standard streams on /dev/null, and waits on the calling
+// thread for its exit status (128 + signal number when a signal ended it), at most
+// `limit`: nothing when it was still running then (it is killed). For short checks whose
+// result the caller needs before it can go on.
+prelude::Result<std::optional<int>> run_with_time_limit(const std::filesystem::path& program,
+                                                        const std::vector<std::string>& args,
+                                                        std::chrono::milliseconds limit);
 
 // Starts program with args and does not wait for it; its output goes nowhere.
 prelude::Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& args);

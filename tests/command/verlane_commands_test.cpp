@@ -90,5 +90,21 @@ TEST_F(VerlaneCommands, APhaseNameIsReadExactly) {
   EXPECT_FALSE(answer->ok);
 }
 
+// The sheet's name has the bound of the gloves' names: a longer one never reaches the device.
+TEST_F(VerlaneCommands, ANamePastTheBoundOfASettingIsRefusedBeforeTheCommandRuns) {
+  const std::string longest(256, 'n');
+  const auto args = [](const std::string& name) { return R"({"id": "SHEET1", "name": ")" + name + "\"}"; };
+  const auto before = context().state;
+  auto traced = harness.invoke_traced("verlane_set_name", args(longest + "n"));
+  ASSERT_TRUE(traced.answer.has_value());
+  EXPECT_EQ(*traced.answer, testing::failed(R"("invalid args `name` for command `verlane_set_name`: a text of 257 )"
+                                            R"(bytes, longer than the 256 bytes a setting may have")"));
+  EXPECT_EQ(traced.log.find("verlane_set_name"), std::string::npos) << traced.log;
+  EXPECT_EQ(context().state, before);
+  EXPECT_EQ(sheet.events->lock()->size(), 0u);
+  EXPECT_EQ(harness.invoke("verlane_set_name", args(longest)), ok("null"));
+  EXPECT_EQ(context().state.dongle_config.name, longest);
+}
+
 }  // namespace
 }  // namespace tessaron::command

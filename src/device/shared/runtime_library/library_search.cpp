@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "device/shared/runtime_library/library_check.hpp"
+
 namespace tessaron::device::shared::runtime_library {
 
 std::optional<std::filesystem::path> program_folder() {
@@ -12,6 +14,10 @@ std::optional<std::filesystem::path> program_folder() {
 }
 
 prelude::Result<void*> open_library(const std::string& candidate) {
+  if (auto checked = check_library_file(candidate); !checked.ok()) return checked.error();
+  const auto folder = program_folder();
+  const auto probe = folder ? *folder / kProbeFileName : std::filesystem::path(kProbeFileName);
+  if (auto tried = trial_load(probe, candidate, kTrialLoadLimit); !tried.ok()) return tried.error();
   void* library = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library != nullptr) return library;
   const char* reason = ::dlerror();

@@ -23,8 +23,9 @@ std::vector<std::string> library_candidates(const char* override_path,
                                             const std::optional<std::filesystem::path>& executable_folder,
                                             std::string_view file_name, std::string_view loader_name);
 
-// Opens one candidate with all its symbols bound now and kept to itself; the loader's
-// reason when it cannot. The caller closes the handle only if it refuses the library.
+// Opens one candidate with all its symbols bound now and kept to itself, once it has
+// passed the checks of library_check.hpp (the probe beside the program, within the trial
+// load's limit); the check's or the loader's reason when it cannot. The caller closes the handle only if it refuses the library.
 prelude::Result<void*> open_library(const std::string& candidate);
 
 // Tries `load` on each candidate in order and gives the first success; else an error

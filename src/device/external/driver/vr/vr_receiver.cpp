@@ -17,10 +17,6 @@ namespace {
 namespace asio = boost::asio;
 using vr_msg::Message;
 
-void warn_invalid(const ipc::named_pipe::Bytes& bytes) {
-  app_log::warn(kVrLogTarget, "Invalid message from VR: [{}]", fmt::join(bytes, ", "));
-}
-
 }  // namespace
 
 VrReceiver::VrReceiver(SharedDeviceList devices, app::context::SharedVrTrackers trackers)
@@ -34,7 +30,11 @@ void VrReceiver::handle(const ipc::named_pipe::PipeMessage& message, shared::com
     }
   }
   if (!container) {
-    warn_invalid(message.bytes);
+    // Any process of the user can write to the socket, at any rate.
+    if (invalid_warnings_.allow(now)) {
+      app_log::warn(kVrLogTarget, "Invalid message from VR: [{}]{}", fmt::join(message.bytes, ", "),
+                    invalid_warnings_.held_back_note("invalid messages"));
+    }
     return;
   }
   const Message& payload = container->message();

@@ -16,6 +16,7 @@
 #include "device/device_manager.hpp"
 #include "device/external_state/external_state.hpp"
 #include "ipc/named_pipe/channels.hpp"
+#include "prelude/log_throttle.hpp"
 #include "vr_msg/codec.hpp"
 
 namespace tessaron::device::external::vr {
@@ -38,7 +39,8 @@ class VrReceiver {
 
   // One driver message. A message that does not decode, has no payload or was longer
   // than the read buffer is warned about ("Invalid message from VR: [..]", its bytes in
-  // decimal) and dropped; a message for an index no serial has named, or for a device
+  // decimal; one warning a second at most, the next one counting those held back) and
+  // dropped; a message for an index no serial has named, or for a device
   // that has gone, is dropped silently.
   void handle(const ipc::named_pipe::PipeMessage& message,
               shared::components::MonotonicTime now = shared::components::MonotonicClock::now());
@@ -58,6 +60,7 @@ class VrReceiver {
   std::vector<vr_msg::TrackedDeviceInfo> collected_;
   std::size_t expected_ = 0;
   bool is_cap_reported_ = false;
+  prelude::LogThrottle invalid_warnings_;
 };
 
 // Never returns; a closed channel takes the fatal-error path.

@@ -76,15 +76,36 @@ class VrReceiverTest : public ::testing::Test {
 };
 
 TEST_F(VrReceiverTest, MalformedIncompleteAndCutMessagesAreWarnedAboutWithTheirBytes) {
+  // A second apart, so that the warnings' limit lets each one through.
   receive({0x08, 0x07});                          // no message
+  now_ += std::chrono::seconds(1);
   receive({0x08, 0x07, 0x12, 0x03, 0x0A, 0x01});  // ends inside a field
+  now_ += std::chrono::seconds(1);
   receive({0x12, 0x01, 0x08}, true);              // longer than the read buffer
+  now_ += std::chrono::seconds(1);
   receive({0x12, 0x00});                          // a message without payload: dropped silently
   const std::string log = log_.text();
   EXPECT_EQ(count("WARN  tessaron::device::external::vr] Invalid message from VR: [8, 7]\n"), 1u) << log;
   EXPECT_EQ(count("WARN  tessaron::device::external::vr] Invalid message from VR: [8, 7, 18, 3, 10, 1]\n"), 1u);
   EXPECT_EQ(count("WARN  tessaron::device::external::vr] Invalid message from VR: [18, 1, 8]\n"), 1u);
   EXPECT_EQ(count("Invalid message from VR"), 3u);
+}
+
+// Any process of the user can flood the socket: the log gets one warning a second, and
+// the next one says how many it left out.
+TEST_F(VrReceiverTest, AFloodOfInvalidMessagesIsWarnedAboutOnceASecond) {
+  for (int i = 0; i < 100'000; ++i) {
+    receiver_.handle(PipeMessage{{0x08, 0x07}, false}, now_);
+    now_ += std::chrono::microseconds(5);
+  }
+  EXPECT_EQ(count("Invalid message from VR"), 1u);
+  now_ += std::chrono::seconds(1);
+  receive({0x08, 0x08});
+  EXPECT_EQ(count("WARN  tessaron::device::external::vr] Invalid message from VR: [8, 8] "
+                  "(99999 more invalid messages since the last report)\n"),
+            1u)
+      << log_.text().substr(0, 2000);
+  EXPECT_EQ(count("Invalid message from VR"), 2u);
 }
 
 TEST_F(VrReceiverTest, ASerialNamesAHandAndItsHapticsReachThatHand) {
