@@ -82,7 +82,7 @@ void connect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t po
                ? fmt::format("{} clients are registered from {}", kMaxHcClientsPerAddress, ip)
                : fmt::format("{} clients are registered", kMaxHcClients);
   };
-  const auto expiry = std::chrono::duration_cast<std::chrono::seconds>(kHcClientExpiry).count();
+  const auto expiry = kHcClientExpiry.count();
   if (outcome.replaced && list->replacement_log.allow()) {
     app_log::warn(kTarget, "TNP client dropped (HC): {}:{}: {} and its last Connect is the oldest, over {} s ago{}",
                   outcome.replaced->ip, outcome.replaced->port, limit_met(), expiry,
