@@ -1,6 +1,7 @@
 #pragma once
-// A UDP listener on 127.0.0.1 for tests: receives datagrams with a time limit, so a
-// test waits for the datagram it expects instead of sleeping.
+// A UDP listener on 127.0.0.1 (or another loopback address) for tests: receives
+// datagrams with a time limit, so a test waits for the datagram it expects instead of
+// sleeping.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,11 +18,15 @@ namespace tessaron::test_support {
 
 class UdpListener {
  public:
-  explicit UdpListener(std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+  explicit UdpListener(std::chrono::milliseconds limit = std::chrono::milliseconds(3000),
+                       const char* loopback_address = "127.0.0.1") {
     fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::inet_pton(AF_INET, loopback_address, &address.sin_addr) != 1 ||
+        (ntohl(address.sin_addr.s_addr) >> 24) != 127) {
+      throw std::runtime_error("the UDP listener takes loopback addresses only");
+    }
     if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
       throw std::runtime_error("cannot bind the UDP listener");
     }

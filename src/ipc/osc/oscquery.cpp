@@ -1,13 +1,16 @@
 #include "ipc/osc/oscquery.hpp"
 
 #include <chrono>
-#include <map>
-#include <mutex>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
@@ -36,30 +39,64 @@ constexpr std::size_t kMaxConnectionsPerPeer = 4;
 constexpr auto kFirstRequest = std::chrono::seconds(2);
 constexpr auto kKeepAlive = std::chrono::seconds(10);
 
-// The open connections, in all and per peer address.
-class OpenConnections {
+using Parser = http::request_parser<http::string_body>;
+
+// One accepted connection. It is idle while it waits for a request of which nothing has
+// arrived: dropping it then loses no request.
+struct Connection {
+  Connection(Tcp::socket socket, asio::ip::address from) : stream(std::move(socket)), peer(from) {}
+
+  bool is_idle() const {
+    boost::system::error_code ec;  // a socket that fails here has nothing to lose either
+    return waiting_since && !(parser && parser->got_some()) && buffer.size() == 0 &&
+           stream.socket().available(ec) == 0;
+  }
+
+  beast::tcp_stream stream;
+  beast::flat_buffer buffer{kRequestLimit};
+  std::optional<Parser> parser;  // the request being read
+  asio::ip::address peer;
+  std::optional<std::chrono::steady_clock::time_point> waiting_since;  // for the next request
+};
+
+// The places of the open connections, in all and per peer address. A connection that finds
+// no free place takes the one of the connection that has been idle the longest (of its own
+// peer when that peer holds all of its places), so that peers which hold connections, or
+// keep opening new ones, cannot keep a client that asks out. Used on one strand only.
+class Places {
  public:
-  bool open(const asio::ip::address& peer) {
-    std::lock_guard lock(mutex_);
-    std::size_t& of_peer = per_peer_[peer];
-    if (all_ >= kMaxConnections || of_peer >= kMaxConnectionsPerPeer) {
-      if (of_peer == 0) per_peer_.erase(peer);
-      return false;
+  // False when every place that the connection could have is busy with a request.
+  bool take(const std::shared_ptr<Connection>& connection) {
+    const auto& peer = connection->peer;
+    const auto of_peer = [&](const auto& open) { return open->peer == peer; };
+    const bool peer_full = std::count_if(open_.begin(), open_.end(), of_peer) >= std::ptrdiff_t{kMaxConnectionsPerPeer};
+    if (peer_full || open_.size() >= kMaxConnections) {
+      const auto idle = longest_idle(peer_full ? &peer : nullptr);
+      if (idle == open_.end()) return false;
+      (*idle)->stream.cancel();  // its read ends and it closes; its place is already given
+      open_.erase(idle);
     }
-    ++all_;
-    ++of_peer;
+    open_.push_back(connection);
     return true;
   }
-  void close(const asio::ip::address& peer) {
-    std::lock_guard lock(mutex_);
-    --all_;
-    if (--per_peer_[peer] == 0) per_peer_.erase(peer);
+
+  void give_back(const Connection& connection) {
+    std::erase_if(open_, [&](const auto& open) { return open.get() == &connection; });
   }
 
  private:
-  std::mutex mutex_;
-  std::size_t all_ = 0;
-  std::map<asio::ip::address, std::size_t> per_peer_;
+  // The connection idle the longest, of `peer` only when one is named.
+  std::vector<std::shared_ptr<Connection>>::iterator longest_idle(const asio::ip::address* peer) {
+    auto longest = open_.end();
+    for (auto it = open_.begin(); it != open_.end(); ++it) {
+      const Connection& open = **it;
+      if (!open.is_idle() || (peer && open.peer != *peer)) continue;
+      if (longest == open_.end() || *open.waiting_since < *(*longest)->waiting_since) longest = it;
+    }
+    return longest;
+  }
+
+  std::vector<std::shared_ptr<Connection>> open_;
 };
 
 // ACCESS values of OSCQuery: 0 none, 2 write only (the node receives OSC).
@@ -93,17 +130,18 @@ http::response<http::string_body> answer(const http::request<http::string_body>&
   return response;
 }
 
-asio::awaitable<void> serve_connection(Tcp::socket socket, asio::ip::address peer, OscQueryService service,
-                                       std::shared_ptr<OpenConnections> open) {
-  beast::tcp_stream stream(std::move(socket));
-  beast::flat_buffer buffer(kRequestLimit);
+asio::awaitable<void> serve_connection(std::shared_ptr<Connection> connection, OscQueryService service,
+                                       std::shared_ptr<Places> places) {
+  auto& stream = connection->stream;
   for (bool first = true;; first = false) {
-    http::request_parser<http::string_body> parser;
+    auto& parser = connection->parser.emplace();
     parser.header_limit(kRequestLimit);
     parser.body_limit(kRequestLimit);
     stream.expires_after(first ? kFirstRequest : kKeepAlive);
+    connection->waiting_since = std::chrono::steady_clock::now();
     boost::system::error_code ec;
-    co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    co_await http::async_read(stream, connection->buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    connection->waiting_since.reset();
     if (ec) break;
     auto response = answer(parser.get(), service);
     stream.expires_after(kIoDeadline);
@@ -112,7 +150,25 @@ asio::awaitable<void> serve_connection(Tcp::socket socket, asio::ip::address pee
   }
   boost::system::error_code ignored;
   stream.socket().shutdown(Tcp::socket::shutdown_both, ignored);
-  open->close(peer);
+  places->give_back(*connection);
+}
+
+// The accept loop; it and every connection run on the strand of its executor.
+asio::awaitable<void> accept_connections(Tcp::acceptor acceptor, OscQueryService service) {
+  const auto strand = co_await asio::this_coro::executor;
+  auto places = std::make_shared<Places>();
+  for (;;) {
+    boost::system::error_code ec;
+    // On the strand, so that the stream's own deadline work runs there too.
+    auto socket = co_await acceptor.async_accept(strand, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) co_return;
+    if (ec) continue;
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec) continue;
+    auto connection = std::make_shared<Connection>(std::move(socket), peer.address());
+    if (!places->take(connection)) continue;  // the socket closes as the connection goes
+    asio::co_spawn(strand, serve_connection(std::move(connection), service, places), asio::detached);
+  }
 }
 
 }  // namespace
@@ -145,17 +201,9 @@ prelude::Result<Tcp::acceptor> bind_oscquery_http(const asio::any_io_executor& e
 }
 
 asio::awaitable<void> serve_oscquery_http(Tcp::acceptor acceptor, OscQueryService service) {
-  auto open = std::make_shared<OpenConnections>();
-  for (;;) {
-    boost::system::error_code ec;
-    auto socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
-    if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) co_return;
-    if (ec) continue;
-    const auto peer = socket.remote_endpoint(ec);
-    if (ec || !open->open(peer.address())) continue;  // the socket closes as it goes out of scope
-    asio::co_spawn(acceptor.get_executor(), serve_connection(std::move(socket), peer.address(), service, open),
-                   asio::detached);
-  }
+  // One strand for the connections: taking a place looks at the other connections' state.
+  const auto strand = asio::make_strand(acceptor.get_executor());
+  co_await asio::co_spawn(strand, accept_connections(std::move(acceptor), std::move(service)), asio::use_awaitable);
 }
 
 asio::awaitable<void> run_oscquery_service(std::uint16_t osc_port, MdnsPublisher publish) {

@@ -34,7 +34,9 @@ std::string oscquery_host_info(const OscQueryService& service);
 prelude::Result<Tcp::acceptor> bind_oscquery_http(const boost::asio::any_io_executor& executor);
 
 // Serves the documents until the acceptor is closed. Every read and write has a
-// deadline, requests are small, and only a few connections are served at once.
+// deadline, requests are small, and only a few connections are open at once: a new one
+// that finds no place takes that of the connection idle the longest (waiting for a
+// request of which nothing has arrived).
 boost::asio::awaitable<void> serve_oscquery_http(Tcp::acceptor acceptor, OscQueryService service);
 
 using MdnsPublisher = std::function<prelude::Result<std::unique_ptr<mdns::MdnsResponder>>(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <boost/asio/ip/address.hpp>
+#include <fmt/format.h>
 
 #include "app_log/log.hpp"
 #include "prelude/error/failure.hpp"
@@ -39,16 +40,29 @@ HcRegistrationOutcome register_hc_client(HcClientList& list, std::string_view ip
   const auto same = [&](const HcClient& c) { return c.ip == ip && c.port == port; };
   if (auto known = std::find_if(list.clients.begin(), list.clients.end(), same); known != list.clients.end()) {
     known->last_connect = now;
-    return {HcRegistration::AlreadyRegistered, std::nullopt};
+    return {HcRegistration::AlreadyRegistered, HcLimit::None, std::nullopt};
   }
   boost::system::error_code ec;
   const auto address = boost::asio::ip::make_address(ip, ec);
-  if (port == 0 || port > kHighestPort || ec) return {HcRegistration::RefusedPort, std::nullopt};
+  if (port == 0 || port > kHighestPort || ec) return {HcRegistration::RefusedPort, HcLimit::None, std::nullopt};
   HcRegistrationOutcome outcome;
-  if (list.clients.size() >= kMaxHcClients) {
-    const auto oldest = std::min_element(list.clients.begin(), list.clients.end(), [](const auto& a, const auto& b) {
-      return a.last_connect < b.last_connect;
-    });
+  const auto of_address = [&](const HcClient& c) { return c.ip == ip; };
+  if (std::count_if(list.clients.begin(), list.clients.end(), of_address) >= std::ptrdiff_t{kMaxHcClientsPerAddress}) {
+    outcome.limit = HcLimit::Address;
+  } else if (list.clients.size() >= kMaxHcClients) {
+    outcome.limit = HcLimit::List;
+  }
+  if (outcome.limit != HcLimit::None) {
+    // The oldest Connect among the clients whose place the newcomer could take.
+    auto oldest = list.clients.end();
+    for (auto c = list.clients.begin(); c != list.clients.end(); ++c) {
+      if (outcome.limit == HcLimit::Address && !of_address(*c)) continue;
+      if (oldest == list.clients.end() || c->last_connect < oldest->last_connect) oldest = c;
+    }
+    if (now - oldest->last_connect <= kHcClientExpiry) {
+      outcome.registration = HcRegistration::RefusedFull;
+      return outcome;
+    }
     outcome.replaced = std::move(*oldest);
     list.clients.erase(oldest);
   }
@@ -63,10 +77,15 @@ std::size_t unregister_hc_clients(HcClientList& list, std::string_view ip) {
 void connect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port) {
   auto list = clients.write();
   const HcRegistrationOutcome outcome = register_hc_client(*list, ip, port);
+  const auto limit_met = [&] {
+    return outcome.limit == HcLimit::Address
+               ? fmt::format("{} clients are registered from {}", kMaxHcClientsPerAddress, ip)
+               : fmt::format("{} clients are registered", kMaxHcClients);
+  };
+  const auto expiry = kHcClientExpiry.count();
   if (outcome.replaced && list->replacement_log.allow()) {
-    app_log::warn(kTarget,
-                  "TNP client dropped (HC): {}:{}: {} clients are registered and its last Connect is the oldest{}",
-                  outcome.replaced->ip, outcome.replaced->port, kMaxHcClients,
+    app_log::warn(kTarget, "TNP client dropped (HC): {}:{}: {} and its last Connect is the oldest, over {} s ago{}",
+                  outcome.replaced->ip, outcome.replaced->port, limit_met(), expiry,
                   list->replacement_log.held_back_note("clients dropped"));
   }
   switch (outcome.registration) {
@@ -81,6 +100,12 @@ void connect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t po
       if (list->refusal_log.allow()) {
         app_log::warn(kTarget, "TNP client refused (HC): {}:{}: no port to send to{}", ip, port,
                       list->refusal_log.held_back_note("refusals"));
+      }
+      break;
+    case HcRegistration::RefusedFull:
+      if (list->refusal_log.allow()) {
+        app_log::warn(kTarget, "TNP client refused (HC): {}:{}: {} and each has sent a Connect in the last {} s{}", ip,
+                      port, limit_met(), expiry, list->refusal_log.held_back_note("refusals"));
       }
       break;
   }

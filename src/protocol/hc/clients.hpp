@@ -22,11 +22,16 @@ using ipc::osc::Udp;
 inline constexpr std::string_view kTarget = "tessaron::protocol::hc";
 
 // Every client costs a send per message sixty times a second: the list stays short.
-// A Connect to a full list takes the place of the client whose last Connect is the
-// oldest, so that clients gone without a Disconnect (or a flood of Connects) cannot
-// keep a new client out for good, while a client that is there stays registered
-// for as long as the list has room.
 inline constexpr std::size_t kMaxHcClients = 32;
+// Port 25790 takes Connects from every address: one sender address has a few places at
+// most, so that no one host (or program: the machine's own all send from 127.0.0.1) fills
+// the list.
+inline constexpr std::size_t kMaxHcClientsPerAddress = 4;
+// A newcomer that finds the list, or its address's places, full takes the place of the
+// client whose last Connect is the oldest, but only once that Connect is older than this:
+// a burst of Connects cannot push out clients that are there, while the place of a client
+// gone without a Disconnect (or restarted on another port) comes free again.
+inline constexpr auto kHcClientExpiry = std::chrono::seconds(60);
 
 struct HcClient {
   std::string ip;           // the sender of its Connect, as the receiving socket saw it
@@ -55,16 +60,22 @@ using HcClients = prelude::RwLocked<HcClientList>;
 // cannot be bound is reported through the fatal path ("Failed to create UdpSocket").
 HcClients& hc_clients();
 
-enum class HcRegistration : std::uint8_t { Added, AlreadyRegistered, RefusedPort };
+enum class HcRegistration : std::uint8_t { Added, AlreadyRegistered, RefusedPort, RefusedFull };
+
+// The bound a newcomer met: its address's places, or the list's.
+enum class HcLimit : std::uint8_t { None, Address, List };
 
 struct HcRegistrationOutcome {
   HcRegistration registration = HcRegistration::Added;
+  HcLimit limit = HcLimit::None;
   std::optional<HcClient> replaced;  // the client that gave its place up to a new one
 };
 
 // Adds {ip, port} unless it is there already (its last Connect is then renewed) or the
-// port cannot receive (0, or above 65535). On a full list the new client takes the
-// place of the one whose last Connect is the oldest.
+// port cannot receive (0, or above 65535). When its address already has its places, or
+// the list is full, the new client takes the place of the one (of that address, or of
+// any) whose last Connect is the oldest, if that is older than the expiry; else it is
+// refused.
 HcRegistrationOutcome register_hc_client(HcClientList& list, std::string_view ip, std::uint32_t port,
                                          std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
@@ -72,8 +83,9 @@ HcRegistrationOutcome register_hc_client(HcClientList& list, std::string_view ip
 std::size_t unregister_hc_clients(HcClientList& list, std::string_view ip);
 
 // A "/TN/HC/Connect" or "/TN/HC/Disconnect" from `ip` with its port, logged as the
-// protocol logs them; refusals and replacements are logged as warnings, and those and
-// the disconnections at most once a second each, with the number left out since.
+// protocol logs them; refusals and replacements are logged as warnings, and those, the
+// connections and the disconnections at most once a second each, with the number left
+// out since.
 void connect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port);
 void disconnect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port);
 

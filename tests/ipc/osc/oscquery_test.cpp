@@ -4,6 +4,8 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -13,6 +15,8 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -132,6 +136,88 @@ TEST_F(OscQueryHttpTest, OnePeerCannotTakeEveryPlaceAndSilentPeersAreDroppedSoon
   const auto started = std::chrono::steady_clock::now();
   for (auto& peer : held) EXPECT_TRUE(peer->closed_by_service());
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+}
+
+// Peers that each open a silent connection from `source` and open the next as soon as the
+// service closes the last one, at most a bounded number of times, until stopped.
+class ReconnectingHolders {
+ public:
+  ReconnectingHolders(std::uint16_t port, const std::vector<const char*>& sources) : drops_(sources.size()) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      threads_.emplace_back([this, port, source = sources[i], &drops = drops_[i]] {
+        for (int round = 0; round < kMaxRounds && !stop_; ++round) {
+          if (SilentPeer(port, source).closed_by_service()) ++drops;
+        }
+      });
+    }
+  }
+  ~ReconnectingHolders() {
+    stop_ = true;
+    for (auto& thread : threads_) thread.join();
+  }
+  // True once the service has closed a connection of every holder: they are competing
+  // for the places.
+  bool each_dropped() const {
+    return std::all_of(drops_.begin(), drops_.end(), [](const auto& drops) { return drops > 0; });
+  }
+
+ private:
+  static constexpr int kMaxRounds = 200'000;
+  std::vector<std::atomic<int>> drops_;
+  std::atomic<bool> stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// One GET of the host information from `source`, answered within a few seconds or not.
+bool host_info_answered(std::uint16_t port, const char* source) {
+  asio::io_context io;
+  beast::tcp_stream stream(io);
+  bool answered = false;
+  asio::co_spawn(
+      io,
+      [&]() -> asio::awaitable<void> {
+        boost::system::error_code ec;
+        stream.socket().open(Tcp::v4());
+        stream.socket().bind(Tcp::endpoint(asio::ip::make_address_v4(source), 0));
+        stream.expires_after(std::chrono::seconds(3));
+        co_await stream.async_connect(Tcp::endpoint(asio::ip::address_v4::loopback(), port), asio::redirect_error(asio::use_awaitable, ec));
+        http::request<http::empty_body> request(http::verb::get, "/?HOST_INFO", 11);
+        request.set(http::field::host, "127.0.0.1");
+        if (!ec) co_await http::async_write(stream, request, asio::redirect_error(asio::use_awaitable, ec));
+        beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        if (!ec) co_await http::async_read(stream, buffer, response, asio::redirect_error(asio::use_awaitable, ec));
+        answered = !ec && response.result() == http::status::ok;
+      },
+      asio::detached);
+  io.run();
+  return answered;
+}
+
+struct HoldersCase {
+  const char* name;
+  std::vector<const char*> holders;  // the source address of each
+  const char* asker;
+};
+
+TEST_F(OscQueryHttpTest, AClientThatAsksIsAnsweredWhilePeersKeepReconnectingToHoldEveryPlace) {
+  const std::vector<const char*> five_peers_four_each = {
+      "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.2", "127.0.0.2",
+      "127.0.0.2", "127.0.0.3", "127.0.0.3", "127.0.0.3", "127.0.0.3", "127.0.0.4", "127.0.0.4",
+      "127.0.0.4", "127.0.0.4", "127.0.0.5", "127.0.0.5", "127.0.0.5", "127.0.0.5"};
+  const std::vector<HoldersCase> cases = {
+      // The asker's own address is out of places (on one machine every program is 127.0.0.1).
+      {"eight holders on the asker's address", std::vector<const char*>(8, "127.0.0.1"), "127.0.0.1"},
+      // Every place of the service is taken, by peers other than the asker.
+      {"twenty holders on five other addresses", five_peers_four_each, "127.0.0.9"},
+  };
+  for (const auto& c : cases) {
+    ReconnectingHolders holders(port_, c.holders);
+    ASSERT_TRUE(test_support::eventually([&] { return holders.each_dropped(); }, std::chrono::seconds(5))) << c.name;
+    int answered = 0;
+    for (int i = 0; i < 20; ++i) answered += host_info_answered(port_, c.asker) ? 1 : 0;
+    EXPECT_GE(answered, 19) << c.name;
+  }
 }
 
 TEST(OscQueryService, AFailedAdvertisementIsOneWarningAndTheTaskStaysAlive) {

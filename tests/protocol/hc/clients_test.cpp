@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,28 +35,72 @@ TEST(HcClients, RegistersOnceAndRefusesWhatCannotReceive) {
   EXPECT_EQ(listed(list), (std::vector<std::pair<std::string, std::uint32_t>>{{"10.0.0.2", 9001}, {"10.0.0.2", 9002}}));
 }
 
-TEST(HcClients, AFullListGivesTheOldestConnectsPlaceToANewClient) {
-  HcClientList list;
-  const auto start = std::chrono::steady_clock::now();
-  const auto at = [&](int second) { return start + std::chrono::seconds(second); };
-  for (std::uint32_t port = 1; port <= kMaxHcClients; ++port) {
-    ASSERT_EQ(register_hc_client(list, "10.0.0.2", port, at(static_cast<int>(port))).registration,
-              HcRegistration::Added);
+using Place = std::pair<std::string, std::uint32_t>;
+
+// A full list: client i (0 to 31) is 10.0.1.(i / 4 + 1), port 9000 + i, its Connect at second i.
+struct FullListCase {
+  const char* name;
+  std::optional<int> first_renewed_at;  // a second Connect of client 0
+  const char* newcomer;
+  int at;
+  HcRegistration registration;
+  HcLimit limit;
+  std::optional<Place> replaced;
+};
+
+TEST(HcClients, ANewcomerTakesOnlyAPlaceWhoseLastConnectHasExpired) {
+  static_assert(kHcClientExpiry == std::chrono::seconds(60));
+  const std::vector<FullListCase> cases = {
+      {"the list full, every Connect recent", std::nullopt, "10.0.2.1", 60, HcRegistration::RefusedFull, HcLimit::List,
+       std::nullopt},
+      {"the list full, the oldest Connect expired", std::nullopt, "10.0.2.1", 61, HcRegistration::Added,
+       HcLimit::List, Place{"10.0.1.1", 9000}},
+      {"the list full, the oldest renewed", 50, "10.0.2.1", 62, HcRegistration::Added, HcLimit::List,
+       Place{"10.0.1.1", 9001}},
+      // The list's oldest has expired, but an address with all its places takes only its own.
+      {"the address's places full, its own Connects recent", std::nullopt, "10.0.1.8", 61,
+       HcRegistration::RefusedFull, HcLimit::Address, std::nullopt},
+      {"the address's places full, its oldest expired", std::nullopt, "10.0.1.8", 89, HcRegistration::Added,
+       HcLimit::Address, Place{"10.0.1.8", 9028}},
+  };
+  for (const auto& c : cases) {
+    HcClientList list;
+    const auto start = std::chrono::steady_clock::now();
+    const auto at = [&](int second) { return start + std::chrono::seconds(second); };
+    for (std::uint32_t i = 0; i < kMaxHcClients; ++i) {
+      const auto ip = "10.0.1." + std::to_string(i / kMaxHcClientsPerAddress + 1);
+      ASSERT_EQ(register_hc_client(list, ip, 9000 + i, at(static_cast<int>(i))).registration, HcRegistration::Added);
+    }
+    if (c.first_renewed_at) {
+      ASSERT_EQ(register_hc_client(list, "10.0.1.1", 9000, at(*c.first_renewed_at)).registration,
+                HcRegistration::AlreadyRegistered);
+    }
+    const auto before = listed(list);
+    const auto outcome = register_hc_client(list, c.newcomer, 7000, at(c.at));
+    EXPECT_EQ(outcome.registration, c.registration) << c.name;
+    EXPECT_EQ(outcome.limit, c.limit) << c.name;
+    ASSERT_EQ(outcome.replaced.has_value(), c.replaced.has_value()) << c.name;
+    auto expected = before;
+    if (c.replaced) {
+      EXPECT_EQ(Place(outcome.replaced->ip, outcome.replaced->port), *c.replaced) << c.name;
+      std::erase(expected, *c.replaced);  // the others keep their order
+      expected.emplace_back(c.newcomer, 7000);
+    }
+    EXPECT_EQ(listed(list), expected) << c.name;
   }
-  // The first client renews its Connect, so the second one's is now the oldest.
-  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 1, at(100)).registration, HcRegistration::AlreadyRegistered);
-  const auto outcome = register_hc_client(list, "10.0.0.3", 9001, at(101));
-  EXPECT_EQ(outcome.registration, HcRegistration::Added);
-  ASSERT_TRUE(outcome.replaced.has_value());
-  EXPECT_EQ(std::pair(outcome.replaced->ip, outcome.replaced->port), std::pair(std::string("10.0.0.2"), 2u));
-  EXPECT_EQ(list.clients.size(), kMaxHcClients);
-  const auto registered = listed(list);
-  EXPECT_EQ(registered.front(), std::pair(std::string("10.0.0.2"), 1u));  // the others keep their order
-  EXPECT_EQ(registered.back(), std::pair(std::string("10.0.0.3"), 9001u));
-  EXPECT_EQ(std::count(registered.begin(), registered.end(), std::pair(std::string("10.0.0.2"), 2u)), 0);
+}
+
+TEST(HcClients, OneAddressHasAFewPlacesAtMost) {
+  HcClientList list;
+  for (std::uint32_t port = 1; port <= kMaxHcClients; ++port) {
+    const auto expected = port <= kMaxHcClientsPerAddress ? HcRegistration::Added : HcRegistration::RefusedFull;
+    EXPECT_EQ(register_hc_client(list, "10.0.0.2", port).registration, expected) << port;
+  }
+  EXPECT_EQ(register_hc_client(list, "10.0.0.3", 9001).registration, HcRegistration::Added);
+  EXPECT_EQ(list.clients.size(), kMaxHcClientsPerAddress + 1);
   // A refused port takes nobody's place.
-  EXPECT_EQ(register_hc_client(list, "10.0.0.4", 0, at(102)).registration, HcRegistration::RefusedPort);
-  EXPECT_EQ(list.clients.size(), kMaxHcClients);
+  EXPECT_EQ(register_hc_client(list, "10.0.0.2", 0).registration, HcRegistration::RefusedPort);
+  EXPECT_EQ(list.clients.size(), kMaxHcClientsPerAddress + 1);
 }
 
 TEST(HcClients, AFloodOfRegistrationsLogsAboutOnceASecond) {
@@ -73,8 +120,11 @@ TEST(HcClients, AFloodOfRegistrationsLogsAboutOnceASecond) {
   const auto bound = static_cast<std::size_t>(seconds) + 2;
   EXPECT_LE(count_text(text, "TNP client connected (HC): "), bound) << text;
   EXPECT_LE(count_text(text, "TNP client disconnected (HC): "), bound) << text;
-  EXPECT_LE(count_text(text, "TNP client dropped (HC): "), bound) << text;
-  EXPECT_GE(count_text(text, "TNP client dropped (HC): 127.0.0.1:1: 32 clients are registered"), 1u) << text;
+  EXPECT_LE(count_text(text, "TNP client refused (HC): "), bound) << text;
+  EXPECT_GE(count_text(text, "TNP client refused (HC): 127.0.0.1:5: 4 clients are registered from 127.0.0.1 and "
+                             "each has sent a Connect in the last 60 s"),
+            1u)
+      << text;
   const auto list = clients.read();
   EXPECT_EQ(list->clients.back().ip, "127.0.0.3");
 }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 
@@ -8,6 +15,9 @@
 #include "device/external/driver/output/osc_receivers.hpp"
 #include "device/external/driver/output/output_tick.hpp"
 #include "device/test_devices.hpp"
+#include "support/count_text.hpp"
+#include "support/eventually.hpp"
+#include "support/log_capture.hpp"
 #include "support/osc_bytes.hpp"
 #include "support/udp_listener.hpp"
 
@@ -225,6 +235,68 @@ TEST(ReceivedRegistration, ConnectAndDisconnectUseTheSendersAddress) {
   EXPECT_EQ(clients.read()->clients[0].port, 9001u);
   handler({"/TN/HC/Disconnect", {1}}, {asio::ip::make_address("10.1.2.3"), 40001});
   EXPECT_TRUE(clients.read()->clients.empty());
+}
+
+// A Connect datagram for `port`, as a client program sends it.
+test_support::osc_bytes::Bytes connect_datagram(std::uint16_t port) {
+  using namespace test_support::osc_bytes;
+  return cat({str("/TN/HC/Connect"), str(",i"), i32(port)});
+}
+
+TEST(ReceivedRegistration, AFloodOfConnectsLeavesTheRegisteredClientsReceiving) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  asio::io_context io;
+  protocol::hc::HcClients clients;
+  clients.write()->socket.emplace(ipc::osc::bind_udp_socket(io.get_executor(), "127.0.0.1:0").value());
+  auto receiving = ipc::osc::bind_udp_socket(io.get_executor(), "127.0.0.1:0").value();
+  const std::uint16_t port = receiving.local_endpoint().port();
+  std::atomic<int> handled = 0;
+  asio::co_spawn(io,
+                 ipc::osc::run_osc_receiver(std::move(receiving),
+                                            [&, product = product_osc_handler(two_gloves(std::nullopt), clients)](
+                                                const OscMessage& message, const ipc::osc::Udp::endpoint& sender) {
+                                              product(message, sender);
+                                              ++handled;
+                                            }),
+                 asio::detached);
+  std::thread thread([&] { io.run(); });
+  const auto wait_handled = [&](int count) {
+    return test_support::eventually([&] { return handled == count; });
+  };
+
+  // 32 clients on eight addresses, four on each, fill the list.
+  std::vector<std::unique_ptr<test_support::UdpListener>> registered;
+  for (int i = 0; i < 32; ++i) {
+    const auto address = "127.0.1." + std::to_string(i / 4 + 1);
+    // Each has its datagram at once when it was sent: the limit only bounds a failing run.
+    registered.push_back(std::make_unique<test_support::UdpListener>(std::chrono::milliseconds(500), address.c_str()));
+    registered.back()->send_to(port, connect_datagram(registered.back()->port()));
+  }
+  ASSERT_TRUE(wait_handled(32));
+  ASSERT_EQ(clients.read()->clients.size(), 32u);
+  // 32 Connects naming ports nobody listens on from one sender, and 32 from addresses of their own.
+  test_support::UdpListener one_sender(std::chrono::milliseconds(3000), "127.0.2.1");
+  for (std::uint16_t i = 0; i < 32; ++i) one_sender.send_to(port, connect_datagram(static_cast<std::uint16_t>(1000 + i)));
+  for (int i = 0; i < 32; ++i) {
+    const auto address = "127.0.3." + std::to_string(i + 1);
+    test_support::UdpListener(std::chrono::milliseconds(3000), address.c_str())
+        .send_to(port, connect_datagram(static_cast<std::uint16_t>(2000 + i)));
+  }
+  ASSERT_TRUE(wait_handled(96));
+
+  protocol::hc::send_hc_message(clients, {"/TN/HC/Device", {1}});
+  using namespace test_support::osc_bytes;
+  const Bytes expected = cat({str("/TN/HC/Device"), str(",i"), i32(1)});
+  int receiving_clients = 0;
+  for (auto& client : registered) receiving_clients += client->receive() == expected ? 1 : 0;
+  EXPECT_EQ(receiving_clients, 32);
+  EXPECT_EQ(test_support::count_text(log.text(), "TNP client refused (HC): 127.0.2.1:1000: 32 clients are registered and "
+                                                 "each has sent a Connect in the last 60 s"),
+            1u)
+      << log.text();
+  io.stop();
+  thread.join();
 }
 
 TEST(VrchatReceiver, OnlyTheGestureToggleIsNoted) {
