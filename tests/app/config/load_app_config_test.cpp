@@ -10,6 +10,7 @@
 
 #include "config_entity/history/fixture_file.hpp"
 #include "config_entity/v27/app_config_json.hpp"
+#include "config_entity/v27/setting_bounds.hpp"
 #include "app/config/load_app_config.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_dir.hpp"
@@ -33,6 +34,9 @@ std::string body_with_port(std::uint32_t port) {
   config.vmc_port = port;
   return body_of(config);
 }
+
+constexpr std::size_t kDongles = v27::kMaxDongleEntries;
+constexpr std::size_t kHands = v27::kMaxHandEntries;
 
 // Entries "D000", "D001", ... (the key order is the number's) with default values.
 template <class Map>
@@ -107,8 +111,6 @@ TEST_F(LoadAppConfig, RepeatedInputMethodsAreDroppedAndDeviceEntriesCappedWithAW
   using Builtin = v27::BuiltinControllerInputMethod;
   using Quorix = v27::QuorixInputMethod;
   using Action = v27::fennick::ControllerAction;
-  constexpr std::size_t kDongles = v27::kMaxDongleEntries;
-  constexpr std::size_t kHands = v27::kMaxHandEntries;
   struct Case {
     const char* what;
     std::function<void(v27::AppConfig&)> make;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
 
 #include "device/shared/handheld_controller/dongle_reports.hpp"
 
@@ -11,6 +13,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using version::ConnectionStatus;
+
+version::HandLinkState link_of(std::string id, ConnectionStatus connection) {
+  version::HandLinkState link;
+  link.id = std::move(id);
+  link.connection = connection;
+  return link;
+}
 
 TEST(RefreshDisconnectTimer, OnlyAConnectedHandDisarmsAndRestartsIt) {
   const components::MonotonicTime start{};
@@ -83,19 +92,22 @@ TEST(LoseUnreportedHands, AConnectedHandUnreportedForItsTimeOutLeavesAsAReportWo
        ConnectionStatus::NotConnected, ConnectionStatus::ConnectionEstablishing, ConnectionStatus::NotConnected, true},
   };
   for (const Case& c : cases) {
-    version::DongleDeviceStatus dongle{.ping = 4.0f};
-    version::HandLinkState left{.id = "D_LEFT", .connection = c.left, .ping = 2.0f, .battery = 50};
-    version::HandLinkState right{.id = "D_RIGHT", .connection = c.right, .battery = 60};
+    version::DongleDeviceStatus dongle;
+    dongle.ping = 4.0f;
+    version::HandLinkState left = link_of("D_LEFT", c.left), right = link_of("D_RIGHT", c.right);
+    left.ping = 2.0f;
+    left.battery = 50;
+    right.battery = 60;
     components::haptics::HandTimer left_timer{start, 3000, false}, right_timer{start, 3000, false};
     refresh_disconnect_timer(left_timer, left, start);
     refresh_disconnect_timer(right_timer, right, start);
     lose_unreported_hands(dongle, {left, left_timer}, {right, right_timer}, start + c.after,
-                          [](version::HandLinkState& link) { link = {.id = link.id + " away"}; });
+                          [](version::HandLinkState& link) { link = link_of(link.id + " away", ConnectionStatus::NotConnected); });
     EXPECT_EQ(left.connection, c.left_after) << c.what;
     EXPECT_EQ(right.connection, c.right_after) << c.what;
     EXPECT_EQ(dongle.ping.has_value(), c.latency_kept) << c.what;
     if (c.left_after == ConnectionStatus::NotConnected) {
-      EXPECT_EQ(left, (version::HandLinkState{.id = "D_LEFT away"})) << c.what;
+      EXPECT_EQ(left, link_of("D_LEFT away", ConnectionStatus::NotConnected)) << c.what;
       // Armed from the last report that showed it: the hand's own time-out is over too.
       EXPECT_FALSE(left_timer.is_disarmed) << c.what;
       EXPECT_EQ(left_timer.started, start) << c.what;
@@ -103,7 +115,7 @@ TEST(LoseUnreportedHands, AConnectedHandUnreportedForItsTimeOutLeavesAsAReportWo
   }
   // Without a leave of its own, the hand falls back to the link state's defaults.
   version::DongleDeviceStatus dongle;
-  version::HandLinkState left{.id = "D_LEFT", .connection = ConnectionStatus::Connected}, right;
+  version::HandLinkState left = link_of("D_LEFT", ConnectionStatus::Connected), right;
   components::haptics::HandTimer left_timer{start, 3000, true}, right_timer{start, 3000, false};
   lose_unreported_hands(dongle, {left, left_timer}, {right, right_timer}, start + 3s);
   EXPECT_EQ(left, version::HandLinkState{});
