@@ -1,8 +1,9 @@
 #include "app/config/load_app_config.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
-#include <vector>
 
 #include "app/config/config_file.hpp"
 #include "app_log/log.hpp"
@@ -24,12 +25,24 @@ prelude::Result<ConfigFile> read_usable_file(const std::filesystem::path& config
   return read_config_file(config_path, kCurrentVersion);
 }
 
-// Keeps the list's first `limit` entries.
-template <class T>
-void cap_list(std::vector<T>& list, std::size_t limit, std::string_view what) {
-  if (list.size() <= limit) return;
-  app_log::warn(kTarget, "The config holds {} {}; only the first {} are kept", list.size(), what, limit);
-  list.resize(limit);
+// Keeps the first `limit` entries of a list, or of a map in key order.
+template <class Entries>
+void cap_entries(Entries& entries, std::size_t limit, std::string_view what) {
+  if (entries.size() <= limit) return;
+  app_log::warn(kTarget, "The config holds {} {}; only the first {} are kept", entries.size(), what, limit);
+  entries.erase(std::next(entries.begin(), static_cast<std::ptrdiff_t>(limit)), entries.end());
+}
+
+// Returns how many repeated input methods the bindings of a controller held.
+template <class Method>
+std::size_t drop_repeated_methods(config_entity::v27::ActionMap<Method>& actions) {
+  std::size_t dropped = 0;
+  for (auto& [action, config] : actions) {
+    const std::size_t before = config.binding.size();
+    config.binding = config_entity::v27::without_repeats(config.binding);
+    dropped += before - config.binding.size();
+  }
+  return dropped;
 }
 
 // A file edited by hand or written before the bounds may hold more than a command lets in.
@@ -39,8 +52,20 @@ void bound_settings(AppConfig& config) {
     app_log::warn(kTarget, "Cut {} texts of the config to {} bytes", cut, v27::kMaxSettingTextSize);
   }
   auto& shared = config.fennick2.shared;
-  cap_list(shared.binding_sets, v27::kMaxBindingSets, "binding sets");
-  cap_list(shared.external_services, v27::kMaxExternalServices, "external services");
+  cap_entries(shared.binding_sets, v27::kMaxBindingSets, "binding sets");
+  cap_entries(shared.external_services, v27::kMaxExternalServices, "external services");
+  cap_entries(config.fennick2.dongle_configs, v27::kMaxDongleEntries, "fennick2 dongle entries");
+  cap_entries(config.fennick2.glove_configs, v27::kMaxHandEntries, "fennick2 glove entries");
+  cap_entries(config.fennick.dongle_configs, v27::kMaxDongleEntries, "fennick dongle entries");
+  cap_entries(config.fennick.glove_configs, v27::kMaxHandEntries, "fennick glove entries");
+  cap_entries(config.verlane.dongle_configs, v27::kMaxDongleEntries, "verlane dongle entries");
+  cap_entries(config.verlane.sheet_configs, v27::kMaxHandEntries, "verlane sheet entries");
+  std::size_t repeated = 0;
+  for (auto& [id, glove] : config.fennick.glove_configs) {
+    repeated += drop_repeated_methods(glove.controller.input_builtin.actions);
+    repeated += drop_repeated_methods(glove.controller.input_quorix.actions);
+  }
+  if (repeated > 0) app_log::warn(kTarget, "Dropped {} repeated input methods from the config's bindings", repeated);
 }
 
 }  // namespace

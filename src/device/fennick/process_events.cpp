@@ -40,8 +40,8 @@ struct Unsupported {
 // --- dongle packets -------------------------------------------------------
 
 void on_finger_sensor(Pass& p, const hc::packet::FingerSensor20& packet) {
-  HandLinkState& link = p.context.hand(packet.is_left).device;
-  if (link.connection == ConnectionStatus::ConnectionEstablishing) link.connection = ConnectionStatus::Connected;
+  hc::connect_on_first_frame(p.context.runtime(packet.is_left).disconnect_timer, p.context.hand(packet.is_left).device,
+                             p.now);
   finger_sensor::filter_fennick_finger_sensor(p.context.runtime(packet.is_left).filter, packet.value.bytes);
 }
 
@@ -163,6 +163,9 @@ void on_external_state_tick(Pass& p, bool) {
 }
 
 void on_timeout_tick(Pass& p, bool) {
+  FennickContext& c = p.context;
+  hc::lose_unreported_hands(c.state.dongle.device, {c.state.left.device, c.left_runtime.disconnect_timer},
+                            {c.state.right.device, c.right_runtime.disconnect_timer}, p.now);
   for (bool is_left : {true, false}) {
     FennickHandState& hand = p.context.hand(is_left);
     const FennickHandEstimator& runtime = p.context.runtime(is_left);

@@ -42,20 +42,9 @@ Outcome unsupported(const hc::HandheldControllerPacket& packet) {
 
 // --- dongle packets -------------------------------------------------------
 
-// Without a connected hand nothing measures the link.
-void forget_ping_without_hands(Fennick2DeviceState& state) {
-  if (state.left.device.connection == ConnectionStatus::NotConnected &&
-      state.right.device.connection == ConnectionStatus::NotConnected)
-    state.dongle.device.ping.reset();
-}
-
 Outcome on_finger_sensor(Pass& p, const hc::packet::FingerSensor34& packet) {
   Fennick2HandState& hand = p.context.hand(packet.is_left);
-  if (hand.device.connection == ConnectionStatus::ConnectionEstablishing) {
-    hand.device.connection = ConnectionStatus::Connected;
-    // Seen connected from now on: the time-out runs from here until the next report.
-    refresh_disconnect_timer(p.context.runtime(packet.is_left).disconnect_timer, hand.device, p.now);
-  }
+  hc::connect_on_first_frame(p.context.runtime(packet.is_left).disconnect_timer, hand.device, p.now);
   auto values = finger_sensor::decode_fennick2_finger_sensor(p.context.runtime(packet.is_left).filter, packet.value.bytes);
   if (!values) return values.error();
   hand.finger_sensors = values.value();
@@ -82,13 +71,17 @@ Outcome on_error(Pass& p, const hc::packet::Error& packet) {
   return DeviceTaskActions{};
 }
 
+// The glove keeps its name while it is away.
+void leave_keeping_name(HandLinkState& link) {
+  std::string id = std::move(link.id);
+  version::hand_link_state_default(link);
+  link.id = std::move(id);
+}
+
 // Returns true when the hand started connecting.
 bool apply_hand_connection(HandLinkState& link, bool connected, std::optional<std::uint8_t> battery, bool charging) {
   if (!connected) {
-    // The glove keeps its name while it is away.
-    std::string id = std::move(link.id);
-    version::hand_link_state_default(link);
-    link.id = std::move(id);
+    leave_keeping_name(link);
     return false;
   }
   const bool started = link.connection == ConnectionStatus::NotConnected;
@@ -105,7 +98,7 @@ Outcome on_connection(Pass& p, const hc::DeviceConnection& packet) {
                                                   packet.is_left_charging);
   const bool right_started = apply_hand_connection(state.right.device, packet.is_right_connected,
                                                    packet.right_battery, packet.is_right_charging);
-  forget_ping_without_hands(state);
+  hc::forget_latency_without_hands(state.dongle.device, state.left.device, state.right.device);
   refresh_disconnect_timer(p.context.left.disconnect_timer, state.left.device, p.now);
   refresh_disconnect_timer(p.context.right.disconnect_timer, state.right.device, p.now);
   if (left_started || right_started) return request(hc::request::RequestDeviceVersion{});
@@ -210,22 +203,7 @@ Outcome on_external_state_tick(Pass& p, bool) {
   return DeviceTaskActions{};
 }
 
-// A connected hand is seen in every connection report of the dongle, and its timer
-// restarts with each. A dongle that stays plugged in but falls silent (its radio or its
-// firmware hung) sends no report saying the hands left, so a Connected hand that no report
-// has shown for the time-out is taken as gone, as such a report would have it.
-void lose_unreported_hand(Pass& p, bool is_left) {
-  HandLinkState& link = p.context.hand(is_left).device;
-  haptics::HandTimer& timer = p.context.runtime(is_left).disconnect_timer;
-  if (link.connection != ConnectionStatus::Connected) return;
-  if (shared::components::whole_ms_between(timer.started, p.now) < timer.timeout_ms) return;
-  apply_hand_connection(link, false, std::nullopt, false);
-  forget_ping_without_hands(p.context.state);
-  refresh_disconnect_timer(timer, link, p.now);
-}
-
 void time_out_hand(Pass& p, bool is_left) {
-  lose_unreported_hand(p, is_left);
   Fennick2HandState& hand = p.context.hand(is_left);
   const Fennick2HandRuntime& runtime = p.context.runtime(is_left);
   if (hand.device.connection != ConnectionStatus::NotConnected) return;
@@ -236,6 +214,9 @@ void time_out_hand(Pass& p, bool is_left) {
 }
 
 Outcome on_timeout_tick(Pass& p, bool) {
+  auto& c = p.context;
+  hc::lose_unreported_hands(c.state.dongle.device, {c.state.left.device, c.left.disconnect_timer},
+                            {c.state.right.device, c.right.disconnect_timer}, p.now, leave_keeping_name);
   time_out_hand(p, true);
   time_out_hand(p, false);
   return DeviceTaskActions{};

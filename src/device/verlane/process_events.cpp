@@ -39,8 +39,8 @@ bool is_connected(const HandLinkState& link) { return link.connection == Connect
 // --- dongle packets -------------------------------------------------------
 
 void on_finger_sensor(Pass& p, const hc::packet::FingerSensor20& packet) {
-  HandLinkState& link = p.context.hand(packet.is_left).device;
-  if (link.connection == ConnectionStatus::ConnectionEstablishing) link.connection = ConnectionStatus::Connected;
+  hc::connect_on_first_frame(p.context.runtime(packet.is_left).disconnect_timer, p.context.hand(packet.is_left).device,
+                             p.now);
   SheetReading reading{};
   for (std::size_t k = 0; k < kSheetChannels; ++k) {
     reading[k] = static_cast<float>(packet.value.bytes[2 * k] | (packet.value.bytes[2 * k + 1] << 8));
@@ -134,6 +134,9 @@ void on_ping_tick(Pass& p, bool) {
 }
 
 void on_timeout_tick(Pass& p, bool) {
+  VerlaneContext& c = p.context;
+  hc::lose_unreported_hands(c.state.dongle, {c.state.left.device, c.left_runtime.disconnect_timer},
+                            {c.state.right.device, c.right_runtime.disconnect_timer}, p.now);
   for (bool is_left : {true, false}) {
     VerlaneHandState& hand = p.context.hand(is_left);
     const VerlaneHandRuntime& runtime = p.context.runtime(is_left);

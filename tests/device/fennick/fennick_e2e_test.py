@@ -18,6 +18,9 @@ FIST = [3000.0] * 10
 SETTLE_FRAMES = 40
 TICKER_REQUESTS = ["RequestQuorixState", "RequestSleepManagerState", "SetLedColor"]
 BODY_LEFT = 0x0F
+HOSTILE_METHODS = 1_000_000  # input methods in one binding of a hand-edited file
+HOSTILE_DONGLES = 100_000
+HOSTILE_GLOVES = 1_000
 
 STATE_KEYS = ["has_firmware_update", "should_downgrade_firmware", "config", "dongle", "left", "right",
               "vr_tracker_pairing"]
@@ -63,6 +66,46 @@ class FirstGenRoad(DeviceRoadTest):
         self.assertEqual(list(state["device_info"][0]["summary"]), ["Fennick"])
         self.assertEqual(state["selected_device"], {"id": self.SERIAL, "kind": "Fennick"})
 
+
+    def test_a_hostile_config_is_bounded_at_load_and_the_glove_runs_on(self):
+        # The program's own file for the plugged glove, then edited by hand: a binding of a
+        # million input methods and far more dongles and gloves than anyone has.
+        dongle, states = self.first_gen_road()
+        self.saved_config("the device's entries", lambda s: f"{self.SERIAL}_RIGHT" in s["glove_configs"], "fennick")
+        self.program.stop()
+        path = os.path.join(self.data, "config")
+        with open(path) as f:
+            config = json.loads(f.read()[3:])
+        section = config["fennick"]
+        glove = section["glove_configs"][f"{self.SERIAL}_LEFT"]
+        glove["controller"]["input_builtin"]["actions"]["A"]["binding"] = ["ButtonBody"] * HOSTILE_METHODS + [
+            "JoystickButton"]
+        for i in range(HOSTILE_DONGLES):
+            section["dongle_configs"][f"X{i:06}"] = {"name": "Fennick", "color": "Blue"}
+        for i in range(HOSTILE_GLOVES):
+            section["glove_configs"][f"X{i:06}_LEFT"] = section["glove_configs"][f"{self.SERIAL}_RIGHT"]
+        with open(path, "w") as f:
+            f.write("27\n" + json.dumps(config))
+
+        self.restart()
+        for line in (f"The config holds {HOSTILE_DONGLES + 1} fennick dongle entries; only the first 128 are kept",
+                     f"The config holds {HOSTILE_GLOVES + 2} fennick glove entries; only the first 256 are kept",
+                     f"Dropped {HOSTILE_METHODS - 1} repeated input methods from the config's bindings"):
+            self.program.wait_log(f"WARN  tessaron::app::config] {line}\n")
+        states = self.device_states(self.open_events())
+        # Every state carries the glove's bindings: sixty of them come as they do without the file.
+        state = states.states(60, lambda s: selected_first_gen(s) is not None)[-1]
+        bound = selected_first_gen(state)["config"]["left"]["controller"]["input_builtin"]["actions"]["A"]
+        self.assertEqual(bound["binding"], ["ButtonBody", "JoystickButton"])
+        self.assertLess(len(json.dumps(state)), 1 << 20)
+        # A change rewrites the file at its bounds.
+        self.command("config_set_vmc_ip", {"ip": "127.0.0.2"})
+        saved = self.saved_config("the bounded entries", lambda s: len(s["dongle_configs"]) == 128, "fennick")
+        self.assertEqual(len(saved["glove_configs"]), 256)
+        self.assertIn(self.SERIAL, saved["dongle_configs"])
+        self.assertEqual(self.glove_config(saved, "left")["controller"]["input_builtin"]["actions"]["A"]["binding"],
+                         ["ButtonBody", "JoystickButton"])
+        self.assertLess(os.path.getsize(path), 2 << 20)
 
     def hand(self, state, hand):
         return selected_first_gen(state)[hand]

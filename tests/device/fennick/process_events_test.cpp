@@ -112,6 +112,32 @@ TEST_F(ProcessFennickEvents, ADisconnectedHandLosesItsIdUntilTheTimeoutResetRest
   EXPECT_EQ(context().state.right, reset_fennick_hand_state("DEV1_RIGHT"));
 }
 
+TEST_F(ProcessFennickEvents, ASilentDonglesHandsLeaveThreeSecondsAfterTheLastReportAndReturnOnTheirFirstFrame) {
+  // The first report comes 5 s after the context was made: the time-out runs from the frame.
+  const MonotonicTime seen = now + 5s;
+  run({packet_event(connection(true, true)), packet_event(frame(true, 1)), packet_event(frame(false, 1))}, seen);
+  const auto timeout = tick_event(FennickEventTag::ConnectionTimeoutTick);
+  run({timeout}, seen + 10ms);
+  run({packet_event(connection(true, true))}, seen + 500ms);  // the last report
+  context().state.dongle.device.ping = 3.0f;
+  context().state.left.pose.index.flex.mcp = 0.7f;
+  run({timeout}, seen + 3499ms);
+  ASSERT_EQ(context().state.left.device.connection, ConnectionStatus::Connected);
+  ASSERT_EQ(context().state.right.device.connection, ConnectionStatus::Connected);
+
+  run({timeout}, seen + 3500ms);
+  EXPECT_EQ(context().state.left, reset_fennick_hand_state("DEV1_LEFT"));
+  EXPECT_EQ(context().state.right, reset_fennick_hand_state("DEV1_RIGHT"));
+  EXPECT_EQ(context().state.dongle.device.ping, std::nullopt);
+
+  // The dongle speaks again: its report starts both hands connecting, their first frame connects them.
+  EXPECT_EQ(run({packet_event(connection(true, true))}, seen + 9s),
+            (FennickContextActions{hc::request::RequestDeviceVersion{}}));
+  run({packet_event(frame(true, 1)), packet_event(frame(false, 1)), timeout}, seen + 9010ms);
+  EXPECT_EQ(context().state.left.device.connection, ConnectionStatus::Connected);
+  EXPECT_EQ(context().state.right.device.connection, ConnectionStatus::Connected);
+}
+
 TEST_F(ProcessFennickEvents, FirmwareFlagsCompareEveryUnitWithOnePointEight) {
   struct Case {
     version::FirmwareVersion dongle, hand;

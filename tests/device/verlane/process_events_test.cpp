@@ -263,5 +263,31 @@ TEST_F(ProcessVerlaneEvents, AHandAwayForThreeSecondsIsRebuiltUnderItsId) {
   EXPECT_EQ(context().left_runtime.samples.size(), 1u);
 }
 
+TEST_F(ProcessVerlaneEvents, ASilentDonglesSheetsLeaveThreeSecondsAfterTheLastReportAndReturnOnTheirFirstReading) {
+  // The first report comes 5 s after the context was made: the time-out runs from the reading.
+  const MonotonicTime seen = now + 5s;
+  run({packet_event(connection(true, true)), packet_event(frame(true, 1)), packet_event(frame(false, 1))}, seen);
+  const auto timeout = tick_event(VerlaneEventTag::ConnectionTimeoutTick);
+  run({timeout}, seen + 10ms);
+  run({packet_event(connection(true, true))}, seen + 500ms);  // the last report
+  context().state.dongle.ping = 3.0f;
+  context().state.left.gesture = shared::components::pose::Gesture::Fist;
+  run({timeout}, seen + 3499ms);
+  ASSERT_EQ(context().state.left.device.connection, ConnectionStatus::Connected);
+  ASSERT_EQ(context().state.right.device.connection, ConnectionStatus::Connected);
+
+  run({timeout}, seen + 3500ms);
+  EXPECT_EQ(context().state.left, default_verlane_hand_state("SHEET1_LEFT"));
+  EXPECT_EQ(context().state.right, default_verlane_hand_state("SHEET1_RIGHT"));
+  EXPECT_EQ(context().state.dongle.ping, std::nullopt);
+
+  // The dongle speaks again: its report starts both sheets connecting, their first reading connects them.
+  EXPECT_EQ(run({packet_event(connection(true, true))}, seen + 9s),
+            (VerlaneContextActions{hc::request::RequestDeviceVersion{}}));
+  run({packet_event(frame(true, 1)), packet_event(frame(false, 1)), timeout}, seen + 9010ms);
+  EXPECT_EQ(context().state.left.device.connection, ConnectionStatus::Connected);
+  EXPECT_EQ(context().state.right.device.connection, ConnectionStatus::Connected);
+}
+
 }  // namespace
 }  // namespace tessaron::device::verlane

@@ -4,6 +4,10 @@
 // bound: a text setting (a name, a process name, an address, a tracker id) has at most
 // kMaxSettingTextSize bytes, and the binding sets and the external services have at
 // most a number well above any real use. A command refuses more; a loaded file is cut.
+// A binding list names each input method once, as the binding commands store it. The
+// device entries are made by plugging a dongle in; a loaded file keeps a number of them
+// well above any real use.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +26,19 @@ inline constexpr std::size_t kMaxSettingTextSize = 256;
 // numbered copies of one set that duplicating names before it falls back to a UUID.
 inline constexpr std::size_t kMaxBindingSets = 128;
 inline constexpr std::size_t kMaxExternalServices = 128;
+// Per family: a user plugs in a few dongles; each has two hands (gloves or sheets).
+inline constexpr std::size_t kMaxDongleEntries = 128;
+inline constexpr std::size_t kMaxHandEntries = 2 * kMaxDongleEntries;
+
+// The list without repeats, each entry where it first appears.
+template <class T>
+List<T> without_repeats(const List<T>& list) {
+  List<T> unique;
+  for (const T& entry : list) {
+    if (std::find(unique.begin(), unique.end(), entry) == unique.end()) unique.push_back(entry);
+  }
+  return unique;
+}
 
 // The text's first `limit` bytes at most, not splitting a UTF-8 sequence.
 inline std::string cut_text(std::string_view text, std::size_t limit = kMaxSettingTextSize) {

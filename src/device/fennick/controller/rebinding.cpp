@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_log/log.hpp"
+#include "config_entity/v27/setting_bounds.hpp"
 #include "device/fennick/controller/joystick.hpp"
 
 namespace tessaron::device::fennick::controller {
@@ -95,10 +96,7 @@ void rebind(ActionMap<Method>& map, Action action, const std::vector<Method>& me
                   config_entity::variant_name(action));
     return;
   }
-  std::vector<Method> unique;
-  for (Method m : methods) {
-    if (std::find(unique.begin(), unique.end(), m) == unique.end()) unique.push_back(m);
-  }
+  std::vector<Method> unique = config_entity::v27::without_repeats(methods);
   const bool is_gesture_switch = action == Action::VrcGestureSwitch;
   for (auto& [other, config] : map) {
     if (other == action || (other == Action::VrcGestureSwitch) != is_gesture_switch) continue;

@@ -1,6 +1,7 @@
 #include "device/shared/handheld_controller/dongle_reports.hpp"
 
 #include "app_log/log.hpp"
+#include "device/shared/handheld_controller/disconnect_timer.hpp"
 #include "prelude/debug_form.hpp"
 
 namespace tessaron::device::shared::handheld_controller {
@@ -29,9 +30,26 @@ bool apply_connection_report(const DeviceConnection& report, version::DongleDevi
   const bool right_seen =
       apply_hand_report(right, report.is_right_connected, report.right_battery, report.is_right_charging);
   dongle.channel = report.channel;
+  forget_latency_without_hands(dongle, left, right);
+  return left_seen || right_seen;
+}
+
+void forget_latency_without_hands(version::DongleDeviceStatus& dongle, const version::HandLinkState& left,
+                                  const version::HandLinkState& right) {
   if (left.connection == ConnectionStatus::NotConnected && right.connection == ConnectionStatus::NotConnected)
     dongle.ping.reset();
-  return left_seen || right_seen;
+}
+
+void lose_unreported_hands(version::DongleDeviceStatus& dongle, TimedHand left, TimedHand right,
+                           components::MonotonicTime now, LeaveHand leave) {
+  bool lost = false;
+  for (TimedHand hand : {left, right}) {
+    if (!is_unreported_too_long(hand.timer, hand.link, now)) continue;
+    leave(hand.link);
+    refresh_disconnect_timer(hand.timer, hand.link, now);
+    lost = true;
+  }
+  if (lost) forget_latency_without_hands(dongle, left.link, right.link);
 }
 
 void log_device_message(std::string_view target, const packet::Debug& message, const std::string& device_id) {
