@@ -82,6 +82,7 @@ void ConfigSaver::save_if_dirty(AppConfigStore& store) {
   if (written) {
     if (failure_) {
       failure_.reset();
+      warned_ = false;  // a later failure is news again
       app_log::info(log_target, "Saved the config again");
       app_log::write_console("The settings are saved again.");
     }
