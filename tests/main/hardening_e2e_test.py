@@ -422,8 +422,10 @@ class Hardening(unittest.TestCase):
 
         def told(payload):
             expected = json.dumps({"event": "config-save-error-event", "payload": payload}, separators=(",", ":"))
-            while page.next() != expected:
-                pass
+            deadline = time.monotonic() + 30
+            while page.next() != expected:  # the state events keep coming meanwhile
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"the page was not told {expected}; {self.state()}")
 
         def set_port(port):
             status, answer = invoke(bridge, "config_set_vmc_port", {"port": port})
