@@ -41,21 +41,22 @@ asio::awaitable<ValueOrErrorText<AppConfig>> config_get() {
       [](const AppConfig& config) { return config_entity::v27::clone_app_config(config); }));
 }
 
-// Every setter changes its field under the store's lock, which marks the store dirty;
-// the save task writes the file. Values are stored as given, without checks, but for the
-// bound on a text's length that reading a SettingText argument applies.
+// Every setter waits for the load, then changes its field under the store's lock, which
+// marks the store dirty; the save task writes the file. Values are stored as given, without
+// checks, but for the bound on a text's length that reading a SettingText argument applies.
+// The co_await stands alone: no temporary that needs destroying lives across it.
 template <class F>
 asio::awaitable<NullOrErrorText> change_config(F assign) {
-  auto loaded = co_await wait_for_loaded_config();
-  if (loaded) app::config::app_config_store().change(std::move(assign));
+  prelude::Result<void> loaded = co_await wait_for_loaded_config();
+  if (loaded) app::config::app_config_store().change(assign);
   co_return loaded;
 }
 
 template <auto Field, class T>
 asio::awaitable<NullOrErrorText> set_field(T value) {
-  co_return co_await change_config([value = std::move(value)](AppConfig& config) mutable {
-    config.*Field = std::move(value);
-  });
+  prelude::Result<void> loaded = co_await wait_for_loaded_config();
+  if (loaded) app::config::app_config_store().change([&](AppConfig& config) { config.*Field = std::move(value); });
+  co_return loaded;
 }
 
 // The port's 32 bits are kept as they are: -1 is stored as 4294967295.
@@ -65,7 +66,8 @@ asio::awaitable<NullOrErrorText> set_port(std::int32_t port) {
 }
 
 asio::awaitable<NullOrErrorText> set_is_vrc_osc_enabled(AppHandle& handle, bool is_enabled) {
-  auto changed = co_await change_config([is_enabled](AppConfig& config) { config.is_vrc_osc_enabled = is_enabled; });
+  NullOrErrorText changed =
+      co_await change_config([is_enabled](AppConfig& config) { config.is_vrc_osc_enabled = is_enabled; });
   if (!changed.result) co_return changed;
   // The switch takes effect at the next start; the page offers the restart.
   prelude::warn_on_error(handle.emit("restart-request-event", json::value(true)));
@@ -73,15 +75,17 @@ asio::awaitable<NullOrErrorText> set_is_vrc_osc_enabled(AppHandle& handle, bool 
 }
 
 asio::awaitable<NullOrErrorText> set_vrm_name(SettingText name) {
-  co_return co_await change_config([text = std::move(name.text)](AppConfig& config) mutable {
-    config.vrm_state.name = std::move(text);
-  });
+  prelude::Result<void> loaded = co_await wait_for_loaded_config();
+  if (loaded) app::config::app_config_store().change([&](AppConfig& config) { config.vrm_state.name = std::move(name.text); });
+  co_return loaded;
 }
 
 asio::awaitable<NullOrErrorText> set_vrm_bone_positions(std::vector<float> positions) {
-  co_return co_await change_config([positions = std::move(positions)](AppConfig& config) mutable {
-    config.vrm_state.bone_positions = std::move(positions);
-  });
+  prelude::Result<void> loaded = co_await wait_for_loaded_config();
+  if (loaded) {
+    app::config::app_config_store().change([&](AppConfig& config) { config.vrm_state.bone_positions = std::move(positions); });
+  }
+  co_return loaded;
 }
 
 asio::awaitable<NullOrErrorText> set_color_theme(ColorThemePrefs theme) {
