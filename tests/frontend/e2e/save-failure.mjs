@@ -1,7 +1,6 @@
 // The notice of settings that cannot be saved: once the data folder sits on a full disk a
 // change stays in the core's memory, and the page says so, with what to do, in both
 // languages, until a save succeeds again. Needs root, to mount the small disk.
-import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { closeSync, openSync, rmSync, writeSync } from "node:fs";
 import { join } from "node:path";
@@ -46,5 +45,5 @@ await walk(async (t) => {
 
   rmSync(filler);  // space again: the next retry saves, and the notice goes
   await notice.waitFor({ state: "detached" });
-  assert.equal(program.config().vmc_port, 40124);
+  await program.savedConfig("the change kept in memory", (body) => body.vmc_port === 40124);
 });
