@@ -1,5 +1,5 @@
 #pragma once
-// The nine events of the front end, their names and payload types in registration
+// The ten events of the front end, their names and payload types in registration
 // order, and the JSON forms of their payloads.
 #include <array>
 #include <cstdint>
@@ -21,6 +21,7 @@ inline constexpr std::string_view kConfigDowngradeAlert = "config-downgrade-aler
 inline constexpr std::string_view kRestartRequest = "restart-request-event";
 inline constexpr std::string_view kBeta = "beta-event";
 inline constexpr std::string_view kAppState = "app-state";
+inline constexpr std::string_view kConfigSaveError = "config-save-error-event";
 
 // An event's name with the name of its payload type.
 struct AppEvent {
@@ -28,7 +29,7 @@ struct AppEvent {
   std::string_view payload_type;
 };
 
-inline constexpr std::array<AppEvent, 9> kAppEvents{{
+inline constexpr std::array<AppEvent, 10> kAppEvents{{
     {kDeviceStateServerConnection, "DeviceStateServerConnectionEvent"},
     {kAppPathError, "AppPathErrorEvent"},
     {kFatalError, "FatalErrorEvent"},
@@ -38,14 +39,16 @@ inline constexpr std::array<AppEvent, 9> kAppEvents{{
     {kRestartRequest, "RestartRequestEvent"},
     {kBeta, "BetaEvent"},
     {kAppState, "AppState"},
+    {kConfigSaveError, "ConfigSaveErrorEvent"},
 }};
 
-// Registers the nine events in their order, each with its payload type's
+// Registers the ten events in their order, each with its payload type's
 // description; describing a payload registers its named types in `types`.
 prelude::Result<void> register_app_events(shell::EventRegistry& registry, config_entity::TypeRegistry& types);
 
-// The payload of the six flag events: the bool alone.
+// The payload of the flag events: the bool alone.
 inline constexpr std::string_view kTruePayload = "true";
+inline constexpr std::string_view kFalsePayload = "false";
 
 // {"color_theme":"Dark","lang":"EnUS"}
 std::string app_state_payload(std::string_view color_theme, std::string_view lang);

@@ -26,6 +26,17 @@ void emit_view_events_once(const shell::Application& app, ViewSource& source, bo
       prelude::warn_on_error(app.send_event(kAppConfig, *config));
     }
   }
+  // Repeated while saves fail, so that a page loaded meanwhile shows it too; the false
+  // that follows lets the pages take the notice down.
+  const bool save_failing = source.is_config_save_failing();
+  if (save_failing || source.told_config_save_failing) {
+    auto sent = app.send_event(kConfigSaveError, save_failing ? kTruePayload : kFalsePayload);
+    if (sent.ok()) {
+      source.told_config_save_failing = save_failing;
+    } else {
+      app_log::warn(kTarget, "Failed to send the config save error to view : {}", sent.error().message);
+    }
+  }
 }
 
 boost::asio::awaitable<void> emit_view_events(const shell::Application& app, ViewSource& source,

@@ -27,11 +27,17 @@ class ViewSource {
   virtual bool is_config_ready() = 0;
   // A copy of the configuration, serialised.
   virtual prelude::Result<std::string> app_config_json() = 0;
+  // The last save of the configuration failed: its changes wait in memory.
+  virtual bool is_config_save_failing() = 0;
+
+  // Whether the pages were last told that saves fail; the cycle keeps it.
+  bool told_config_save_failing = false;
 };
 
 // One cycle: "app-state", "app-path-error-event", "fatal-error-event", "app-config",
-// each when its condition holds ("app-config" also only while a page listens); a failed
-// send never skips a later one.
+// "config-save-error-event", each when its condition holds ("app-config" also only while
+// a page listens; the save error true while saves fail, then false once); a failed send
+// never skips a later one.
 void emit_view_events_once(const shell::Application& app, ViewSource& source, bool has_app_path_error);
 
 // Forever: a cycle each period while a page listens; the schedule starts anew when the

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/config/data_path.hpp"
+#include "app_log/console.hpp"
 
 namespace tessaron::main {
 
@@ -33,6 +34,10 @@ int open_log_file() {
 }
 
 void make_log_the_error_stream(int log_fd) {
+  // The stream the program was started with stays the console, for what the log may not take.
+  if (const int console = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); console >= 0) {
+    app_log::set_console_fd(console);
+  }
   if (::dup2(log_fd, STDERR_FILENO) < 0) std::_Exit(1);
 }
 

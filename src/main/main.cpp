@@ -27,6 +27,7 @@
 #include "device/shared/onnx/environment.hpp"
 #include "main/browser_main_window.hpp"
 #include "main/command_wiring.hpp"
+#include "main/exit_signals.hpp"
 #include "main/initialize_app.hpp"
 #include "main/log_file.hpp"
 #include "main/main_window.hpp"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const bool start_hidden = main::is_hidden_start(args);
 
-  // The command set and the nine events, described once into one type collection.
+  // The command set and the ten events, described once into one type collection.
   auto typed_bindings = main::make_typed_binding_builder(main::make_dispatcher());
   if (!typed_bindings.ok()) fail(typed_bindings.error().message);
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     flush_stores();
     instance->release();
   });
+  main::exit_on_signals(prelude::runtime(), lifecycle);
 
   std::unique_ptr<platform::gtk::GtkWindows> windows;
   std::unique_ptr<platform::gtk::GtkTray> tray;

@@ -73,6 +73,7 @@ class ContextViewSource final : public event::ViewSource {
     v27::serialize_app_config(copy, json);
     return json;
   }
+  bool is_config_save_failing() override { return app::config::is_config_save_failing(); }
 };
 
 }  // namespace
@@ -105,7 +106,7 @@ StartupBindings make_startup_bindings() {
   b.hooks.is_config_downgrade_pending = [] { return app::config::is_config_downgrade_pending(config_path()); };
   b.hooks.set_config_ready = app::context::mark_config_ready;
   b.hooks.load_config = [] { app::config::load_app_config(config_path(), app_config_store()); };
-  b.hooks.spawn_config_save_task = [] { prelude::spawn(app::config::run_config_save_task(config_path())); };
+  b.hooks.spawn_config_save_task = [] { app::config::spawn_config_save_task(config_path()); };
   b.hooks.spawn_openvr_path_report = [] {
     prelude::spawn([]() -> boost::asio::awaitable<void> {
       prelude::warn_on_error(co_await openvr_driver::log_vrpathreg_state());

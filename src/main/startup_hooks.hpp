@@ -34,7 +34,8 @@ struct StartupHooks {
   std::function<void()> set_config_ready;
   // Reads, migrates or defaults the configuration into the store.
   std::function<void()> load_config;
-  // Spawns the save task with the configuration path.
+  // Spawns the save task with the configuration path; commands that read or write the
+  // configuration wait until it runs.
   std::function<void()> spawn_config_save_task;
   // Spawns the one-time report of SteamVR's registered paths.
   std::function<void()> spawn_openvr_path_report;

@@ -19,7 +19,7 @@ class TypedBindingBuilder {
   // Keeps the command handler and collects the command signatures, once, into the
   // builder's type collection.
   void set_commands(std::shared_ptr<command::Dispatcher> handler);
-  // Registers the nine events with their payload types in the same type collection.
+  // Registers the ten events with their payload types in the same type collection.
   prelude::Result<void> add_events();
 
   // A second handle of the command set's handler, for the shell's command handler.

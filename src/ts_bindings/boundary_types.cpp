@@ -48,6 +48,7 @@ constexpr auto kPayloadTypes = std::to_array<PayloadType>({
     {"ConfigDowngradeAlertEvent", Form::Tuple, "bool", "src/event"},
     {"RestartRequestEvent", Form::Tuple, "bool", "src/event"},
     {"BetaEvent", Form::Tuple, "bool", "src/event"},
+    {"ConfigSaveErrorEvent", Form::Tuple, "bool", "src/event"},
     {"DeviceStateServerConnectionInfo", Form::Struct, "port: u16, key: String", "src/device"},
     {"DeviceStateServerConnectionEvent", Form::Tuple, "DeviceStateServerConnectionInfo", "src/event"},
 });

@@ -17,6 +17,7 @@ struct ConfigCommandsTest : ::testing::Test {
     auto& store = app::config::app_config_store();
     store.replace(config_entity::v27::default_app_config());
     store.take_if_dirty();
+    store.open();  // as start-up does once the file is loaded: the commands wait for it
   }
   template <class F>
   auto read(F f) {

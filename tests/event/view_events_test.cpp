@@ -27,9 +27,10 @@ class FakeViewSource : public ViewSource {
     if (config.empty()) return prelude::make_error("cannot serialise");
     return config;
   }
+  bool is_config_save_failing() override { return save_failing; }
   int updates = 0;
   int config_copies = 0;
-  bool fatal = false, initialized = false, ready = false;
+  bool fatal = false, initialized = false, ready = false, save_failing = false;
   std::string config = R"({"vmc_port":39540,"x":0.1})";
 };
 
@@ -73,6 +74,27 @@ TEST_F(ViewEvents, EachCycleSendsWhatItsConditionsAllowInOrder) {
   source.config.clear();
   EXPECT_EQ(cycle(false), (std::vector<std::string>{state, fatal}));  // a failed copy ends the cycle quietly
   EXPECT_EQ(source.updates, 5);
+}
+
+TEST_F(ViewEvents, AFailingSaveIsToldOnEveryCycleThenItsEndOnce) {
+  const std::string state = R"({"event":"app-state","payload":{"color_theme":"Light","lang":"JaJP"}})";
+  const std::string failing = R"({"event":"config-save-error-event","payload":true})";
+  const std::string saved = R"({"event":"config-save-error-event","payload":false})";
+  const struct {
+    bool save_failing;
+    std::vector<std::string> sent;
+  } steps[] = {
+      {false, {state}},           // saves that work are not mentioned
+      {true, {state, failing}},
+      {true, {state, failing}},   // repeated for a page that loads meanwhile
+      {false, {state, saved}},    // the pages take the notice down
+      {false, {state}},
+      {true, {state, failing}},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    source.save_failing = steps[i].save_failing;
+    EXPECT_EQ(cycle(false), steps[i].sent) << "step " << i;
+  }
 }
 
 TEST_F(ViewEvents, TheConfigurationIsCopiedOnlyWhileAPageListens) {
@@ -121,7 +143,7 @@ TEST_F(ViewEvents, NineEventsAreRegisteredOnceInOrder) {
   const std::vector<std::string> expected{
       "device-state-server-connection-event", "app-path-error-event", "fatal-error-event",
       "app-config", "app-update-event", "config-downgrade-alert-event",
-      "restart-request-event", "beta-event", "app-state"};
+      "restart-request-event", "beta-event", "app-state", "config-save-error-event"};
   std::vector<std::string> names;
   for (const auto& entry : registry.entries()) names.push_back(entry.name);
   EXPECT_EQ(names, expected);
@@ -134,7 +156,7 @@ TEST_F(ViewEvents, EachEventCarriesItsPayloadTypeDescription) {
   const std::string_view payloads[] = {
       "DeviceStateServerConnectionEvent", "AppPathErrorEvent", "FatalErrorEvent",
       "AppConfig", "AppUpdateEvent", "ConfigDowngradeAlertEvent",
-      "RestartRequestEvent", "BetaEvent", "AppState"};
+      "RestartRequestEvent", "BetaEvent", "AppState", "ConfigSaveErrorEvent"};
   ASSERT_EQ(registry.entries().size(), std::size(payloads));
   for (std::size_t i = 0; i < std::size(payloads); ++i) {
     const auto& payload = registry.entries()[i].payload;
@@ -206,6 +228,7 @@ TEST_F(ViewEvents, EveryEventTravelsWithItsPayload) {
       {kRestartRequest, std::string(kTruePayload)},
       {kBeta, std::string(kTruePayload)},
       {kAppState, app_state_payload("Dark", "EnUS")},
+      {kConfigSaveError, std::string(kFalsePayload)},
   };
   for (const auto& [name, payload] : cases) {
     sent.clear();

@@ -5,9 +5,12 @@ local peers that hold the loopback servers without the key.
 TESSARON_BINARY names the program."""
 import json
 import os
+import errno
 import resource
 import signal
 import socket
+import subprocess
+import threading
 import time
 import unittest
 
@@ -329,6 +332,130 @@ class Hardening(unittest.TestCase):
         client.send(announcement["key"])
         self.assertEqual(client.next(), NO_DEVICE, self.state())
         self.assertLess(time.monotonic() - began, 3.0, "held up by the peers without the key")
+
+    def bridge_file(self):
+        return os.path.join(self.home, "run", "tessaron", "bridge.json")
+
+    def start_anew(self):
+        """A new copy once the last one has ended; its bridge file is the new one's."""
+        if os.path.exists(self.bridge_file()):
+            os.remove(self.bridge_file())
+        return self.start()
+
+    def test_commands_wait_for_the_loaded_config(self):
+        first = self.start()
+        for cmd, args in (("config_set_vmc_ip", {"ip": "10.1.2.3"}), ("config_set_vmc_port", {"port": 40100})):
+            self.assertEqual(invoke(first, cmd, args)[1]["ok"], True, cmd)
+        answer_or_none(first, "quit")
+        self.assertEqual(self.program.wait_exit(), 0, self.state())
+        config = os.path.join(self.data, "config")
+        self.assertIn('"vmc_port":40100', read_text(config) or "")
+
+        # The next copy is asked from the moment its bridge is known, while it still loads.
+        os.remove(self.bridge_file())
+        self.program = Program(BINARY, self.home)
+        bridge = json.loads(wait_for("bridge.json", lambda: read_text(self.bridge_file()), step=0.001))
+        answers = []
+        changed = threading.Event()
+
+        def ask():
+            while not changed.is_set() or len(answers) < 20:
+                answers.append(invoke(bridge, "config_get"))
+        asker = threading.Thread(target=ask)
+        asker.start()
+        status, answer = invoke(bridge, "config_set_vmc_port", {"port": 40200})
+        changed.set()
+        asker.join()
+        self.assertEqual((status, answer), (200, {"ok": True, "value": None}), self.state())
+        for status, answer in answers:
+            self.assertEqual((status, answer["ok"]), (200, True), answer)
+            value = answer["value"]
+            self.assertEqual(value["vmc_ip"], "10.1.2.3", "answered from the defaults")
+            self.assertIn(value["vmc_port"], (40100, 40200))
+        self.assertEqual(invoke(bridge, "config_get")[1]["value"]["vmc_port"], 40200, self.state())
+        wait_for("the change saved", lambda: '"vmc_port":40200' in (read_text(config) or ""))
+
+    def test_a_change_right_before_an_exit_signal_is_saved(self):
+        config = os.path.join(self.data, "config")
+        for port, ending in ((40131, signal.SIGTERM), (40132, signal.SIGINT), (40133, signal.SIGHUP)):
+            with self.subTest(signal=ending.name):
+                bridge = self.start_anew()
+                status, answer = invoke(bridge, "config_set_vmc_port", {"port": port})
+                self.assertEqual((status, answer["ok"]), (200, True))
+                os.kill(self.program.process.pid, ending)
+                self.assertEqual(self.program.wait_exit(), 0, self.state())
+                self.assertIn(f'"vmc_port":{port}', read_text(config) or "", self.state())
+                self.assertIn(f"INFO  tessaron] Ending on {ending.name}\n", self.program.log())
+
+    def test_a_full_data_disk_is_told_retried_and_named_at_quit(self):
+        if os.geteuid() != 0:
+            self.skipTest("mounting the small data disk needs root")
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=0700", "tmpfs", self.data], check=True)
+        try:
+            self.full_data_disk_case()
+        finally:
+            if self.program is not None:
+                self.program.stop()
+            subprocess.run(["umount", self.data], check=True)
+
+    def fill(self, path):
+        """Writes to path until the disk takes not one byte more."""
+        with open(path, "wb", buffering=0) as f:
+            for size in (1 << 16, 1 << 12, 1):
+                try:
+                    while True:
+                        f.write(b"\0" * size)
+                except OSError as error:
+                    self.assertEqual(error.errno, errno.ENOSPC)
+
+    def full_data_disk_case(self):
+        config = os.path.join(self.data, "config")
+        filler = os.path.join(self.data, "filler")
+        bridge = self.start()
+        page = EventSocket(bridge["port"], bridge["key"])
+        self.sockets.append(page.sock)
+        stderr = []
+
+        def said(text):
+            stderr.append(self.program.stderr_so_far())
+            return text in "".join(stderr)
+
+        def told(payload):
+            expected = json.dumps({"event": "config-save-error-event", "payload": payload}, separators=(",", ":"))
+            deadline = time.monotonic() + 30
+            while page.next() != expected:  # the state events keep coming meanwhile
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"the page was not told {expected}; {self.state()}")
+
+        def set_port(port):
+            status, answer = invoke(bridge, "config_set_vmc_port", {"port": port})
+            self.assertEqual((status, answer), (200, {"ok": True, "value": None}))
+
+        set_port(40123)
+        wait_for("the first save", lambda: '"vmc_port":40123' in (read_text(config) or ""))
+
+        self.fill(filler)
+        set_port(40124)
+        told(True)
+        wait_for("the failure on stderr", lambda: said("No space left on device"))
+        self.assertIn(f"tessaron: Failed to save the settings: Cannot write {config}: No space left on device. ",
+                      "".join(stderr))
+        self.assertIn('"vmc_port":40123', read_text(config))  # the old file survives whole
+        told(True)  # told again while it lasts
+
+        os.remove(filler)  # space again: the retry saves, and the page is told once
+        told(False)
+        self.assertIn('"vmc_port":40124', read_text(config))
+        wait_for("the recovery on stderr", lambda: said("tessaron: The settings are saved again.\n"))
+
+        self.fill(filler)
+        set_port(40125)
+        told(True)
+        answer_or_none(bridge, "quit")
+        self.assertEqual(self.program.wait_exit(), 0)
+        wait_for("the loss named at quit", lambda: said(
+            "tessaron: Changes to the settings could not be saved: "))
+        self.assertIn('"vmc_port":40124', read_text(config))
 
 
 if __name__ == "__main__":

@@ -60,7 +60,7 @@ TEST_F(TypedBindings, OneTypeCollectionHoldsCommandAndEventTypes) {
   EXPECT_EQ(names, (std::vector<std::string>{"device-state-server-connection-event", "app-path-error-event",
                                              "fatal-error-event", "app-config", "app-update-event",
                                              "config-downgrade-alert-event", "restart-request-event", "beta-event",
-                                             "app-state"}));
+                                             "app-state", "config-save-error-event"}));
   EXPECT_EQ(builder.events().entries()[3].payload, app_config);
 
   // The command types are all still there beside the events' own.

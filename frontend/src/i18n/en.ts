@@ -402,6 +402,11 @@ export const en = {
     description:
       "We apologize for the inconvenience, but please uninstall Tessaron and reinstall it in a path that does not contain non-ascii characters. Please follow the manual to uninstall Tessaron and reinstall it in a path that does not contain non-ascii characters.",
   },
+  saveFailure: {
+    title: "Your settings cannot be saved",
+    description:
+      "The disk that holds Tessaron's data is full or cannot be written. Tessaron keeps your changes and keeps trying: free some space on that disk and they are saved. Changes made now are lost if Tessaron quits before then.",
+  },
   driverFailure: {
     reason: "Reason: {reason}",
     steamVrNotFound:

@@ -403,6 +403,11 @@ export const ja: Dictionary = {
     description:
       "大変申し訳ございませんが、日本語が含まれているパスにTessaronをインストールすることはできません。下のボタンを押すと、マニュアルが開きます。マニュアルに沿って再インストールしてください。",
   },
+  saveFailure: {
+    title: "設定を保存できません",
+    description:
+      "Tessaronのデータがあるディスクがいっぱいか、書き込めません。Tessaronは変更を保持したまま保存を試み続けます。そのディスクの空き容量を増やすと保存されます。それまでにTessaronを終了すると、いまの変更は失われます。",
+  },
   driverFailure: {
     reason: "理由: {reason}",
     steamVrNotFound:

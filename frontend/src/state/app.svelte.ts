@@ -25,6 +25,8 @@ export const app = $state({
   config: defaultConfig() as AppConfig,
   fatalError: false,
   pathError: false,
+  /** The core's last save of the settings failed; the changes wait in its memory. */
+  configSaveFailing: false,
   isDebugBuild: false,
   isBeta: false,
   modals: [] as ModalKind[],

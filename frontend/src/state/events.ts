@@ -22,6 +22,9 @@ export function eventHandlers(deviceState: DeviceStateClient): Handlers {
     "app-path-error-event": (on: boolean) => {
       app.pathError = on === true;
     },
+    "config-save-error-event": (failing: boolean) => {
+      app.configSaveFailing = failing === true;
+    },
     "app-update-event": (on: boolean) => on === true && pushModal("AppUpdate"),
     "config-downgrade-alert-event": (on: boolean) => on === true && pushModal("ConfigDowngrade"),
     "restart-request-event": (on: boolean) => on === true && pushModal("Restart"),

@@ -9,6 +9,16 @@ void AppConfigStore::replace(AppConfig config) {
   config_ = std::move(config);
 }
 
+void AppConfigStore::open() {
+  std::lock_guard lock(mutex_);
+  is_open_ = true;
+}
+
+bool AppConfigStore::is_open() const {
+  std::lock_guard lock(mutex_);
+  return is_open_;
+}
+
 void AppConfigStore::mark_dirty() {
   std::lock_guard lock(mutex_);
   is_dirty_ = true;

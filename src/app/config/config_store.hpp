@@ -33,6 +33,11 @@ class AppConfigStore {
 
   // Puts a loaded configuration in place; the dirty flag keeps its value.
   void replace(AppConfig config);
+  // Start-up has put the file's values in place (or the defaults, without a usable
+  // file) and the save task takes changes from here on. Until then the store holds the
+  // defaults and a change would be replaced by the file's: commands wait for this.
+  void open();
+  bool is_open() const;
   // Asks for a save without a change (a newer file is to be overwritten).
   void mark_dirty();
   bool is_dirty() const;
@@ -43,6 +48,7 @@ class AppConfigStore {
   mutable std::mutex mutex_;
   AppConfig config_;
   bool is_dirty_ = false;
+  bool is_open_ = false;
 };
 
 // APP_CONFIG_STORE: created with the defaults on first use, never removed.

@@ -1,11 +1,13 @@
 #include "app/config/save_task.hpp"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
 #include "app/config/config_file.hpp"
 #include "app/config/newer_config_copy.hpp"
 #include "app/file_io/atomic_write.hpp"
+#include "app_log/console.hpp"
 #include "app_log/log.hpp"
 #include "config_entity/load_config.hpp"
 #include "config_entity/v27/app_config_json.hpp"
@@ -22,6 +24,7 @@ constexpr std::chrono::minutes warning_interval{1};
 struct SharedSaver {
   std::mutex lock;
   std::optional<ConfigSaver> saver;
+  std::atomic<bool> failing{false};  // read without the lock, which a slow write holds
 };
 
 SharedSaver& shared_saver() {
@@ -76,22 +79,31 @@ void ConfigSaver::save_if_dirty(AppConfigStore& store) {
   auto copy = store.take_if_dirty();
   if (!copy) return;
   auto written = write(*copy);
-  if (written) return;
+  if (written) {
+    if (failure_) {
+      failure_.reset();
+      warned_ = false;  // a later failure is news again
+      app_log::info(log_target, "Saved the config again");
+      app_log::write_console("The settings are saved again.");
+    }
+    return;
+  }
   store.mark_dirty();
+  failure_ = written.error().message;
   const auto now = std::chrono::steady_clock::now();
   if (!warned_ || now - last_warning_ >= warning_interval) {
     warned_ = true;
     last_warning_ = now;
-    app_log::warn(log_target, "Failed to create config file | {}", written.error().message);
+    app_log::warn(log_target, "Failed to create config file | {}", *failure_);
+    app_log::write_console(fmt::format(
+        "Failed to save the settings: {}. They are kept in memory and saved as soon as the disk takes them; "
+        "free some space on that disk.", *failure_));
   }
 }
 
-boost::asio::awaitable<void> run_config_save_task(std::filesystem::path config_path) {
-  SharedSaver& shared = shared_saver();
-  {
-    std::lock_guard guard(shared.lock);
-    shared.saver.emplace(std::move(config_path));
-  }
+namespace {
+
+boost::asio::awaitable<void> save_while_running(SharedSaver& shared) {
   auto interval = co_await prelude::make_interval(CONFIG_SAVE_PERIOD);
   AppConfigStore& store = app_config_store();
   while (true) {
@@ -100,14 +112,34 @@ boost::asio::awaitable<void> run_config_save_task(std::filesystem::path config_p
     co_await prelude::run_blocking([&] {
       std::lock_guard guard(shared.lock);
       shared.saver->save_if_dirty(store);
+      shared.failing = shared.saver->failure().has_value();
     });
   }
 }
 
+}  // namespace
+
+void spawn_config_save_task(std::filesystem::path config_path) {
+  SharedSaver& shared = shared_saver();
+  {
+    std::lock_guard guard(shared.lock);
+    shared.saver.emplace(std::move(config_path));
+  }
+  prelude::spawn(save_while_running(shared));
+  app_config_store().open();
+}
+
+bool is_config_save_failing() { return shared_saver().failing; }
+
 void flush_config_store() {
   SharedSaver& shared = shared_saver();
   std::lock_guard guard(shared.lock);
-  if (shared.saver) shared.saver->save_if_dirty(app_config_store());
+  if (!shared.saver) return;
+  shared.saver->save_if_dirty(app_config_store());
+  if (const auto& failure = shared.saver->failure()) {
+    app_log::error(log_target, "Changes to the settings could not be saved: {}", *failure);
+    app_log::write_console(fmt::format("Changes to the settings could not be saved: {}", *failure));
+  }
 }
 
 }  // namespace tessaron::app::config

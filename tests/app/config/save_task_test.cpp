@@ -68,6 +68,24 @@ TEST(ConfigSaver, AFailedWriteLeavesTheStoreDirtyForTheNextTick) {
   EXPECT_TRUE(std::filesystem::exists(dir / "folder" / "config"));
 }
 
+TEST(ConfigSaver, AFailedWriteIsKnownUntilAWriteSucceeds) {
+  TempDir dir;
+  write_file(dir / "folder", "a file where the folder should be");
+  AppConfigStore store(default_app_config());
+  ConfigSaver saver(dir / "folder" / "config");
+  EXPECT_FALSE(saver.failure());
+  store.mark_dirty();
+  saver.save_if_dirty(store);
+  ASSERT_TRUE(saver.failure());
+  EXPECT_NE(saver.failure()->find("Not a directory"), std::string::npos) << *saver.failure();
+  saver.save_if_dirty(store);  // retried, still failing
+  EXPECT_TRUE(saver.failure());
+  std::filesystem::remove(dir / "folder");
+  std::filesystem::create_directory(dir / "folder");
+  saver.save_if_dirty(store);
+  EXPECT_FALSE(saver.failure());
+}
+
 TEST(ConfigSaver, AFileThatCannotBeLoadedIsKeptBeforeItIsOverwritten) {
   TempDir dir;
   write_file(dir / "config", "27\n{\"broken\":");
