@@ -15,7 +15,8 @@ FingerCapture calibrate_fennick_fingers(CalibrationPhase& phase, FingerCalibrati
                                         CalibrationResult& calibration, const FingerSensorFrame& frame,
                                         bool is_connected) {
   const CalibrationPhase requested = std::exchange(phase, CalibrationPhase::Idle);
-  FingerCapture capture{.persist = requested == CalibrationPhase::Straight};
+  FingerCapture capture;
+  capture.persist = requested == CalibrationPhase::Straight;
   if (!is_connected) return capture;
   if (requested == CalibrationPhase::Straight)
     capture.completed = run.complete(calibration, &CalibrationResult::pose_straight, frame, kEstimatedSensors);
