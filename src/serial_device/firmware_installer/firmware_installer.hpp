@@ -35,7 +35,7 @@ struct FirmwareInstallerState {
   FirmwareUpdaterMode mode = FirmwareUpdaterMode::Idle;
   std::uint8_t progress = 0;
   // Why the unit failed, for the page to show beside the manual's steps; set with Error only.
-  std::optional<std::string> error;
+  std::optional<std::string> error = std::nullopt;
   bool operator==(const FirmwareInstallerState&) const = default;
 };
 TESSARON_RECORD(FirmwareInstallerState, target, mode, progress, error)

@@ -64,7 +64,7 @@ export class FirmwareUpdateRun {
     }
     const generation = ++this.generation;
     const target = { kind: this.kinds[unit], id: unit === "Dongle" ? this.deviceId : null };
-    this.go({ kind: "Unit", unit, installer: { target, mode: "Waiting", progress: 0 } });
+    this.go({ kind: "Unit", unit, installer: { target, mode: "Waiting", progress: 0, error: null } });
     this.send
       .initialize()
       .then(() => this.send.install(target))
