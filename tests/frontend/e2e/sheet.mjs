@@ -77,12 +77,16 @@ await walk(async (t) => {
   await quick.clock.install();
   await quick.reload();
   await quick.locator(".side .hand[data-side=Right]").getByText("Not Connected").waitFor();
+  // The installed clock runs on in real time: it is stopped short of 60 s counted from before
+  // the click, so a slow walk cannot reach the limit early; running on, it reaches it.
+  const beforeClick = await quick.evaluate(() => Date.now());
   await quick.getByRole("button", { name: "Pairing" }).click();
   const waiting = quick.getByRole("dialog", { name: "Pairing" });
   await waiting.getByText("Keep pressing the pairing button until the LED changes color.").waitFor();
-  await quick.clock.fastForward(59000);
+  await quick.clock.pauseAt(beforeClick + 59000);
   assert.equal(await waiting.getByText("Pairing Failed").count(), 0);
   await quick.clock.fastForward(1000);
+  await quick.clock.resume();
   await waiting.getByText("Pairing Failed").waitFor();
   await quick.close();
   await dongle.unplug();
