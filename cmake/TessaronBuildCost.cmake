@@ -47,6 +47,12 @@ add_compile_options(-pthread)
 # clang refuses a header made with other sanitizer flags than the source's: a tree's
 # compile options are all set before this file is included.
 option(TESSARON_PRECOMPILED_HEADERS "Precompile the third-party headers" ON)
+# clang records the time stamps of a header's inputs and refuses the header when one differs:
+# the generated list of includes is new in every clone, so a header taken from the compiler
+# cache would never serve a fresh clone (the fuzz tree is made with clang).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 set(tessaron_pch_headers
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <filesystem> <functional>
   <map> <memory> <mutex> <optional> <span> <string> <string_view> <thread> <utility>
