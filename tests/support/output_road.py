@@ -66,7 +66,9 @@ class OutputRoad(unittest.TestCase):
         return answer["value"]
 
     def assert_about_sixty_a_second(self, listener, address, since=0):
-        # 61 arrivals of a once-per-tick message span 60 ticks, about one second.
+        # 61 arrivals of a once-per-tick message span 60 ticks, about one second. Only cases
+        # that run alone (tessaron_run_alone) check the rate: beside other tests, and more so
+        # in the sanitizer build, it measures the machine; the others wait for arrivals.
         arrivals = listener.wait_messages(address, 61, since)
         self.assertTrue(40 <= rate(arrivals) <= 80, f"{address}: {rate(arrivals):.1f}/s")
         return arrivals

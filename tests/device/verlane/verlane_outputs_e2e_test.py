@@ -29,7 +29,7 @@ class SheetOutputs(OutputRoad):
             self.call(setter, {"isEnabled": True})
         # 61 ticks of VRChat parameters after that: a second in which VMC and MotionBuilder
         # had their ticks too.
-        self.assert_about_sixty_a_second(self.vrchat, "/avatar/parameters/LHThumb2", since=self.vrchat.count())
+        self.vrchat.wait_messages("/avatar/parameters/LHThumb2", 61, since=self.vrchat.count())
         self.assertEqual(self.vmc.count(), 0)
         self.assertEqual(self.motionbuilder.count(), 0)
 

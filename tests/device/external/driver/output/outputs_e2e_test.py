@@ -119,7 +119,7 @@ class OutputsOff(OutputRoad):
         client = self.listener()
         client.send(RECEIVE_PORT, "/TN/HC/Connect", client.port)
         self.program.wait_log(f"INFO  tessaron::protocol::hc] TNP client connected (HC): 127.0.0.1:{client.port}\n")
-        devices = self.assert_about_sixty_a_second(client, "/TN/HC/Device")
+        devices = client.wait_messages("/TN/HC/Device", 61)
         self.assertEqual(devices[-1].tags, "i" + "siisifiifiif")
         self.assertEqual(devices[-1].values[:4], [1, SERIAL, 1, self.family_number])  # version, id, main, family
         shapes = {"/TN/HC/Hand": "isi" + "f" * 20, "/TN/HC/HandQuat": "isi" + "f" * 60,
@@ -164,7 +164,7 @@ class ReceivePortTaken(OutputRoad):
         self.program.wait_log("WARN  tessaron::ipc::osc] Failed to create UdpSocket on 0.0.0.0:25790: "
                               "Address already in use; its OSC receiver stays off\n")
         self.call("config_set_is_motionbuilder_enabled", {"isEnabled": True})
-        self.assert_about_sixty_a_second(self.motionbuilder, "/Fennick")
+        self.motionbuilder.wait_messages("/Fennick", 61)
         log = self.program.log()
         self.assertNotIn("Failed to create UdpSocket for VRC", log)
         self.assertNotIn("Failed to unwrap", log)
@@ -214,7 +214,7 @@ class VrchatOscOn(OutputRoad):
             probe.sendto(b"not osc", ("127.0.0.1", info["OSC_PORT"]))
         self.program.wait_log("Failed to decode received data (size: 7, addr: 127.0.0.1:")
         # VRChat output is on from the launch's setting.
-        self.assert_about_sixty_a_second(self.vrchat, "/avatar/parameters/LHIndex1")
+        self.vrchat.wait_messages("/avatar/parameters/LHIndex1", 61)
         # No avahi-daemon runs here: one warning, and the HTTP interface serves all the same.
         self.assertEqual(self.program.log().count(
             "WARN  tessaron::ipc::osc] Failed to setup OSCQuery server: Daemon not running\n"), 1)
