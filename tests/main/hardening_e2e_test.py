@@ -18,7 +18,7 @@ from command_table_e2e_test import answer_or_none, is_running, pids_of
 from support.shell_driver import EventSocket, Program, WebSocket, invoke, read_text, remove_home, wait_for
 
 BINARY = os.environ["TESSARON_BINARY"]
-HAND_OVER_LIMIT = 15.0  # a copy that cannot hand over ends well within this
+HAND_OVER_BUDGET = 6.0  # how long a second copy tries to hand over before it gives up
 NO_DEVICE = '{"device_info":[],"selected_device":null,"selected_device_state":null}'
 HELD = 200  # more than the bridge's 128 places
 
@@ -50,6 +50,15 @@ class Hardening(unittest.TestCase):
         running = self.program.process.poll() is None
         return f"program {'running' if running else 'ended'}; log ends:\n{self.program.log()[-3000:]}"
 
+    def hand_over_limit(self):
+        """A bound on a launch that cannot hand over: the copy's budget beside twice what a
+        launch that hands over costs here (start-up and exit take seconds in the sanitizer
+        build on a busy machine)."""
+        started = time.monotonic()
+        handed = self.program.launch_again_fully()
+        self.assertEqual(handed.returncode, 0, handed.stderr)
+        return HAND_OVER_BUDGET + 2 * (time.monotonic() - started) + 2.0
+
     def instance_socket(self):
         return os.path.join(self.home, "run", "tessaron", "instance.sock")
 
@@ -58,6 +67,7 @@ class Hardening(unittest.TestCase):
             _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
             resource.setrlimit(resource.RLIMIT_NOFILE, (64, hard))
         bridge = self.start(preexec_fn=few_descriptors)
+        limit = self.hand_over_limit()
         for _ in range(150):  # more than the program may open, no key needed
             self.sockets.append(socket.create_connection(("127.0.0.1", bridge["port"])))
         self.program.wait_log("accept failed: Too many open files")
@@ -65,7 +75,7 @@ class Hardening(unittest.TestCase):
 
         # A launch during the storm ends in bounded time, handed over or with its reason.
         during = self.program.launch_again_fully()
-        self.assertLess(time.monotonic() - storm_started, HAND_OVER_LIMIT)
+        self.assertLess(time.monotonic() - storm_started, limit)
         if during.returncode != 0:
             self.assertIn(b"did not take the hand-over", during.stderr, self.state())
 
@@ -96,10 +106,11 @@ class Hardening(unittest.TestCase):
 
     def test_a_copy_that_cannot_hand_over_says_so_and_fails(self):
         self.start()
+        limit = self.hand_over_limit()
         os.kill(self.program.process.pid, signal.SIGSTOP)
         started = time.monotonic()
         launched = self.program.launch_again_fully()
-        self.assertLess(time.monotonic() - started, HAND_OVER_LIMIT)
+        self.assertLess(time.monotonic() - started, limit)
         self.assertNotEqual(launched.returncode, 0)
         self.assertIn(b"did not take the hand-over", launched.stderr)
         os.kill(self.program.process.pid, signal.SIGCONT)
