@@ -308,7 +308,7 @@ class Tray:
                 if owner != pid:
                     continue
                 _, (_, _, children) = self._call(name, self.MENU, "com.canonical.dbusmenu", "GetLayout",
-                                                 GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))", 500)
+                                                 GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))", 5000)
                 return name, [(item_id, props.get("label")) for item_id, props, _ in children]
             except GLib.Error:
                 continue
@@ -317,8 +317,11 @@ class Tray:
     def click(self, label):
         item_id = next(i for i, text in self.items if text == label)
         try:
+            # The answer is the event that proves the click was taken: waited for as long as
+            # any other (a busy machine held the program's main loop past 2 s).
             self._call(self.name, self.MENU, "com.canonical.dbusmenu", "Event",
-                       GLib.Variant("(isvu)", (item_id, "clicked", GLib.Variant("s", ""), 0)), None)
+                       GLib.Variant("(isvu)", (item_id, "clicked", GLib.Variant("s", ""), 0)), None,
+                       int(TIMEOUT * 1000))
         except GLib.Error as error:
             if "NoReply" not in str(error):  # "Quit" may end the program before it answers
                 raise
