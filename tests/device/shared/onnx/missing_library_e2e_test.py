@@ -8,6 +8,7 @@ import tempfile
 import unittest
 
 from support.damaged_library import DAMAGES, make_damaged
+from support.shell_driver import TIMEOUT
 
 BINARY = os.environ["TESSARON_BINARY"]
 LIBRARY = os.path.join(os.path.dirname(BINARY), "libonnxruntime.so")  # the build's copy beside the program
@@ -28,7 +29,9 @@ class OnnxRuntimeStart(unittest.TestCase):
         env.update(TESSARON_DATA_DIR=self.data, XDG_RUNTIME_DIR=self.run_dir, HOME=self.home,
                    XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    TESSARON_ONNXRUNTIME_LIBRARY=library or os.path.join(self.home, "missing", "libonnxruntime.so"))
-        return subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=30)
+        # A bound for a hang, as long as every other wait: the sanitizer build's start alone
+        # took 4-7 s at a load of 20 here, and passed 30 s beside fifteen other cases.
+        return subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=TIMEOUT)
 
 
 class MissingOnnxRuntime(OnnxRuntimeStart):
