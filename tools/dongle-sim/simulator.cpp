@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -363,7 +364,10 @@ void Simulator::stream_tick(std::uint32_t tick) {
   std::vector<Payload> out;
   {
     std::lock_guard lock(mutex_);
-    if (tick % 50 == 0) out.push_back(connection_state());
+    // The hands' connection is reported twice a second at any stream rate: the program
+    // takes a hand no report has shown for 3 s as gone.
+    const auto report_every = std::max<std::int64_t>(1, std::chrono::milliseconds(500) / config_.stream_period);
+    if (tick % report_every == 0) out.push_back(connection_state());
     const auto since_start =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
     for (const auto& hand : hands_) {

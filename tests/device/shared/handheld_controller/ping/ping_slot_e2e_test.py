@@ -12,6 +12,9 @@ STALE_DELAY, FRESH_DELAY = 301, 302
 # Pings go out more than 1001 ms apart: this many later pings, 10 s have passed.
 PINGS_IN_TEN_SECONDS = 10
 PING_WAIT = 60.0  # ten pings and more, with room for a sanitizer build
+# The gloves stream ten frames a second, not a hundred: a ping slot waits 801 ms for its
+# replies, and a sanitizer build busy with the full stream beside other cases answered later.
+SLOW_STREAM = ("--stream-ms", "100")
 
 
 class PingSlot(DeviceRoadTest):
@@ -56,13 +59,13 @@ class PingSlot(DeviceRoadTest):
         self.assertEqual(self.late_replies_logged(), logged)
 
     def test_second_generation(self):
-        self.check_half_answered_slot_is_freed(self.glove_road, selected)
+        self.check_half_answered_slot_is_freed(lambda: self.glove_road(*SLOW_STREAM), selected)
 
     def test_first_generation(self):
-        self.check_half_answered_slot_is_freed(self.first_gen_road, selected_first_gen)
+        self.check_half_answered_slot_is_freed(lambda: self.first_gen_road(*SLOW_STREAM), selected_first_gen)
 
     def test_sheet(self):
-        self.check_half_answered_slot_is_freed(self.sheet_road, selected_sheet)
+        self.check_half_answered_slot_is_freed(lambda: self.sheet_road(*SLOW_STREAM), selected_sheet)
 
 
 if __name__ == "__main__":
