@@ -82,7 +82,7 @@ def unit_costs(build):
     """Microseconds of CPU time per unit of the floor's work, measured here and now."""
     costs = {}
     for unit, (binary, name, per_iteration) in UNITS.items():
-        out = subprocess.run([os.path.join(build, binary), f"--benchmark_filter=^{name}$", "--benchmark_format=json"],
+        out = subprocess.run([os.path.join(build, binary), f"--benchmark_filter=^{name}(/|$)", "--benchmark_format=json"],
                              check=True, capture_output=True, text=True).stdout
         result, = json.loads(out)["benchmarks"]
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[result["time_unit"]]
@@ -177,9 +177,9 @@ def main():
     parser.add_argument("--build", default="build/release", help="the build folder of the unit benchmarks")
     parser.add_argument("binaries", nargs="*", default=["build/release/src/main/tessaron"])
     args = parser.parse_args()
-    costs = unit_costs(args.build)  # before the private network: the benchmarks need none
-    print("unit costs (CPU us): " + ", ".join(f"{unit} {cost:.2f}" for unit, cost in costs.items()), flush=True)
     enter_private_network()
+    costs = unit_costs(args.build)
+    print("unit costs (CPU us): " + ", ".join(f"{unit} {cost:.2f}" for unit, cost in costs.items()), flush=True)
 
     results = {}  # (family, binary) -> {figure: [values]}
     for round_number in range(1, args.rounds + 1):
