@@ -2,6 +2,7 @@
 
 #include <lo/lo.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -33,43 +34,57 @@ std::size_t argument_size(const OscArgument& argument) {
   return 0;  // True and False live in the type tags alone
 }
 
-Result<void> add_argument(lo_message m, const OscArgument& argument) {
-  struct Adder {
-    lo_message m;
-    int operator()(std::int32_t v) const { return lo_message_add_int32(m, v); }
-    int operator()(float v) const { return lo_message_add_float(m, v); }
-    int operator()(const std::string& v) const {
-      return holds_nul(v) ? -1 : lo_message_add_string(m, v.c_str());
-    }
-    int operator()(bool v) const { return v ? lo_message_add_true(m) : lo_message_add_false(m); }
-    int operator()(const OtherArgument&) const { return -1; }
+// The type tag of an argument that can be sent, or 0.
+char type_tag_of(const OscArgument& argument) {
+  struct Tag {
+    char operator()(std::int32_t) const { return 'i'; }
+    char operator()(float) const { return 'f'; }
+    char operator()(const std::string& v) const { return holds_nul(v) ? 0 : 's'; }
+    char operator()(bool v) const { return v ? 'T' : 'F'; }
+    char operator()(const OtherArgument&) const { return 0; }
   };
-  if (std::visit(Adder{m}, argument) != 0) {
+  return std::visit(Tag{}, argument);
+}
+
+// Why the message cannot be sent, checked before a byte is written.
+Result<void> check_message(const OscMessage& message, std::size_t size) {
+  if (!message.address.starts_with('/') || holds_nul(message.address)) {
+    return make_error("invalid OSC address {:?}", message.address);
+  }
+  if (size > kMaxOscMessageSize) {
+    return make_error("message {} of {} bytes is larger than a UDP datagram ({} bytes)",
+                      message.address.substr(0, kShownAddressLength), size, kMaxOscMessageSize);
+  }
+  for (const auto& argument : message.arguments) {
+    if (type_tag_of(argument) != 0) continue;
     if (const auto* text = std::get_if<std::string>(&argument)) {
       return make_error("string argument {:?} holds a NUL byte", *text);
     }
-    if (const auto* other = std::get_if<OtherArgument>(&argument)) {
-      return make_error("argument kind '{}' cannot be sent", other->type_tag);
-    }
-    return Error{"out of memory"};
+    return make_error("argument kind '{}' cannot be sent", std::get<OtherArgument>(argument).type_tag);
   }
   return {};
 }
 
-Result<MessageHandle> build_lo_message(const OscMessage& message) {
-  if (!message.address.starts_with('/') || holds_nul(message.address)) {
-    return make_error("invalid OSC address {:?}", message.address);
-  }
-  if (const std::size_t size = osc_message_size(message); size > kMaxOscMessageSize) {
-    return make_error("message {} of {} bytes is larger than a UDP datagram ({} bytes)",
-                      message.address.substr(0, kShownAddressLength), size, kMaxOscMessageSize);
-  }
-  MessageHandle m(lo_message_new());
-  if (!m) return Error{"out of memory"};
-  for (const auto& argument : message.arguments) {
-    if (auto added = add_argument(m.get(), argument); !added) return added.error();
-  }
-  return m;
+// Writers of OSC's parts at `at`, which they move past what they wrote.
+void put_padded(std::uint8_t*& at, std::string_view text) {
+  const std::size_t padded = padded_string_size(text.size());
+  std::memcpy(at, text.data(), text.size());
+  std::memset(at + text.size(), 0, padded - text.size());
+  at += padded;
+}
+
+void put_word(std::uint8_t*& at, std::uint32_t word) {  // big-endian, as OSC's numbers are
+  at[0] = static_cast<std::uint8_t>(word >> 24);
+  at[1] = static_cast<std::uint8_t>(word >> 16);
+  at[2] = static_cast<std::uint8_t>(word >> 8);
+  at[3] = static_cast<std::uint8_t>(word);
+  at += 4;
+}
+
+void put_argument(std::uint8_t*& at, const OscArgument& argument) {
+  if (const auto* v = std::get_if<std::int32_t>(&argument)) put_word(at, static_cast<std::uint32_t>(*v));
+  if (const auto* v = std::get_if<float>(&argument)) put_word(at, std::bit_cast<std::uint32_t>(*v));
+  if (const auto* v = std::get_if<std::string>(&argument)) put_padded(at, *v);
 }
 
 std::string lo_error_text(int code) {
@@ -137,15 +152,26 @@ std::size_t osc_message_size(const OscMessage& message) {
   return size;
 }
 
+Result<void> append_osc_message(const OscMessage& message, Bytes& out) {
+  const std::size_t size = osc_message_size(message);
+  if (auto checked = check_message(message, size); !checked) return checked.error();
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  std::uint8_t* at = out.data() + start;
+  put_padded(at, message.address);
+  // The tags: a comma and one letter per argument, padded as a string.
+  const std::size_t tags_size = padded_string_size(1 + message.arguments.size());
+  std::memset(at, 0, tags_size);
+  at[0] = ',';
+  for (std::size_t i = 0; i < message.arguments.size(); ++i) at[1 + i] = static_cast<std::uint8_t>(type_tag_of(message.arguments[i]));
+  at += tags_size;
+  for (const auto& argument : message.arguments) put_argument(at, argument);
+  return {};
+}
+
 Result<Bytes> encode_osc_message(const OscMessage& message) {
-  auto m = build_lo_message(message);
-  if (!m) return m.error();
-  std::size_t size = lo_message_length(m.value().get(), message.address.c_str());
-  Bytes bytes(size);
-  if (lo_message_serialise(m.value().get(), message.address.c_str(), bytes.data(), &size) == nullptr) {
-    return Error{"liblo could not serialise the message"};
-  }
-  bytes.resize(size);
+  Bytes bytes;
+  if (auto appended = append_osc_message(message, bytes); !appended) return appended.error();
   return bytes;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// OSC 1.0 messages as the program builds and reads them, encoded and decoded by liblo.
+// OSC 1.0 messages as the program builds and reads them: encoded here, decoded by liblo.
 // Four argument kinds are sent (Int, Float, String, Bool); a received argument of
 // any other kind is kept as its type tag so that checks of argument kinds can refuse it.
 #include <cstdint>
@@ -29,8 +29,7 @@ struct OscMessage {
 using Bytes = std::vector<std::uint8_t>;
 
 // The largest UDP payload over IPv4 (65535 less the IP and UDP headers): a message past
-// it could never be sent, and liblo is never handed one (it overruns its buffer on
-// messages of some hundreds of KiB).
+// it could never be sent.
 inline constexpr std::size_t kMaxOscMessageSize = 65507;
 
 // The message's size as OSC 1.0 lays it out: the padded address, type tags and arguments.
@@ -40,6 +39,10 @@ std::size_t osc_message_size(const OscMessage& message);
 // holding a NUL byte (OSC strings end at the first one), an argument of another kind and
 // a message larger than kMaxOscMessageSize.
 prelude::Result<Bytes> encode_osc_message(const OscMessage& message);
+
+// The same datagram appended to `out`, so that one buffer serves many messages; a
+// message that fails adds nothing.
+prelude::Result<void> append_osc_message(const OscMessage& message, Bytes& out);
 
 // A received bundle; the program reads no bundle's content.
 struct OscBundle {

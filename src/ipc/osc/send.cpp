@@ -14,6 +14,8 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
 
+#include "ipc/osc/datagram_batch.hpp"
+
 namespace tessaron::ipc::osc {
 namespace {
 
@@ -47,23 +49,23 @@ void print_line(std::string_view line) {
   std::fflush(stdout);
 }
 
-// The packet's datagrams, one message each, up to the first message that cannot be
-// encoded, and that failure.
+// The packet's messages in one batch, up to the first that cannot be encoded, and that
+// failure. Each thread keeps one batch for every destination in turn: its buffer grows to
+// the largest packet once and is then only reused.
 struct EncodedPacket {
-  std::vector<Bytes> datagrams;
+  DatagramBatch& datagrams;
   std::optional<Error> failure;
 };
 
 EncodedPacket encode_packet(const OutgoingOscPacket& packet) {
-  EncodedPacket encoded;
-  encoded.datagrams.reserve(packet.messages.size());
+  thread_local DatagramBatch batch;
+  batch.clear();
+  EncodedPacket encoded{batch, std::nullopt};
   for (const auto& message : packet.messages) {
-    auto bytes = encode_osc_message(message);
-    if (!bytes) {
-      encoded.failure = bytes.error();
+    if (auto added = batch.add(message); !added) {
+      encoded.failure = added.error();
       break;
     }
-    encoded.datagrams.push_back(std::move(bytes).value());
   }
   return encoded;
 }
@@ -121,14 +123,17 @@ SendFailureLog& output_send_failures() {
 
 asio::awaitable<void> send_osc_messages(Udp::socket& socket, std::string target, const OutgoingOscPacket& packet,
                                         SendFailureLog& failures) {
+  if (packet.messages.empty()) co_return;
+  const auto endpoint = co_await resolve_target(target);
+  // From here on nothing waits, so the thread's batch serves this packet alone.
   const auto encoded = encode_packet(packet);
-  if (!encoded.datagrams.empty()) {
-    const auto endpoint = co_await resolve_target(target);
-    for (const auto& bytes : encoded.datagrams) {
-      const auto sent = endpoint ? send_datagram(socket, endpoint.value(), bytes) : Result<void>(endpoint.error());
-      if (sent) continue;
-      if (auto line = failures.report(packet.target, target, sent.error().message)) print_line(*line);
-    }
+  const auto failed = [&](std::string_view error) {
+    if (auto line = failures.report(packet.target, target, error)) print_line(*line);
+  };
+  if (endpoint) {
+    encoded.datagrams.send(socket, endpoint.value(), failed);
+  } else {
+    for (std::size_t i = 0; i < encoded.datagrams.size(); ++i) failed(endpoint.error().message);
   }
   if (encoded.failure) print_line(fmt::format("Failed to encode OSC message : {}", encoded.failure->message));
 }

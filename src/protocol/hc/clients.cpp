@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app_log/log.hpp"
+#include "ipc/osc/datagram_batch.hpp"
 #include "prelude/error/failure.hpp"
 #include "prelude/process_wide.hpp"
 #include "prelude/runtime.hpp"
@@ -120,28 +121,29 @@ void disconnect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t
   unregister_hc_clients(*list, ip);
 }
 
-void send_to_hc_client(const HcClient& client, std::span<const std::uint8_t> bytes, Udp::socket& socket) {
-  (void)prelude::warn_on_error(ipc::osc::send_datagram(socket, client.endpoint, bytes));
-}
-
-void send_to_hc_clients(HcClients& clients, std::span<const std::uint8_t> bytes) {
+void send_hc_messages(HcClients& clients, std::span<const ipc::osc::OscMessage> messages) {
+  thread_local ipc::osc::DatagramBatch batch;  // one buffer, reused for every call on this thread
+  batch.clear();
+  for (const auto& message : messages) {
+    auto added = batch.add(message);
+    if (added) continue;
+    // The same content fails again on every tick (sixty a second) until it changes.
+    auto list = clients.write();
+    if (!list->encode_failure_log.allow(Clock::now())) continue;
+    prelude::Error failure = added.error();
+    failure.message += list->encode_failure_log.held_back_note("failures");
+    (void)prelude::warn_on_error(prelude::Result<void>(std::move(failure)));
+  }
+  if (batch.size() == 0) return;
   const auto list = clients.read();
   if (!list->socket) return;
-  for (const auto& client : list->clients) send_to_hc_client(client, bytes, *list->socket);
+  for (const auto& client : list->clients) {
+    batch.send(*list->socket, client.endpoint, [](std::string_view error) {
+      (void)prelude::warn_on_error(prelude::Result<void>(prelude::Error{std::string(error)}));
+    });
+  }
 }
 
-void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message) {
-  const auto bytes = ipc::osc::encode_osc_message(message);
-  if (bytes) {
-    send_to_hc_clients(clients, bytes.value());
-    return;
-  }
-  // The same content fails again on every tick (sixty a second) until it changes.
-  auto list = clients.write();
-  if (!list->encode_failure_log.allow(Clock::now())) return;
-  prelude::Error failure = bytes.error();
-  failure.message += list->encode_failure_log.held_back_note("failures");
-  (void)prelude::warn_on_error(prelude::Result<void>(std::move(failure)));
-}
+void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message) { send_hc_messages(clients, {&message, 1}); }
 
 }  // namespace tessaron::protocol::hc

@@ -89,14 +89,11 @@ std::size_t unregister_hc_clients(HcClientList& list, std::string_view ip);
 void connect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port);
 void disconnect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t port);
 
-// One encoded message to one client; a failure is logged as a warning.
-void send_to_hc_client(const HcClient& client, std::span<const std::uint8_t> bytes, Udp::socket& socket);
-
-// One encoded message to every client in list order, under the read lock.
-void send_to_hc_clients(HcClients& clients, std::span<const std::uint8_t> bytes);
-
-// Encodes and sends to every client; a message that cannot be encoded (too large for a
-// datagram, say) is not sent, with a warning at most once a second, and the caller goes on.
+// Encodes the messages and sends them in order to every client (each client's datagrams
+// with one system call where the kernel takes them all), under the read lock; a send
+// failure is logged as a warning. A message that cannot be encoded (too large for a
+// datagram, say) is not sent, with a warning at most once a second, and the rest go on.
+void send_hc_messages(HcClients& clients, std::span<const ipc::osc::OscMessage> messages);
 void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message);
 
 }  // namespace tessaron::protocol::hc

@@ -19,10 +19,7 @@ using shared::snapshot::OutputFeeds;
 
 // Sends the snapshot's messages in order to every client of the product's protocol.
 boost::asio::awaitable<void> hc_send_task(protocol::hc::HcDeviceSnapshot snapshot) {
-  auto& clients = protocol::hc::hc_clients();
-  for (const auto& message : protocol::hc::build_hc_snapshot_messages(snapshot)) {
-    protocol::hc::send_hc_message(clients, message);
-  }
+  protocol::hc::send_hc_messages(protocol::hc::hc_clients(), protocol::hc::build_hc_snapshot_messages(snapshot));
   co_return;
 }
 
