@@ -152,6 +152,10 @@ export const en = {
     resetLeft: "Reset Left Hand",
     resetRight: "Reset Right Hand",
     back: "Back",
+    poseUnchanged:
+      "{hand}: the sensors read the same in both poses ({fingers}), so this hand keeps its previous calibration. Retry, and take each pose shown as soon as its step begins.",
+    fingerSeparator: ", ",
+    handNotConnected: "{hand} was not connected when its pose was taken, so it keeps its previous calibration.",
     verlane: {
       straightCalibration: "Straight Calibraiton",
       straightCalibrationDescription: "Don't touch the sensors of Verlane.",

@@ -154,6 +154,10 @@ export const ja: Dictionary = {
     resetLeft: "左手をリセット",
     resetRight: "右手をリセット",
     back: "戻る",
+    poseUnchanged:
+      "{hand}：センサーの値が2つのポーズで同じだったため（{fingers}）、この手は以前のキャリブレーションのままです。もう一度お試しください。各ステップが始まったらすぐに表示されたポーズをとってください。",
+    fingerSeparator: "、",
+    handNotConnected: "{hand}はポーズの取得時に接続されていなかったため、以前のキャリブレーションのままです。",
     verlane: {
       straightCalibration: "伸ばしのキャリブレーション",
       straightCalibrationDescription: "Verlaneのセンサーに触れないでください。",
