@@ -498,6 +498,7 @@ export interface FirmwareInstallerState {
   target: FirmwareInstallerTarget | null;
   mode: FirmwareUpdaterMode;
   progress: number;
+  error: string | null;
 }
 
 export interface FirmwareInstallerTarget {
