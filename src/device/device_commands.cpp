@@ -62,7 +62,9 @@ void set_main_handheld_controller(prelude::MutexLocked<DeviceManager>& manager, 
 void initialize_firmware_installer(prelude::MutexLocked<DeviceManager>& manager) {
   auto locked = manager.lock();
   auto slot = locked->firmware_installer->lock();
-  slot->state->lock()->mode = firmware::FirmwareUpdaterMode::Idle;
+  auto state = slot->state->lock();
+  state->mode = firmware::FirmwareUpdaterMode::Idle;
+  state->error.reset();
 }
 
 firmware::FirmwareInstallerState get_firmware_installer_state(prelude::MutexLocked<DeviceManager>& manager) {

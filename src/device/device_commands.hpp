@@ -25,7 +25,7 @@ bool is_main_handheld_controller(prelude::MutexLocked<DeviceManager>& manager, c
 // Stored as given, also an id of no present device (the port watcher clears that).
 void set_main_handheld_controller(prelude::MutexLocked<DeviceManager>& manager, std::optional<std::string> id);
 
-// The mode goes back to Idle; target and progress stay.
+// The mode goes back to Idle (and the reason of an error goes); target and progress stay.
 void initialize_firmware_installer(prelude::MutexLocked<DeviceManager>& manager);
 
 firmware::FirmwareInstallerState get_firmware_installer_state(prelude::MutexLocked<DeviceManager>& manager);

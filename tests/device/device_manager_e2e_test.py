@@ -54,14 +54,14 @@ class DeviceRoad(DeviceRoadTest):
 
     def test_a_second_firmware_install_while_one_waits_is_refused(self):
         self.launch()
-        idle = {"target": None, "mode": "Idle", "progress": 0}
+        idle = {"target": None, "mode": "Idle", "progress": 0, "error": None}
         self.assertEqual(self.call("device_get_firmware_installer_state"), {"ok": True, "value": idle})
         # A tracker's port is never listed: this installer waits for good.
         target = {"kind": "OrbiskTracker", "id": None}
         self.assertEqual(self.call("device_install_firmware", {"target": target}), {"ok": True, "value": None})
         self.program.wait_log("INFO  tessaron::device] device_install_firmware "
                               "(target: FirmwareInstallerTarget { kind: OrbiskTracker, id: None })\n")
-        waiting = {"target": target, "mode": "Waiting", "progress": 0}
+        waiting = {"target": target, "mode": "Waiting", "progress": 0, "error": None}
         wait_for("the installer waiting", lambda: self.call("device_get_firmware_installer_state") == {
             "ok": True, "value": waiting})
 
@@ -79,14 +79,18 @@ class DeviceRoad(DeviceRoadTest):
         self.assertEqual(self.call("device_get_firmware_installer_state"), {"ok": True, "value": idle})
 
     def test_a_failed_firmware_update_gives_the_port_back(self):
-        # The build's resources hold no flashing tool: every attempt fails at once, within one
-        # look of the port watcher.
+        # The build's resources hold no flashing tool: the installer fails at once, within one
+        # look of the port watcher, saying why once, in the log and in its state.
         dongle, states = self.glove_road()
         self.wait_connected(states, "right")
         self.command("device_install_firmware", {"target": {"kind": "Fennick2Dongle", "id": SERIAL}})
         self.program.wait_log("INFO  tessaron::serial_device::firmware_installer] Exit firmware installer\n")
-        self.assertEqual(self.call("device_get_firmware_installer_state"),
-                         {"ok": True, "value": {"target": None, "mode": "Error", "progress": 0}})
+        state = self.call("device_get_firmware_installer_state")["value"]
+        reason = state.pop("error")
+        self.assertEqual(state, {"target": None, "mode": "Error", "progress": 0})
+        self.assertRegex(reason, r"^Failed to start command: /\S+/firmware/esptool: No such file or directory$")
+        self.assertEqual(self.count("Failed to install firmware: "), 1)
+        self.assertEqual(self.count(f"Failed to install firmware: {reason}\n"), 1)
         # Reading resumes on the same device: what the glove sends reaches the state again.
         self.wait_count(f"Port added: Fennick2Dongle ({SERIAL}, ", 2)
         state = self.sync(dongle, states, "right")
@@ -105,7 +109,7 @@ class DeviceRoad(DeviceRoadTest):
         self.command("device_initialize_firmware_installer")
         self.program.wait_log("INFO  tessaron::serial_device::firmware_installer] Exit firmware installer\n")
         self.assertEqual(self.call("device_get_firmware_installer_state"),
-                         {"ok": True, "value": {"target": None, "mode": "Idle", "progress": 0}})
+                         {"ok": True, "value": {"target": None, "mode": "Idle", "progress": 0, "error": None}})
         # A dongle of that serial number plugged now is opened and set up.
         self.plug(serial="SIM-ABSENT")
         self.program.wait_log("INFO  tessaron::device::fennick2] Setup Fennick2 | SIM-ABSENT\n")

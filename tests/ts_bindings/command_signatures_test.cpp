@@ -74,10 +74,12 @@ TEST(CommandSignatures, LikeNamedTypesAreSeparateEntriesRegisteredOnce) {
 
   const NamedType* state = registry.find(by_name(signatures, "device_get_firmware_installer_state").result.value.identity);
   ASSERT_NE(state, nullptr);
-  ASSERT_EQ(state->fields.size(), 3u);
+  ASSERT_EQ(state->fields.size(), 4u);
   EXPECT_EQ(state->fields[0].name, "target");
   EXPECT_EQ(state->fields[0].type.kind, TypeDescription::Kind::Nullable);
   EXPECT_EQ(state->fields[2].type, TypeDescription::primitive_of(PrimitiveKind::U8));
+  EXPECT_EQ(state->fields[3].name, "error");
+  EXPECT_EQ(state->fields[3].type.kind, TypeDescription::Kind::Nullable);
 }
 
 TEST(TypeScriptBindings, CommandsAndTypesAsThePageUsesThem) {

@@ -402,6 +402,7 @@ export interface FennickHandState {
   controller_state: FennickControllerState;
   is_quorix_enabled: boolean;
   paired_vr_tracker: string | null;
+  finger_calibration: FingerCalibrationOutcome;
 }
 
 export interface FennickHapticsConfig {
@@ -443,6 +444,11 @@ export type Finger =
   | "Index"
   | "Middle"
   | "Ring";
+
+export interface FingerCalibrationOutcome {
+  completed: number;
+  refused_sensors: (number)[];
+}
 
 export interface FingerFlex {
   mcp: number;
@@ -492,6 +498,7 @@ export interface FirmwareInstallerState {
   target: FirmwareInstallerTarget | null;
   mode: FirmwareUpdaterMode;
   progress: number;
+  error: string | null;
 }
 
 export interface FirmwareInstallerTarget {
@@ -854,6 +861,7 @@ export interface VerlaneHandRecord {
   device: HandLinkState;
   pose: HandSkeleton;
   controller: VerlaneHandController;
+  finger_calibration: FingerCalibrationOutcome;
 }
 
 export interface VrTracker {

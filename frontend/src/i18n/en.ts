@@ -121,6 +121,7 @@ export const en = {
     rightSheet: "Right Sheet",
     initialUpdate: "Please update the firmware before using the devices.",
     dontCloseWindow: "Please do not close this window until the update has finished.",
+    dongleReady: "The dongle is connected. \"Start\" updates it first, then each hand unit in turn.",
   },
   calibrationView: {
     calibration: "Calibration",
@@ -152,6 +153,10 @@ export const en = {
     resetLeft: "Reset Left Hand",
     resetRight: "Reset Right Hand",
     back: "Back",
+    poseUnchanged:
+      "{hand}: the sensors read the same in both poses ({fingers}), so this hand keeps its previous calibration. Retry, and take each pose shown as soon as its step begins.",
+    fingerSeparator: ", ",
+    handNotConnected: "{hand} was not connected when its pose was taken, so it keeps its previous calibration.",
     verlane: {
       straightCalibration: "Straight Calibraiton",
       straightCalibrationDescription: "Don't touch the sensors of Verlane.",
@@ -415,6 +420,8 @@ export const en = {
       "To install the rule by hand, run Tessaron's helper as root, for example:\nsudo /usr/share/tessaron/usb_driver/install-udev-rule\n(the log names its exact path on the line \"Run command: pkexec\"), then plug your dongle in again.",
     steamVrUnavailable: "Unavailable until SteamVR is found",
     vrDriverUnknown: "Unavailable: the SteamVR driver's state could not be read",
+    firmwareByHand:
+      "To install it by hand, follow the manual (\"Open the manual\"): plug the unit in by USB and write its image with Espressif's esptool, for example\nesptool --chip esp32 --port /dev/ttyUSB0 -b 460800 write_flash 0 M.bin\nTessaron flashes with the tool and the images in the firmware folder of its resources; a reason that names a path there says what is missing.",
   },
   usbDriverUpdate: {
     title: "Update USB Driver",
@@ -481,6 +488,7 @@ export const en = {
     confirmExitDesc: "This tutorial can be accessed at any time from \"User Guide\" → \"Tutorial\".",
     installDriverFailed: "The SteamVR add-on was not installed",
     setUpVrLater: "Set Up VR Later",
+    retry: "Retry",
   },
   fk2Calibration: {
     introduction: "Five different poses will be displayed. Match your hand shapes in order.",

@@ -123,6 +123,7 @@ export const ja: Dictionary = {
     rightSheet: "右手シート",
     initialUpdate: "お手数をおかけしますが、デバイスを使用する前にファームウェアの更新をお願いします。",
     dontCloseWindow: "アップデートが終わるまで、このウィンドウを閉じないでください。",
+    dongleReady: "ドングルが接続されています。「開始」を押すと、ドングル、続いて左右のユニットを順にアップデートします。",
   },
   calibrationView: {
     calibration: "キャリブレーション",
@@ -154,6 +155,10 @@ export const ja: Dictionary = {
     resetLeft: "左手をリセット",
     resetRight: "右手をリセット",
     back: "戻る",
+    poseUnchanged:
+      "{hand}：センサーの値が2つのポーズで同じだったため（{fingers}）、この手は以前のキャリブレーションのままです。もう一度お試しください。各ステップが始まったらすぐに表示されたポーズをとってください。",
+    fingerSeparator: "、",
+    handNotConnected: "{hand}はポーズの取得時に接続されていなかったため、以前のキャリブレーションのままです。",
     verlane: {
       straightCalibration: "伸ばしのキャリブレーション",
       straightCalibrationDescription: "Verlaneのセンサーに触れないでください。",
@@ -416,6 +421,8 @@ export const ja: Dictionary = {
       "ルールを手動でインストールするには、Tessaronのヘルパーを管理者として実行してください。例:\nsudo /usr/share/tessaron/usb_driver/install-udev-rule\n（正確なパスはログの「Run command: pkexec」の行にあります）。そのあとドングルを差し直してください。",
     steamVrUnavailable: "SteamVRが見つかるまで使えません",
     vrDriverUnknown: "使用できません: SteamVRドライバの状態を読み取れませんでした",
+    firmwareByHand:
+      "手動でインストールするには、マニュアル(「マニュアルを開く」)に従ってください。USBでユニットを接続し、Espressifのesptoolでイメージを書き込みます。例:\nesptool --chip esp32 --port /dev/ttyUSB0 -b 460800 write_flash 0 M.bin\nTessaronはリソースのfirmwareフォルダにあるツールとイメージで書き込みます。理由にそのフォルダのパスがある場合は、そのファイルが見つかりません。",
   },
   usbDriverUpdate: {
     title: "USBドライバのアップデート",
@@ -482,6 +489,7 @@ export const ja: Dictionary = {
     confirmExitDesc: "このチュートリアルは \"使い方ガイド\" → \"チュートリアル\" からいつでも開くことができます。",
     installDriverFailed: "SteamVRアドオンをインストールできませんでした",
     setUpVrLater: "VRのセットアップはあとで",
+    retry: "やり直す",
   },
   fk2Calibration: {
     introduction: "5種類のポーズが表示されます。順番に手の形を合わせてください。",

@@ -22,4 +22,12 @@ describe("driver failures", () => {
     expect(failureAdvice("vr", "Failed to read openvrpaths", en.driverFailure).advice).toBe(en.driverFailure.steamVrNotFound);
     expect(failureAdvice("vr", "Failed to run vrpathreg", en.driverFailure).advice).toBe("");
   });
+
+  it("gives the firmware's manual steps, with the installer's reason when it has one", () => {
+    expect(failureAdvice("firmware", "A fatal error occurred: Failed to connect", en.driverFailure)).toEqual({
+      reason: "Reason: A fatal error occurred: Failed to connect",
+      advice: en.driverFailure.firmwareByHand,
+    });
+    expect(failureAdvice("firmware", undefined, en.driverFailure)).toEqual({ reason: "", advice: en.driverFailure.firmwareByHand });
+  });
 });

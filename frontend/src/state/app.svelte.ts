@@ -49,8 +49,15 @@ export function closeModal(): void {
 
 let toastCount = 0;
 
-/** Shows a toast raised by the page itself, such as a failed install. */
-export function showToast(kind: ToastKind, title: string, body: string): void {
+/** Shows a toast raised by the page itself, such as a failed install; answers its id. */
+export function showToast(kind: ToastKind, title: string, body: string): string {
   toastCount += 1;
-  app.toasts.push({ id: `page-${toastCount}`, kind, title, body, link: "" });
+  const id = `page-${toastCount}`;
+  app.toasts.push({ id, kind, title, body, link: "" });
+  return id;
+}
+
+/** Takes a toast of the page's away once what it said no longer holds. */
+export function dismissToast(id: string): void {
+  app.toasts = app.toasts.filter((t) => t.id !== id);
 }

@@ -21,6 +21,7 @@ const hand = (): FennickHandState => ({
   },
   is_quorix_enabled: false,
   paired_vr_tracker: null,
+  finger_calibration: { completed: 0, refused_sensors: [] },
 });
 
 const gloveConfig = (): FennickSingleGloveConfig => ({

@@ -16,6 +16,7 @@ const hand = (): VerlaneHandRecord => ({
   device: unlinkedHand(),
   pose: restSkeleton(),
   controller: { general: idleInputs(), gesture: "Neutral" },
+  finger_calibration: { completed: 0, refused_sensors: [] },
 });
 
 /** What the screen shows before the first message: both hands not connected, default settings. */

@@ -119,9 +119,13 @@ void on_estimation_tick(Pass& p, bool is_left) {
   // The capture follows the estimation, so a new calibration takes effect from the next tick.
   std::optional<pose::FingerFlexValues> values;
   if (runtime.model) values = runtime.model->estimate(*frame, glove.hand_pose_calibration_result);
-  if (finger_sensor::calibrate_fennick_fingers(runtime.phase, glove.hand_pose_calibration_result, *frame,
-                                               hand.device.connection == ConnectionStatus::Connected))
-    p.persist();
+  const finger_sensor::FingerCapture capture =
+      finger_sensor::calibrate_fennick_fingers(runtime.phase, runtime.calibration_run, glove.hand_pose_calibration_result,
+                                               *frame, hand.device.connection == ConnectionStatus::Connected);
+  if (capture.completed)
+    shared::components::finger_sensor::record_finger_calibration(hand.finger_calibration, *capture.completed,
+                                                                 kLogTarget, runtime.hand_id);
+  if (capture.persist) p.persist();
   if (!values) return;
   hand.pose = pose::solve_hand_skeleton(*values, std::nullopt, false);
   hand.pose_vrm = pose::solve_hand_skeleton(*values, std::nullopt, true);

@@ -27,11 +27,14 @@ struct DeviceListCopy {
 // the tracker kit only when `with_orbisk`.
 using CopyDeviceList = std::function<DeviceListCopy(bool with_orbisk)>;
 
-// What a device's entry in device_info shows of its record.
+// What a device's entry in device_info shows of its record. The card's firmware hint stands
+// for every unit whose firmware the device screen asks to change, an older one to update as
+// much as a newer one to bring back: the screen's tab says "Firmware Update Available" for both.
 template <class FamilyDeviceState>
 FamilySummary family_summary(const FamilyDeviceState& record) {
   return FamilySummary{record.config.dongle.name, record.config.dongle.color, record.dongle.device.channel,
-                       record.has_firmware_update, HandSummary{record.left.device}, HandSummary{record.right.device}};
+                       record.has_firmware_update || record.should_downgrade_firmware,
+                       HandSummary{record.left.device}, HandSummary{record.right.device}};
 }
 
 // Reads the selection, copies the list, then stores the new summaries and

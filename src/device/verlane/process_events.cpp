@@ -36,6 +36,10 @@ struct Unsupported {
 
 bool is_connected(const HandLinkState& link) { return link.connection == ConnectionStatus::Connected; }
 
+// The channels the estimate reads (2, 5, 7 and 9 take no part in it): a calibration is refused
+// only for these.
+constexpr std::array<std::uint8_t, 6> kEstimatedSensors = {0, 1, 3, 4, 6, 8};
+
 // --- dongle packets -------------------------------------------------------
 
 void on_finger_sensor(Pass& p, const hc::packet::FingerSensor20& packet) {
@@ -114,10 +118,15 @@ void on_estimation_tick(Pass& p, bool is_left) {
       runtime.samples, hand.controller_state, sheet.calibration_result, p.context.state.is_vr_input_recent);
   if (!estimate) return;
   if (is_connected(hand.device)) {
+    using Result = config_entity::v27::verlane::CalibrationResult;
     const SheetReading& reading = runtime.samples.front();
-    if (runtime.phase == CalibrationPhase::Straight) sheet.calibration_result.pose_straight = reading;
+    if (runtime.phase == CalibrationPhase::Straight)
+      runtime.calibration_run.take(sheet.calibration_result, &Result::pose_straight, reading);
     if (runtime.phase == CalibrationPhase::Bend) {
-      sheet.calibration_result.pose_bend = reading;
+      shared::components::finger_sensor::record_finger_calibration(
+          hand.finger_calibration,
+          runtime.calibration_run.complete(sheet.calibration_result, &Result::pose_bend, reading, kEstimatedSensors),
+          kLogTarget, runtime.hand_id);
       p.persist();
     }
   }

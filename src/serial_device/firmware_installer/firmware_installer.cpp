@@ -1,5 +1,9 @@
 #include "serial_device/firmware_installer/firmware_installer.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <regex>
 
 #include "app/context/context.hpp"
@@ -37,9 +41,23 @@ std::optional<SerialPortEntry> find_port(const FirmwareInstallerTarget& target) 
   return std::nullopt;
 }
 
-// One run of the tool; success when it printed "Leaving.".
+void fail(const SharedFirmwareInstallerState& state, std::string reason) {
+  auto locked = state->lock();
+  locked->mode = FirmwareUpdaterMode::Error;
+  locked->error = std::move(reason);
+}
+
+// A tool that is not there cannot start on any attempt: one failure, said once.
+prelude::Result<void> check_tool() {
+  const auto tool = app::context::resolve_resource_path(kFlashToolPath).string();
+  if (::access(tool.c_str(), X_OK) != 0) return prelude::make_error("Failed to start command: {}: {}", tool, std::strerror(errno));
+  return {};
+}
+
+// One run of the tool; success when it printed "Leaving.". `last_line` keeps what the tool
+// said last, the reason the page shows when no attempt succeeds.
 prelude::Result<void> attempt(const SerialPortEntry& port, const std::string& image,
-                              const SharedFirmwareInstallerState& state) {
+                              const SharedFirmwareInstallerState& state, std::string& last_line) {
   const auto tool = app::context::resolve_resource_path(kFlashToolPath).string();
   const auto image_path = app::context::resolve_resource_path(image).string();
   update(state, FirmwareUpdaterMode::Connecting, 0);
@@ -50,6 +68,7 @@ prelude::Result<void> attempt(const SerialPortEntry& port, const std::string& im
        image_path},
       [&](const std::string& line) {
         app_log::info(kTarget, "ESPTOOL: {}", line);
+        if (!line.empty()) last_line = line;
         if (line.find("Leaving.") != std::string::npos) left_tool = true;
         if (auto percent = parse_progress_line(line)) {
           if (*percent > 99) update(state, FirmwareUpdaterMode::Finishing, 100);
@@ -66,15 +85,23 @@ boost::asio::awaitable<void> flash(const SerialPortEntry& port, SerialDeviceKind
                                    const SharedFirmwareInstallerState& state) {
   // The tracker kinds are never listed, so a port found here always has an image.
   const std::string image = *firmware_image_path(kind);
+  if (auto tool = co_await prelude::run_blocking(check_tool); !tool) {
+    app_log::warn(kTarget, "Failed to install firmware: {}", tool.error().message);
+    fail(state, tool.error().message);
+    co_return;
+  }
+  std::string last_line;
   for (int attempt_no = 1; attempt_no <= kMaxAttempts; ++attempt_no) {
-    auto result = co_await prelude::run_blocking([&] { return attempt(port, image, state); });
+    auto result = co_await prelude::run_blocking([&] { return attempt(port, image, state, last_line); });
     if (result) {
       app_log::info(kTarget, "Update completed");
       state->lock()->mode = FirmwareUpdaterMode::Success;
       co_return;
     }
     app_log::warn(kTarget, "Failed to install firmware: {}", result.error().message);
-    if (attempt_no == kMaxAttempts) state->lock()->mode = FirmwareUpdaterMode::Error;
+    if (attempt_no < kMaxAttempts) continue;
+    const std::string& said = result.error().message.empty() ? last_line : result.error().message;
+    fail(state, said.empty() ? "The flashing tool ended without writing the firmware" : said);
   }
 }
 
@@ -117,6 +144,7 @@ boost::asio::awaitable<void> run_firmware_installer(FirmwareInstallerTarget targ
     locked->target = target;
     locked->mode = FirmwareUpdaterMode::Waiting;
     locked->progress = 0;
+    locked->error.reset();
   }
   std::optional<SerialPortEntry> port;
   while (!(port = co_await prelude::run_blocking([&] { return find_port(target); }))) {

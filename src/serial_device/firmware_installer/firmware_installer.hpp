@@ -34,9 +34,11 @@ struct FirmwareInstallerState {
   std::optional<FirmwareInstallerTarget> target;
   FirmwareUpdaterMode mode = FirmwareUpdaterMode::Idle;
   std::uint8_t progress = 0;
+  // Why the unit failed, for the page to show beside the manual's steps; set with Error only.
+  std::optional<std::string> error = std::nullopt;
   bool operator==(const FirmwareInstallerState&) const = default;
 };
-TESSARON_RECORD(FirmwareInstallerState, target, mode, progress)
+TESSARON_RECORD(FirmwareInstallerState, target, mode, progress, error)
 
 using SharedFirmwareInstallerState = std::shared_ptr<prelude::MutexLocked<FirmwareInstallerState>>;
 

@@ -25,7 +25,7 @@ HOSTILE_GLOVES = 1_000
 STATE_KEYS = ["has_firmware_update", "should_downgrade_firmware", "config", "dongle", "left", "right",
               "vr_tracker_pairing"]
 HAND_KEYS = ["device", "is_haptics_stable", "pose", "pose_vrm", "controller_state", "is_quorix_enabled",
-             "paired_vr_tracker"]
+             "paired_vr_tracker", "finger_calibration"]
 CONTROLLER_KEYS = ["general", "gesture", "is_hand_holding", "is_trackpad_temporary_disabled",
                    "is_trigger_temporary_disabled", "is_grip_temporary_disabled", "is_gesture_fixed"]
 

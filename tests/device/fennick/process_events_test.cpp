@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/shared/handheld_controller/family_frames.hpp"
+#include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::device::fennick {
@@ -248,6 +249,26 @@ TEST_F(ProcessFennickEvents, EstimationSolvesBothSkeletonsAndCapturesAfterTheMod
   EXPECT_TRUE(tick(FennickEventTag::FingerEstimationTick, true).empty());  // a bend waits for the next persist
   EXPECT_EQ(context().state.config.left.hand_pose_calibration_result.pose_bend,
             context().left_runtime.filter.frames.front());
+}
+
+TEST_F(ProcessFennickEvents, AStraightPoseReadingAsTheBendIsRefusedWholeShownInTheHandStateAndWarnedOnce) {
+  context().state.left.device.connection = ConnectionStatus::Connected;
+  const auto before = context().state.config.left.hand_pose_calibration_result;
+  test_support::LogCapture log;
+  for (int i = 0; i < 60; ++i) run(frame(true, 200));  // the filter settled on the held pose
+  for (CalibrationPhase phase : {CalibrationPhase::Bend, CalibrationPhase::Straight}) {
+    run(frame(true, 200));
+    context().left_runtime.phase = phase;
+    tick(FennickEventTag::FingerEstimationTick, true);
+  }
+  EXPECT_EQ(context().state.config.left.hand_pose_calibration_result, before);
+  EXPECT_EQ(context().state.left.finger_calibration,
+            (FingerCalibrationOutcome{1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}));
+  EXPECT_EQ(test_support::count_text(log.text(), "Finger calibration refused"), 1u) << log.text();
+  EXPECT_NE(log.text().find("sensors [0, 1, 2, 3, 4, 5, 6, 7, 8, 9] read the same straight and bent, the "
+                            "previous calibration stays | DEV1_LEFT"),
+            std::string::npos)
+      << log.text();
 }
 
 TEST_F(ProcessFennickEvents, EstimationWithoutFramesDoesNothingAndAStraightRequestOfAnAbsentHandPersists) {

@@ -213,9 +213,10 @@ class GloveRoad(DeviceRoadTest):
         self.command("fennick2_set_name", {"id": self.SERIAL, "name": 'Glove "A"\n[forged] line\t\x07'})
         name = 'Glove "A"[forged] line'
 
+        # The gloves' 2.3 is newer than the dongle's 1.0: the card's hint asks for a firmware change.
         state = states.wait("the new name, colour and channel", lambda s: s["device_info"][0]["summary"][
             "Fennick2"] | {"left": None, "right": None} == {"name": name, "color": "Red", "channel": 5,
-                                                          "has_firmware_update": False, "left": None, "right": None})
+                                                          "has_firmware_update": True, "left": None, "right": None})
         self.assertEqual(selected(state)["dongle"]["device"]["channel"], 5)
         section = self.saved_config("the dongle's name and colour",
                                     lambda c: c["dongle_configs"][self.SERIAL]["name"] == name)

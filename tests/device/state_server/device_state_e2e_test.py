@@ -148,6 +148,34 @@ class DeviceStateServer(DeviceRoadTest):
         self.assertEqual([info["id"] for info in state["device_info"]], ["SIM-STATE-2", self.SERIAL])
         self.assertEqual(state["selected_device"]["id"], "SIM-STATE-2")
 
+    def test_a_summary_asks_for_a_firmware_change_whenever_its_device_screen_does(self):
+        # Per glove: the versions of dongle, left and right glove; whether its screen asks to
+        # change the firmware (an older unit to update, a newer one to bring back).
+        cases = {"SIM-FW-DOWN": ("1.0,2.3,2.3", True), "SIM-FW-UP": ("0.9,1.0,1.0", True),
+                 "SIM-FW-SAME": ("1.0,1.0,1.0", False)}
+        self.launch()
+        states = self.served(self.open_events())
+        for serial, (versions, _) in cases.items():
+            self.plug("--versions", versions, serial=serial)
+
+        def known(info):
+            hands = [info["summary"]["Fennick2"][hand]["device"] for hand in ("left", "right")]
+            return all(hand["connection"] == "Connected" and hand["version"] is not None for hand in hands)
+        state = states.wait("every glove's versions known", lambda s: len(s["device_info"]) == len(cases)
+                            and all(known(info) for info in s["device_info"]))
+        for info in state["device_info"]:
+            self.assertEqual(info["summary"]["Fennick2"]["has_firmware_update"], cases[info["id"]][1], info["id"])
+        # What the card shows is what the selected device's screen reads.
+        for serial in cases:
+            self.command("device_select_device_id", {"id": serial})
+            state = states.wait(f"{serial} selected", lambda s: s["selected_device"] == {"id": serial, "kind": "Fennick2"}
+                                and selected(s) is not None and known(next(i for i in s["device_info"] if i["id"] == serial)))
+            state = states.wait("the next state", lambda s: True)
+            device = selected(state)
+            summary = next(i for i in state["device_info"] if i["id"] == serial)["summary"]["Fennick2"]
+            self.assertEqual(summary["has_firmware_update"],
+                             device["has_firmware_update"] or device["should_downgrade_firmware"], serial)
+
     def test_refused_clients_are_dropped_and_the_next_one_is_served(self):
         self.launch()
         events = self.open_events()

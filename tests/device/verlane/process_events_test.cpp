@@ -194,6 +194,47 @@ TEST_F(ProcessVerlaneEvents, ABendCapturePersistsAndTheEstimateStillUsesThePrevi
   EXPECT_EQ(context().state.left_config.calibration_result.pose_straight[0], 400.0f);
 }
 
+TEST_F(ProcessVerlaneEvents, ABendReadingAsTheStraightPoseOnAnEstimatedChannelIsRefusedWholeAndWarnedOnce) {
+  connect_left();
+  using Result = config_entity::v27::verlane::CalibrationResult;
+  Result before;
+  before.pose_straight.fill(100.0f);
+  before.pose_bend.fill(1000.0f);
+  context().state.left_config.calibration_result = before;
+  auto capture = [&](CalibrationPhase phase, hc::packet::FingerSensor20 reading) {
+    context().left_runtime.phase = phase;
+    run(std::move(reading));
+    return tick(VerlaneEventTag::FingerEstimationTick, true);
+  };
+
+  // The same pose held through both steps.
+  test_support::LogCapture log;
+  EXPECT_TRUE(capture(CalibrationPhase::Straight, frame(true, 3000)).empty());
+  EXPECT_EQ(context().state.left_config.calibration_result.pose_straight[0], 3000.0f) << "used at once";
+  EXPECT_EQ(capture(CalibrationPhase::Bend, frame(true, 3000)), (VerlaneContextActions{Persist{}}));
+  EXPECT_EQ(context().state.left_config.calibration_result, before);
+  EXPECT_EQ(context().state.left.finger_calibration,
+            (FingerCalibrationOutcome{1, {0, 1, 3, 4, 6, 8}}));
+  EXPECT_EQ(test_support::count_text(log.text(), "Finger calibration refused"), 1u) << log.text();
+  EXPECT_NE(log.text().find("Finger calibration refused: sensors [0, 1, 3, 4, 6, 8] read the same straight and "
+                            "bent, the previous calibration stays | SHEET1_LEFT"),
+            std::string::npos)
+      << log.text();
+
+  // Alike only on the channels the estimate does not read: taken.
+  hc::packet::FingerSensor20 bent = frame(true, 500);
+  for (std::size_t unused : {2u, 5u, 7u, 9u}) {
+    bent.value.bytes[2 * unused] = 3000 & 0xFF;
+    bent.value.bytes[2 * unused + 1] = 3000 >> 8;
+  }
+  capture(CalibrationPhase::Straight, frame(true, 3000));
+  EXPECT_EQ(capture(CalibrationPhase::Bend, bent), (VerlaneContextActions{Persist{}}));
+  EXPECT_EQ(context().state.left.finger_calibration, (FingerCalibrationOutcome{2, {}}));
+  EXPECT_EQ(context().state.left_config.calibration_result.pose_bend, context().left_runtime.samples.front());
+  EXPECT_EQ(context().state.left_config.calibration_result.pose_straight[4], 3000.0f);
+  EXPECT_EQ(test_support::count_text(log.text(), "Finger calibration refused"), 1u);
+}
+
 TEST_F(ProcessVerlaneEvents, APhaseSetWhileNotConnectedIsDroppedAtTheNextReading) {
   context().right_runtime.phase = CalibrationPhase::Bend;
   EXPECT_TRUE(tick(VerlaneEventTag::FingerEstimationTick, false).empty());

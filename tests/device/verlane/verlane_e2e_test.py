@@ -81,7 +81,7 @@ class SheetRoad(DeviceRoadTest):
         self.assertEqual(list(sheet), ["has_firmware_update", "should_downgrade_firmware", "is_steamvr_running",
                                        "config", "dongle", "left", "right"])
         self.assertEqual(list(sheet["config"]), ["dongle", "left", "right"])
-        self.assertEqual(list(sheet["left"]), ["device", "pose", "controller"])
+        self.assertEqual(list(sheet["left"]), ["device", "pose", "controller", "finger_calibration"])
         self.assertEqual(list(sheet["left"]["controller"]), ["general", "gesture"])
         self.assertEqual(sheet["left"]["device"]["id"], f"{self.SERIAL}_LEFT")
         summary = state["device_info"][0]

@@ -66,6 +66,9 @@ await walk(async (t) => {
   await row("Left").getByText(left).waitFor();
   await row("Left").locator("svg").waitFor();
   await row("Right").getByText("80%").waitFor();
+  // The screen's tab asks for a firmware change (the gloves run a newer one than the dongle's
+  // 1.0): the card says so too.
+  await card.getByText("Firmware Update Available").waitFor();
   await dongle.step({ action: "disconnect", hand: "right" });
   await row("Right").getByText("Not Connected").waitFor();
   await t.shots(page, program, "home-device-card");
@@ -101,4 +104,12 @@ await walk(async (t) => {
   const told = page.locator(".toast").filter({ hasText: "Studio Gloves was disconnected" });
   await told.getByText("Plug it in again to go on.", { exact: false }).waitFor();
   await t.shots(page, program, "home-device-disconnected");
+
+  // Plugged in again: once the glove streams again, the notice has gone.
+  const back = await t.plug(program, { serial: dongle.serial });
+  await page.getByRole("heading", { name: "Studio Gloves", level: 1 }).waitFor();
+  await side("Left").getByText("80%").waitFor();
+  await told.waitFor({ state: "detached" });
+  await t.shots(page, program, "device-back-notice-gone");
+  await back.unplug();
 });

@@ -1,8 +1,10 @@
 // The first-generation glove's calibrations against the real program and the dongle simulator:
 // the finger calibration takes the bent and then the straight hand and the wrist calibration
 // its one pose, each with the controller switched off for it and on again once, both reaching
-// the saved configuration, and the live hands then follow each glove's fist and straight hand;
-// a calibration closed part-way switches the controller on once and
+// the saved configuration and ending on "Calibration Complete", and the live hands then follow
+// each glove's fist and straight hand; a glove held in one pose through both steps is refused:
+// "Calibration Not Complete" says why, the saved calibration stays, and "Retry" goes back to
+// the introduction; a calibration closed part-way switches the controller on once and
 // sends no more steps; the joystick calibration of both hands takes the center, ends the range
 // with "Idle" and takes the front.
 import assert from "node:assert/strict";
@@ -44,15 +46,20 @@ await walk(async (t) => {
   await program.waitLog(`fennick_calibrate (id: ${id}, phase: Bend`);
   await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
   await dialog.getByRole("heading", { name: "Straight Calibration" }).waitFor();
+  await dialog.getByRole("heading", { name: "Calibration Complete" }).waitFor({ timeout: 15000 });
+  assert.equal(await dialog.getByRole("alert").count(), 0);
+  await t.shots(page, program, "fennick-calibration-complete");
+  await dialog.getByRole("button", { name: "Exit" }).click();
   await dialog.waitFor({ state: "detached" });
   assert.deepEqual(callsOf(page, "fennick_calibrate").map((c) => c.args), ["Bend", "Straight"].map((phase) =>
     ({ id, phase, isLeftEnabled: true, isRightEnabled: true })));
   assert.deepEqual(switches(), ["disable", "enable"]);
-  await program.savedConfig("both hands' finger calibration", (body) =>
+  const calibrated = await program.savedConfig("both hands' finger calibration", (body) =>
     ["LEFT", "RIGHT"].every((hand) => {
       const result = glove(body, hand)?.hand_pose_calibration_result;
       return result?.pose_bend.length > 0 && result.pose_straight.length > 0;
     }));
+  const calibrations = (body) => ["LEFT", "RIGHT"].map((hand) => JSON.stringify(glove(body, hand).hand_pose_calibration_result));
 
   // Calibrated, the live hands follow the gloves: a fist on the left glove moves the left hand
   // only, then one on the right glove the right hand.
@@ -69,6 +76,22 @@ await walk(async (t) => {
   await waitFor("the right hand's fist", async () => !(await settledHalves(page))[1].equals(straight[1]));
   await t.shots(page, program, "fennick-live-hands-fists");
 
+  // Both gloves held bent through both steps: refused, and the calibration stays.
+  dialog = await open();
+  await dialog.getByRole("button", { name: "Start" }).click();
+  await dialog.getByRole("heading", { name: "Calibration Not Complete" }).waitFor({ timeout: 20000 });
+  for (const hand of ["Left Hand", "Right Hand"])
+    await dialog.getByRole("alert").filter({ hasText: `${hand}: the sensors read the same in both poses (Thumb, Index, Middle, Ring, Little)` }).waitFor();
+  await t.shots(page, program, "fennick-calibration-not-complete");
+  for (const hand of ["LEFT", "RIGHT"])
+    await program.waitLog(`Finger calibration refused: sensors [0, 1, 2, 3, 4, 5, 6, 7, 8, 9] read the same straight and bent, the previous calibration stays | ${id}_${hand}`);
+  await program.savedConfig("the calibration kept", (body) => calibrations(body).join() === calibrations(calibrated).join());
+  await dialog.getByRole("button", { name: "Retry" }).click();
+  await dialog.getByText("Please mimic the shown pose, without using excessive force.").waitFor();
+  await dialog.getByRole("button", { name: "Close" }).click();
+  await dialog.waitFor({ state: "detached" });
+  assert.deepEqual(switches(), ["disable", "enable", "disable", "enable"]);
+
   // Wrist: one step, then the wrist is calibrated from the poses the glove sent meanwhile.
   dialog = await open();
   await dialog.getByRole("tab", { name: "Wrist" }).click();
@@ -76,10 +99,13 @@ await walk(async (t) => {
   await dialog.getByRole("button", { name: "Start" }).click();
   await dialog.getByRole("heading", { name: "Wrist Calibration" }).waitFor();
   await t.shots(page, program, "fennick-calibration-wrist");
+  await dialog.getByRole("heading", { name: "Calibration Complete" }).waitFor({ timeout: 15000 });
+  await t.shots(page, program, "fennick-calibration-wrist-complete");
+  await dialog.getByRole("button", { name: "Exit" }).click();
   await dialog.waitFor({ state: "detached" });
   assert.deepEqual(callsOf(page, "fennick_set_wrist_calibration_state").map((c) => c.args), [{ id, phase: "Calibrating" }]);
   assert.deepEqual(callsOf(page, "fennick_wrist_calibrate").map((c) => c.args), [{ id }]);
-  assert.deepEqual(switches(), ["disable", "enable", "disable", "enable"]);
+  assert.deepEqual(switches(), ["disable", "enable", "disable", "enable", "disable", "enable"]);
 
   // Closed part-way: the controller comes back once, and no step is sent after.
   dialog = await open();
@@ -87,9 +113,9 @@ await walk(async (t) => {
   await dialog.getByRole("heading", { name: "Bend Calibration" }).waitFor();
   await dialog.getByRole("button", { name: "Close" }).click();
   await dialog.waitFor({ state: "detached" });
-  await waitFor("the controller back", () => switches().length === 6);
-  assert.deepEqual(switches().slice(4), ["disable", "enable"]);
-  const calibrations = callsOf(page, "fennick_calibrate").length;
+  await waitFor("the controller back", () => switches().length === 8);
+  assert.deepEqual(switches().slice(6), ["disable", "enable"]);
+  const calibrateCalls = callsOf(page, "fennick_calibrate").length;
 
   // Joystick calibration of both hands, from the controller tab.
   await page.getByRole("tab", { name: "Controller" }).click();
@@ -114,8 +140,8 @@ await walk(async (t) => {
   await joystick.waitFor({ state: "detached" });
   assert.deepEqual(callsOf(page, "fennick_calibrate_joystick").map((c) => c.args),
     ["Center", "Idle", "Front"].map((phase) => ({ id, phase, isLeftEnabled: true, isRightEnabled: true })));
-  assert.deepEqual(switches().slice(6), ["disable", "enable"]);
-  assert.equal(callsOf(page, "fennick_calibrate").length, calibrations);
+  assert.deepEqual(switches().slice(8), ["disable", "enable"]);
+  assert.equal(callsOf(page, "fennick_calibrate").length, calibrateCalls);
   await program.savedConfig("the joystick calibration", (body) =>
     ["LEFT", "RIGHT"].every((hand) => glove(body, hand)?.controller.input_builtin.joystick.center_x !== 128));
 });

@@ -2,10 +2,11 @@
 // (resources/firmware/esptool, printing the real tool's progress lines): the update flashes the
 // simulated dongle, then the left and the right glove as each is plugged, following the
 // installer's progress to success; a reinstall whose tool keeps failing ends in the error
-// state; cancelling while the installer waits for a glove also resets the installer, so the
-// next unit starts at once.
+// state with the tool's reason and the manual steps, as one without a tool does; cancelling
+// while the installer waits for a glove also resets the installer, so the next unit starts at
+// once.
 import assert from "node:assert/strict";
-import { chmodSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { INSTALLED, callsOf, readText, walk, waitFor, writeFiles } from "./support/session.mjs";
 
@@ -37,7 +38,10 @@ echo 'Leaving.'
   await page.getByRole("button", { name: "Update Firmware" }).click();
   const dialog = page.getByRole("dialog", { name: "Firmware Update" });
   await dialog.getByText("Please update the firmware before using the devices.").waitFor();
-  await dialog.getByText("Connect Dongle").waitFor();
+  // The dongle is there (its screen is open): the first step says so and what will be updated.
+  await dialog.getByText("The dongle is connected. \"Start\" updates it first, then each hand unit in turn.").waitFor();
+  assert.equal(await dialog.getByText("Connect Dongle").count(), 0);
+  assert.deepEqual(await dialog.locator(".versions dd").allTextContents(), ["Version 1.0", "Version 2.3", "Version 2.3"]);
   await t.shots(page, program, "firmware-update-start");
   await dialog.getByRole("button", { name: "Start" }).click();
 
@@ -70,11 +74,29 @@ echo 'Leaving.'
   await t.shots(page, program, "firmware-reinstall-select");
   await reinstall.getByRole("button", { name: "Right Glove" }).click();
   await reinstall.getByText("An error has occurred during installation.").waitFor();
+  // Under it, the reason (what the tool said last) and how to install by hand.
+  const failure = reinstall.getByRole("alert");
+  await failure.getByText("Reason: A fatal error occurred: Failed to connect").waitFor();
+  await failure.getByText("To install it by hand, follow the manual", { exact: false }).waitFor();
   await t.shots(page, program, "firmware-reinstall-error");
   await reinstall.getByRole("button", { name: "Open the manual" }).click();
   await waitFor("the manual opened", () => program.toolCalls().includes("xdg-open https://"));
   await reinstall.locator(".actions").getByRole("button", { name: "Close" }).click();
   await reinstall.waitFor({ state: "detached" });
+
+  // No flashing tool at all: the reason names where it was looked for, and is logged once.
+  renameSync(tool, `${tool}.away`);
+  await page.getByRole("button", { name: "Reinstall Firmware" }).click();
+  await reinstall.getByRole("button", { name: "Left Glove" }).click();
+  await reinstall.getByText("An error has occurred during installation.").waitFor();
+  const missing = `Reason: Failed to start command: ${tool}: No such file or directory`;
+  await failure.getByText(missing).waitFor();
+  await failure.getByText("esptool --chip esp32 --port", { exact: false }).waitFor();
+  await t.shots(page, program, "firmware-reinstall-no-tool");
+  assert.equal(program.log().split("Failed to install firmware: Failed to start command").length - 1, 1, program.log());
+  await reinstall.locator(".actions").getByRole("button", { name: "Close" }).click();
+  await reinstall.waitFor({ state: "detached" });
+  renameSync(`${tool}.away`, tool);
 
   // Cancelled while waiting for an unplugged glove: the installer is reset at once, so the
   // next unit is not refused as "already running".

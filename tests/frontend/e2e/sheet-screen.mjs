@@ -1,8 +1,8 @@
 // The sheet sensor's screen where the simulated sheet cannot lead it, against a stand-in for
 // its live state (support/fake-device-state): the real program serves the page, and the walk
 // answers the sheet's own commands, refusing some. The forced firmware update opens once per
-// visit of the screen, and again on the next; a refused calibration step stays on screen,
-// failed; the gesture sensitivity is sent as its threshold, and a refused one puts the slider
+// visit of the screen, and again on the next; a refused calibration step ends the calibration
+// on "Calibration Not Complete"; the gesture sensitivity is sent as its threshold, and a refused one puts the slider
 // back; the Devices tab has no haptics row
 // and the VR tab no tracker sections. (sheet.mjs walks the rest with the simulator.)
 import assert from "node:assert/strict";
@@ -22,6 +22,7 @@ const hand = (connection, battery, version = v(1, 2)) => ({
   device: { id: "", connection, version, ping: 9, battery, is_charging: false, sleep_dur: 10 },
   pose: skeleton,
   controller: { general: idle, gesture: "Neutral" },
+  finger_calibration: { completed: 0, refused_sensors: [] },
 });
 const sheetConfig = {
   calibration_result: { pose_straight: [], pose_bend: [] },
@@ -73,14 +74,14 @@ await walk(async (t) => {
   await side("Left").getByText("55%").waitFor();
   assert.equal(await firmware.count(), 0, "not again on this visit");
 
-  // A refused calibration step stays on screen, failed, and nothing more is sent.
+  // A refused calibration step ends the calibration, not complete, and nothing more is sent.
   refused.add("verlane_calibrate");
   await page.getByRole("button", { name: "Calibration" }).click();
   const calibration = page.getByRole("dialog", { name: "Calibration" });
   await calibration.getByRole("switch", { name: "Right" }).click();
   await calibration.getByRole("button", { name: "Start" }).click();
   await calibration.getByRole("alert").waitFor({ timeout: 15000 });
-  await calibration.getByText("Straight Calibraiton").waitFor();
+  await calibration.getByRole("heading", { name: "Calibration Not Complete" }).waitFor();
   assert.deepEqual(callsOf(page, "verlane_calibrate").map((c) => c.args), [{ id: ID, phase: "Straight", isLeftEnabled: true, isRightEnabled: false }]);
   await t.shots(page, program, "sheet-calibration-refused");
   await calibration.getByRole("button", { name: "Close" }).click();

@@ -1,5 +1,7 @@
 // The sheet sensor's screen against the real program and the simulated sheet dongle
-// ("--pid 0x5B24"): calibration reaches the saved configuration, the SteamVR notice shows
+// ("--pid 0x5B24"): calibration reaches the saved configuration and ends on "Calibration
+// Complete", one held in one pose through both steps is refused with the reason on
+// "Calibration Not Complete" and leaves the saved calibration as it was, the SteamVR notice shows
 // until the VR driver's double sends controller input (which the controller panel then shows),
 // the thumb switch is saved, pairing succeeds once both sheets are connected and fails after
 // 60 s (on the page's fake clock), and a dongle on firmware 1.0 opens the forced update by
@@ -10,6 +12,9 @@ import { join } from "node:path";
 import { INSTALLED, callsOf, walk, waitFor, writeFiles } from "./support/session.mjs";
 
 const SHEET = ["--pid", "0x5B24"];
+// Raw readings of a straight and of a bent sheet (ten per sheet, in wire order).
+const STRAIGHT = Array(10).fill(1000);
+const BENT = Array(10).fill(3000);
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED });
@@ -31,12 +36,35 @@ await walk(async (t) => {
   const before = program.config();
   await page.getByRole("button", { name: "Calibration" }).click();
   const calibration = page.getByRole("dialog", { name: "Calibration" });
+  await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
   await calibration.getByRole("button", { name: "Start" }).click();
-  await calibration.waitFor({ state: "detached", timeout: 20000 });
+  // The sheets change pose once the program has taken the straight step (it captures the next reading).
+  await program.waitLog(`verlane_calibrate (id: ${id}, phase: Straight`);
+  await dongle.step({ action: "sensors", hand: "both", sensors: BENT });
+  await calibration.getByRole("heading", { name: "Calibration Complete" }).waitFor({ timeout: 20000 });
+  assert.equal(await calibration.getByRole("alert").count(), 0);
+  await t.shots(page, program, "verlane-calibration-complete");
+  await calibration.getByRole("button", { name: "Exit" }).click();
+  await calibration.waitFor({ state: "detached" });
   assert.deepEqual(callsOf(page, "verlane_calibrate").map((c) => c.args.phase), ["Straight", "Bend"]);
-  await program.savedConfig("both sheets calibrated", (body) =>
+  const calibrated = await program.savedConfig("both sheets calibrated", (body) =>
     sheets(body).every((s, i) => s && s.calibration_result.pose_bend.length > 0 &&
       JSON.stringify(s.calibration_result) !== JSON.stringify(before && sheets(before)[i]?.calibration_result)));
+  const calibrations = (body) => JSON.stringify(sheets(body).map((s) => s.calibration_result));
+
+  // Held bent through both steps: refused, the reason shown, the saved calibration as it was.
+  await page.getByRole("button", { name: "Calibration" }).click();
+  await calibration.getByRole("button", { name: "Start" }).click();
+  await calibration.getByRole("heading", { name: "Calibration Not Complete" }).waitFor({ timeout: 20000 });
+  for (const hand of ["Left Hand", "Right Hand"])
+    await calibration.getByRole("alert").filter({ hasText: `${hand}: the sensors read the same in both poses (Thumb, Index, Middle, Ring, Little)` }).waitFor();
+  await t.shots(page, program, "verlane-calibration-not-complete");
+  await program.waitLog(`Finger calibration refused: sensors [0, 1, 3, 4, 6, 8] read the same straight and bent, the previous calibration stays | ${id}_RIGHT`);
+  await program.savedConfig("the calibration kept", (body) => calibrations(body) === calibrations(calibrated));
+  await calibration.getByRole("button", { name: "Retry" }).click();
+  await calibration.getByText("Please mimic the shown pose, without using excessive force.").waitFor();
+  await calibration.getByRole("button", { name: "Close" }).click();
+  await calibration.waitFor({ state: "detached" });
 
   // The VR driver sends input: the notice goes, and the controller panel shows the A button held.
   await t.vrDriver(program, { args: ["--controller-input"] });

@@ -4,10 +4,10 @@
 // begins the saved marker says "VR", so a reload opens it there (without "Back"); the add-on
 // step waits for the VR driver double, a tracker is assigned, and finishing the last phase
 // clears the marker, so a reload does not start it again; opened from the User Guide and left,
-// it clears the marker too. Without SteamVR the add-on's failed install says why, and the VR
-// part can be put off until later.
+// it clears the marker too. Without SteamVR the add-on's failed install says why and stays
+// there to be retried, and the VR part can be put off until the next launch.
 import assert from "node:assert/strict";
-import { INSTALLED, callsOf, nextAnswer, walk, waitFor } from "./support/session.mjs";
+import { INSTALLED, callsOf, installSteamVr, nextAnswer, walk, waitFor } from "./support/session.mjs";
 
 await walk(async (t) => {
   const program = await t.start({ files: INSTALLED, tutorial: true });
@@ -93,16 +93,24 @@ await walk(async (t) => {
   await press("Next");
   await heading("Install SteamVR Addon");
   await press("Install");
-  await heading("Launch SteamVR");
-  const waiting = tutorial.getByRole("button", { name: "Waiting for addon..." });
-  assert.equal(await waiting.isDisabled(), true);
-  // This home has no SteamVR: the failed install says so, and where SteamVR was looked for.
+  // This home has no SteamVR: the failed install says so, and where SteamVR was looked for,
+  // and stays on its phase with "Retry" and "Set Up VR Later" instead of waiting for an add-on.
   const failure = tutorial.getByRole("alert");
   await failure.getByText("The SteamVR add-on was not installed").waitFor();
   const told = await failure.innerText();
   assert.ok(told.includes("Reason: Failed to read openvrpaths") && told.includes("SteamVR was not found.")
     && told.includes("~/.config/openvr/openvrpaths.vrpath"), told);
+  await heading("Install SteamVR Addon");
+  assert.equal(await tutorial.getByRole("button", { name: "Waiting for addon..." }).count(), 0);
   assert.equal(await tutorial.getByRole("button", { name: "Set Up VR Later" }).count(), 1);
+  await t.shots(page, program, "tutorial-install-failed");
+  // SteamVR installed meanwhile: "Retry" installs the add-on and goes on to launching SteamVR.
+  installSteamVr(program);
+  await press("Retry");
+  await heading("Launch SteamVR");
+  const waiting = tutorial.getByRole("button", { name: "Waiting for addon..." });
+  assert.equal(await waiting.isDisabled(), true);
+  assert.equal(await tutorial.getByRole("alert").count(), 0);
   await t.shots(page, program, "tutorial-launch-steamvr");
   const driver = await t.vrDriver(program);
   // Trackers go to gloves that the driver has given their device indices.
@@ -153,11 +161,22 @@ await walk(async (t) => {
   await tutorial.waitFor({ state: "detached" });
   await program.savedConfig("the tutorial left", (body) => body.fennick2.tutorial_phase === null);
 
-  // The VR part can be put off: "Set Up VR Later" closes the tutorial, which comes back at it.
+  // The VR part can be put off: "Set Up VR Later" closes the tutorial, which comes back at it
+  // at the next launch, but not when the glove is plugged in again in this run.
   await page.getByRole("button", { name: "Setup VR" }).click();
   await press("Next");
   await heading("Install SteamVR Addon");
   await press("Set Up VR Later");
   await tutorial.waitFor({ state: "detached" });
   await program.savedConfig("the VR part still marked", (body) => body.fennick2.tutorial_phase === "VR");
+  await dongle.unplug();
+  await page.getByText("Connect your dongle").waitFor();
+  const replugAsked = nextAnswer(page, "fennick2_get_tutorial_phase");
+  const again = await t.plug(program, { serial: id });
+  assert.deepEqual(await replugAsked, { ok: true, value: "VR" });
+  await page.getByRole("tab", { name: "Hand" }).waitFor();
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  assert.equal(await tutorial.count(), 0);
+  await t.shots(page, program, "tutorial-put-off-replugged");
+  await again.unplug();
 });

@@ -11,6 +11,7 @@
 
 #include "app/context/context.hpp"
 #include "prelude/runtime.hpp"
+#include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::serial_device::firmware_installer {
@@ -104,9 +105,10 @@ TEST_F(FirmwareInstallerRun, ProgressThenSuccessEvenWithAFailingExitCode) {
 }
 
 TEST_F(FirmwareInstallerRun, FiveFailedAttemptsEndInError) {
-  write_tool("echo 'Writing at 0x1 (5 %)'\nexit 0\n");
+  // The reason kept is the last line the tool printed.
+  write_tool("echo 'Writing at 0x1 (5 %)'\necho ''\nexit 0\n");
   EXPECT_EQ(run({SerialDeviceKind::Fennick2Dongle, "D1"}),
-            (FirmwareInstallerState{std::nullopt, FirmwareUpdaterMode::Error, 0}));
+            (FirmwareInstallerState{std::nullopt, FirmwareUpdaterMode::Error, 0, "Writing at 0x1 (5 %)"}));
   std::ifstream argv(dir_ / "argv.txt");
   int attempts = 0;
   for (std::string line; std::getline(argv, line);) ++attempts;
@@ -117,6 +119,22 @@ TEST_F(FirmwareInstallerRun, MissingToolFailsEveryAttempt) {
   test_support::LogCapture log;
   EXPECT_EQ(run({SerialDeviceKind::Fennick2Dongle, "D1"}).mode, FirmwareUpdaterMode::Error);
   EXPECT_NE(log.text().find("Failed to install firmware: Failed to start command"), std::string::npos);
+}
+
+// A tool that is not there is not tried five times: one failure, logged once, its reason kept
+// for the page. A new installation starts without the old reason.
+TEST_F(FirmwareInstallerRun, AMissingToolFailsOnceWithItsReason) {
+  test_support::LogCapture log;
+  const auto state = run({SerialDeviceKind::Fennick2Dongle, "D1"});
+  const std::string reason =
+      "Failed to start command: " + (dir_ / "firmware/esptool").string() + ": No such file or directory";
+  EXPECT_EQ(state, (FirmwareInstallerState{std::nullopt, FirmwareUpdaterMode::Error, 0, reason}));
+  EXPECT_EQ(test_support::count_text(log.text(), "Failed to install firmware: "), 1u) << log.text();
+  EXPECT_EQ(test_support::count_text(log.text(), "Failed to install firmware: " + reason + "\n"), 1u);
+
+  write_tool("echo Leaving.\n");
+  EXPECT_EQ(run({SerialDeviceKind::Fennick2Dongle, "D1"}),
+            (FirmwareInstallerState{std::nullopt, FirmwareUpdaterMode::Success, 0}));
 }
 
 TEST_F(FirmwareInstallerRun, ATargetThatIsNeverListedKeepsWaiting) {

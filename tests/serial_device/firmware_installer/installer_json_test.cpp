@@ -27,10 +27,10 @@ std::string written(const auto& value) { return json::serialize(json::value_from
 TEST(InstallerJson, WrittenWithTheFieldsInOrder) {
   EXPECT_EQ(written(FirmwareInstallerTarget{SerialDeviceKind::VerlaneLeft, "S\"1"}),
             R"({"kind":"VerlaneLeft","id":"S\"1"})");
-  EXPECT_EQ(written(FirmwareInstallerState{}), R"({"target":null,"mode":"Idle","progress":0})");
+  EXPECT_EQ(written(FirmwareInstallerState{}), R"({"target":null,"mode":"Idle","progress":0,"error":null})");
   EXPECT_EQ(written(FirmwareInstallerState{FirmwareInstallerTarget{SerialDeviceKind::Fennick2Dongle, std::nullopt},
                                            FirmwareUpdaterMode::Installing, 37}),
-            R"({"target":{"kind":"Fennick2Dongle","id":null},"mode":"Installing","progress":37})");
+            R"({"target":{"kind":"Fennick2Dongle","id":null},"mode":"Installing","progress":37,"error":null})");
 }
 
 TEST(InstallerJson, TargetReadFromAnObjectOrAnArrayOfKindAndId) {
@@ -145,7 +145,7 @@ TEST(InstallerJson, FitsTheInstallerCommands) {
 
   const auto polling = command::bind_async("device_get_firmware_installer_state", &get_state);
   EXPECT_EQ(call(polling, "{}"),
-            (command::Answer{true, R"({"target":{"kind":"FennickLeft","id":"L"},"mode":"Finishing","progress":100})"}));
+            (command::Answer{true, R"({"target":{"kind":"FennickLeft","id":"L"},"mode":"Finishing","progress":100,"error":null})"}));
 }
 
 }  // namespace

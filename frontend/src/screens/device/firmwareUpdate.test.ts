@@ -18,7 +18,7 @@ describe("firmware update", () => {
     install: async (target: FirmwareInstallerTarget) => {
       calls.push(`install ${target.kind} ${target.id}`);
       if (refuseInstall) throw null;
-      installer = { target, mode: "Waiting", progress: 0 };
+      installer = { target, mode: "Waiting", progress: 0, error: null };
       return null;
     },
     state: async () => installer,
@@ -39,7 +39,7 @@ describe("firmware update", () => {
   beforeEach(() => {
     vi.useFakeTimers();
     calls = [];
-    installer = { target: null, mode: "Idle", progress: 0 };
+    installer = { target: null, mode: "Idle", progress: 0, error: null };
     refuseInstall = false;
     steps = [];
   });
@@ -65,6 +65,13 @@ describe("firmware update", () => {
     await vi.advanceTimersByTimeAsync(200);
     expect(last()).toEqual({ kind: "Error" });
     expect(calls.filter((c) => c.startsWith("install"))).toEqual(["install Fennick2Dongle D1", "install Fennick2Left null"]);
+  });
+
+  it("shows the installer's reason for a failed unit", async () => {
+    await start(["Dongle"]);
+    installer = { ...installer, error: "Failed to start command: /r/firmware/esptool: No such file or directory" };
+    await set("Error");
+    expect(last()).toEqual({ kind: "Error", reason: "Failed to start command: /r/firmware/esptool: No such file or directory" });
   });
 
   it("shows an error when the core refuses to start the unit", async () => {

@@ -2,7 +2,8 @@
 // the right unit, or the one unit chosen for a reinstall) is started on the core's installer
 // and followed every 20 ms until it succeeds or fails. Cancelling while the installer waits
 // for the unit to be plugged also resets the installer, so nothing is flashed later behind the
-// user's back. A start the core refuses shows as an error, not as progress.
+// user's back. A start the core refuses shows as an error, not as progress; a unit that fails
+// shows the installer's reason.
 import type { FirmwareInstallerState, FirmwareInstallerTarget, SerialDeviceKind } from "../../bindings/commands";
 import { pollCommand } from "../../bridge/poll.svelte";
 
@@ -19,7 +20,8 @@ export type FirmwareStep =
   | { kind: "Start" }
   | { kind: "Unit"; unit: Unit; installer: FirmwareInstallerState }
   | { kind: "Finished" }
-  | { kind: "Error" };
+  /** The reason is the installer's, when it gave one. */
+  | { kind: "Error"; reason?: string };
 
 export const POLL_MS = 20;
 
@@ -62,7 +64,7 @@ export class FirmwareUpdateRun {
     }
     const generation = ++this.generation;
     const target = { kind: this.kinds[unit], id: unit === "Dongle" ? this.deviceId : null };
-    this.go({ kind: "Unit", unit, installer: { target, mode: "Waiting", progress: 0 } });
+    this.go({ kind: "Unit", unit, installer: { target, mode: "Waiting", progress: 0, error: null } });
     this.send
       .initialize()
       .then(() => this.send.install(target))
@@ -82,7 +84,7 @@ export class FirmwareUpdateRun {
             this.next();
           } else if (installer.mode === "Error") {
             this.stopPolling();
-            this.go({ kind: "Error" });
+            this.go({ kind: "Error", reason: installer.error ?? undefined });
           } else if (installer.mode !== "Idle") {
             this.go({ kind: "Unit", unit, installer });
           }

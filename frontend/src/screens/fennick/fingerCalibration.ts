@@ -28,7 +28,7 @@ export class FingerCalibrationRun {
     private readonly target: CalibrationTarget,
     private readonly hands: { left: boolean; right: boolean },
     private readonly onview: (view: CalibrationView) => void,
-    /** Every step went through: the dialog closes. */
+    /** Every step went through: the dialog shows the result. */
     private readonly onfinish: () => void,
   ) {}
 

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { TutorialPhase } from "../../bindings/commands";
-import { TutorialFlow, backOf, hasClose, hasNext, skipOf, type TutorialStep } from "./tutorial";
+import { TutorialFlow, backOf, hasClose, hasNext, isPutOffThisRun, skipOf, type TutorialStep } from "./tutorial";
 
 type Call = ["request", TutorialPhase | null] | ["haptics", boolean];
 
@@ -100,12 +100,19 @@ describe("tutorial", () => {
     expect(calls.slice(2)).toEqual([]);
   });
 
+  it("put off, stays off for the rest of the run while its marker is kept", () => {
+    expect(isPutOffThisRun()).toBe(false);
+    open("Basic", "InstallDriver").putOff();
+    expect(isPutOffThisRun()).toBe(true);
+  });
+
   // How the tutorial ends, and what it tells the core after opening: leaving it and finishing
   // it clear the marker, so it does not start again; a screen that goes away keeps it.
   const endings: [string, TutorialPhase, TutorialStep, (flow: TutorialFlow) => void, Call[]][] = [
     ["Exit of the confirmation", "Basic", "Controller", (f) => (f.askToExit(), f.exit()), [["request", null], ["haptics", true]]],
     ["Close of the last phase", "VR", "VRSetupComplete", (f) => f.finish(), [["request", null], ["haptics", true]]],
     ["its screen going away, twice", "Basic", "Pairing", (f) => (f.close(), f.close()), [["haptics", true]]],
+    ["Set Up VR Later", "VR", "InstallDriver", (f) => f.putOff(), [["haptics", true]]],
   ];
   it.each(endings)("%s closes it once and unmutes the glove", (_, phase, at, end, expected) => {
     const flow = open(phase, at);

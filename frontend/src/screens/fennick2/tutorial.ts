@@ -71,6 +71,12 @@ export const hasNext = (step: TutorialStep): boolean => STEPS[step].next !== und
 
 export const hasClose = (step: TutorialStep): boolean => !STEPS[step].noClose;
 
+// "Set Up VR Later" in this run of the program: the marker keeps the VR part for the next
+// launch, but a device screen that opens again meanwhile (the glove plugged in again) does not
+// bring the tutorial back by itself.
+let putOffThisRun = false;
+export const isPutOffThisRun = (): boolean => putOffThisRun;
+
 export interface TutorialCommands {
   requestOnNextLaunch: (phase: TutorialPhase | null) => Promise<unknown>;
   switchHapticsTemporary: (isEnabled: boolean) => Promise<unknown>;
@@ -137,6 +143,12 @@ export class TutorialFlow {
   finish(): void {
     if (this.step !== "VRSetupComplete") return;
     this.clearMarker();
+    this.close();
+  }
+
+  /** "Set Up VR Later": closes with the marker kept, not to come back by itself in this run. */
+  putOff(): void {
+    putOffThisRun = true;
     this.close();
   }
 

@@ -17,6 +17,7 @@
 #include "device/fennick/context/finger_model.hpp"
 #include "device/fennick/context/hand_state.hpp"
 #include "device/fennick/controller/joystick_calibration_phase.hpp"
+#include "device/fennick/finger_sensor/calibration_capture.hpp"
 #include "device/fennick/finger_sensor/calibration_phase.hpp"
 #include "device/fennick/finger_sensor/finger_sensor.hpp"
 #include "device/shared/components/haptics/hand_timer.hpp"
@@ -69,6 +70,7 @@ struct FennickHandEstimator {
   finger_sensor::FingerSensorFilter filter;
   std::unique_ptr<FennickFingerModel> model;  // none: the hand keeps its poses
   CalibrationPhase phase = CalibrationPhase::Idle;
+  finger_sensor::FingerCalibrationRun calibration_run;
   shared::components::haptics::HapticsState haptics;
   std::string hand_id;
   shared::components::pose::wrist::WristPoseHistory wrist_history;

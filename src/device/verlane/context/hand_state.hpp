@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "config_entity/v27/verlane_config.hpp"
 #include "config_entity/vocabulary.hpp"
 #include "device/shared/components/controller/general_controller_state.hpp"
+#include "device/shared/components/finger_sensor/two_pose_calibration.hpp"
 #include "device/shared/components/haptics/hand_timer.hpp"
 #include "device/shared/components/pose/gesture.hpp"
 #include "device/shared/components/pose/hand_skeleton.hpp"
@@ -20,6 +22,7 @@ namespace tessaron::device::verlane {
 using shared::components::MonotonicClock;
 using shared::components::MonotonicTime;
 using shared::components::controller::GeneralControllerState;
+using shared::components::finger_sensor::FingerCalibrationOutcome;
 using shared::components::pose::Gesture;
 using shared::components::pose::HandSkeleton;
 using shared::handheld_controller::version::HandLinkState;
@@ -36,14 +39,17 @@ struct VerlaneHandState {
   GeneralControllerState controller_state;
   Gesture gesture = Gesture::Neutral;
   HandSkeleton pose;
+  FingerCalibrationOutcome finger_calibration;
   bool operator==(const VerlaneHandState&) const = default;
 };
-TESSARON_RECORD(VerlaneHandState, device, controller_state, gesture, pose)
+TESSARON_RECORD(VerlaneHandState, device, controller_state, gesture, pose, finger_calibration)
 
 struct VerlaneHandRuntime {
   std::string hand_id;  // the configuration key and the serial the VR driver knows the hand by
   std::deque<SheetReading> samples;  // the newest reading only
   CalibrationPhase phase = CalibrationPhase::Idle;
+  // The straight pose first; the bent one completes the calibration.
+  shared::components::finger_sensor::TwoPoseCalibration<config_entity::v27::verlane::CalibrationResult> calibration_run;
   shared::components::haptics::HandTimer disconnect_timer;
   bool is_thumb_trackpad_pressed = false;
   std::optional<std::uint32_t> vr_device_index;

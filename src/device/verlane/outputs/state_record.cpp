@@ -4,7 +4,7 @@ namespace tessaron::device::verlane {
 namespace {
 
 VerlaneHandRecord hand_record(const VerlaneHandState& hand) {
-  return {hand.device, hand.pose, {hand.controller_state, hand.gesture}};
+  return {hand.device, hand.pose, {hand.controller_state, hand.gesture}, hand.finger_calibration};
 }
 
 }  // namespace

@@ -31,9 +31,10 @@ struct VerlaneHandRecord {
   HandLinkState device;
   HandSkeleton pose;
   VerlaneHandController controller;
+  FingerCalibrationOutcome finger_calibration;
   bool operator==(const VerlaneHandRecord&) const = default;
 };
-TESSARON_RECORD(VerlaneHandRecord, device, pose, controller)
+TESSARON_RECORD(VerlaneHandRecord, device, pose, controller, finger_calibration)
 
 struct VerlaneDeviceState {
   bool has_firmware_update = false;

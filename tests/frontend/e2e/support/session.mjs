@@ -87,6 +87,17 @@ export function writeFiles(root, files) {
 // walk names it, in a Steam library that holds SteamVR.
 const FAKE_TOOLS = { pkexec: 0, "xdg-open": 0 };
 
+// A fake tool that records its arguments in tools.log and ends with the status.
+function writeFakeTool(home, tool, status) {
+  const path = tool === "vrpathreg" ? steamVrTool(home) : join(home, "bin", tool);
+  mkdirSync(dirname(path), { recursive: true });
+  writeFileSync(path, `#!/bin/sh\necho "${tool} $*" >> '${join(home, "tools.log")}'\nexit ${status}\n`);
+  chmodSync(path, 0o755);
+}
+
+// SteamVR put in place after the start, as by a user who installs it while the program runs.
+export const installSteamVr = (program) => writeFakeTool(program.home, "vrpathreg", 0);
+
 function steamVrTool(home) {
   const library = join(home, "steam-library");
   writeFiles(home, {
@@ -219,12 +230,7 @@ class Program {
     this.dataDir = join(home, "data");
     mkdirSync(join(home, "run"), { mode: 0o700 });
     mkdirSync(join(home, "bin"));
-    for (const [tool, status] of Object.entries({ ...FAKE_TOOLS, ...tools })) {
-      const path = tool === "vrpathreg" ? steamVrTool(home) : join(home, "bin", tool);
-      mkdirSync(dirname(path), { recursive: true });
-      writeFileSync(path, `#!/bin/sh\necho "${tool} $*" >> '${join(home, "tools.log")}'\nexit ${status}\n`);
-      chmodSync(path, 0o755);
-    }
+    for (const [tool, status] of Object.entries({ ...FAKE_TOOLS, ...tools })) writeFakeTool(home, tool, status);
     writeFiles(home, files);
     this.env = {
       ...process.env,
