@@ -1,8 +1,11 @@
 // Reading and writing a configuration with two dongles and four gloves or
-// sheets per device family, the size of a busy user's file.
+// sheets per device family, the size of a busy user's file. For a baseline,
+// Boost.JSON's parse of the same body into its document value.
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include "config_entity/v27/app_config_json.hpp"
 
@@ -54,5 +57,30 @@ void read_config(benchmark::State& state) {
   state.counters["configs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(read_config);
+
+void boost_json_parse(benchmark::State& state) {
+  std::string body;
+  serialize_app_config(full_config(), body);
+  for (auto _ : state) {
+    auto value = boost::json::parse(body);
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+  state.counters["configs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(boost_json_parse);
+
+void boost_json_serialize(benchmark::State& state) {
+  std::string body;
+  serialize_app_config(full_config(), body);
+  const boost::json::value value = boost::json::parse(body);
+  for (auto _ : state) {
+    std::string out = boost::json::serialize(value);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+  state.counters["configs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(boost_json_serialize);
 
 }  // namespace
