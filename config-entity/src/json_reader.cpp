@@ -1,8 +1,10 @@
 #include "config_entity/json_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <fmt/format.h>
@@ -39,6 +41,11 @@ void append_utf8(std::string& out, std::uint32_t code) {
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
 }
+
+// Integers up to 2^53 and powers of ten up to 1e22 are exact doubles.
+constexpr std::uint64_t exact_significand_limit = std::uint64_t{1} << 53;
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A double beyond range leaves from_chars with out_of_range both for
 // overflow and for underflow; only overflow is an error, underflow reads as
@@ -91,7 +98,7 @@ void JsonReader::skip_whitespace() {
   }
 }
 
-int JsonReader::peek_token() {
+int JsonReader::peek_after_whitespace() {
   skip_whitespace();
   return peek_byte();
 }
@@ -115,12 +122,6 @@ std::string JsonReader::error_text(const ReadFailure& failure) const {
   const std::size_t line_start = last_newline == std::string_view::npos ? 0 : last_newline + 1;
   const auto line = 1 + std::count(before.begin(), before.end(), '\n');
   return fmt::format("{} at line {} column {}", failure.message, line, offset - line_start);
-}
-
-int JsonReader::expect_value() {
-  const int c = peek_token();
-  if (c < 0) fail_peeked("EOF while parsing a value");
-  return c;
 }
 
 void JsonReader::read_ident(std::string_view rest) {
@@ -179,16 +180,37 @@ void JsonReader::read_escape() {
   }
 }
 
+std::size_t JsonReader::end_of_plain_run(std::size_t i) const {
+  const char* const data = text_.data();
+  const std::size_t size = text_.size();
+  // Eight bytes at a time: a byte equal to 0 or below 0x20 sets its top bit
+  // in these sums; borrows can only mark bytes above a true one, so the
+  // lowest mark is the first stop.
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t tops = 0x8080808080808080;
+    const auto zero_bytes = [](std::uint64_t w) { return (w - ones) & ~w & tops; };
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      const std::uint64_t stops =
+          zero_bytes(word ^ (ones * '"')) | zero_bytes(word ^ (ones * '\\')) | ((word - ones * 0x20) & ~word & tops);
+      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops) / 8);
+    }
+  }
+  for (; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    if (c == '"' || c == '\\' || c < 0x20) break;
+  }
+  return i;
+}
+
 std::string_view JsonReader::read_string() {
   scratch_.clear();
   bool escaped = false;
   std::size_t start = index_;
   while (true) {
-    while (index_ < text_.size()) {
-      const auto c = static_cast<unsigned char>(text_[index_]);
-      if (c == '"' || c == '\\' || c < 0x20) break;
-      ++index_;
-    }
+    index_ = end_of_plain_run(index_);
     if (index_ >= text_.size()) fail_here("EOF while parsing a string");
     const char c = text_[index_];
     if (c == '"') {
@@ -237,6 +259,8 @@ JsonNumber JsonReader::read_number_text(bool keep_value) {
   } else {
     fail_here("invalid number");
   }
+  // The digits after the point join the significand while it stays exact.
+  std::size_t fraction_digits = 0;
   if (peek_byte() == '.') {
     is_float = true;
     ++index_;
@@ -244,15 +268,30 @@ JsonNumber JsonReader::read_number_text(bool keep_value) {
       if (peek_byte() < 0) fail_peeked("EOF while parsing a value");
       fail_peeked("invalid number");
     }
-    while (is_digit(peek_byte())) ++index_;
+    while (is_digit(peek_byte())) {
+      if (significand <= exact_significand_limit / 10) {
+        significand = significand * 10 + static_cast<std::uint64_t>(peek_byte() - '0');
+        ++fraction_digits;
+      } else {
+        too_long = true;
+      }
+      ++index_;
+    }
   }
+  long exponent = 0;
   if (peek_byte() == 'e' || peek_byte() == 'E') {
     is_float = true;
     ++index_;
+    const bool negative_exponent = peek_byte() == '-';
     if (peek_byte() == '+' || peek_byte() == '-') ++index_;
     if (index_ >= text_.size()) fail_here("EOF while parsing a value");
     if (!is_digit(static_cast<unsigned char>(text_[index_++]))) fail_here("invalid number");
-    while (is_digit(peek_byte())) ++index_;
+    exponent = text_[index_ - 1] - '0';
+    while (is_digit(peek_byte())) {
+      exponent = std::min(exponent * 10 + (peek_byte() - '0'), 1L << 40);
+      ++index_;
+    }
+    if (negative_exponent) exponent = -exponent;
   }
   JsonNumber number;
   if (!keep_value) return number;
@@ -266,8 +305,18 @@ JsonNumber JsonReader::read_number_text(bool keep_value) {
     }
     return number;
   }
-  const std::string_view lexeme = text_.substr(start, index_ - start);
   number.kind = JsonNumber::Kind::Float;
+  // An exact significand scaled by an exact power of ten is one correctly
+  // rounded operation: the same double as the full conversion below.
+  const long scale = exponent - static_cast<long>(fraction_digits);
+  if (!too_long && significand <= exact_significand_limit && scale >= -22 && scale <= 22) {
+    const double value = static_cast<double>(significand);
+    const double power = exact_powers_of_ten[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+    number.float_value = scale < 0 ? value / power : value * power;
+    if (negative) number.float_value = -number.float_value;
+    return number;
+  }
+  const std::string_view lexeme = text_.substr(start, index_ - start);
   const auto [end, ec] = std::from_chars(lexeme.data(), lexeme.data() + lexeme.size(), number.float_value);
   (void)end;
   if (ec == std::errc::result_out_of_range) {
@@ -385,13 +434,8 @@ void JsonReader::settle_object() {
   if (peek_token() == '}') ++index_;
 }
 
-void JsonReader::expect_colon() {
-  const int c = peek_token();
-  if (c == ':') {
-    ++index_;
-    return;
-  }
-  if (c < 0) fail_peeked("EOF while parsing an object");
+void JsonReader::fail_colon() const {
+  if (peek_byte() < 0) fail_peeked("EOF while parsing an object");
   fail_peeked("expected `:`");
 }
 

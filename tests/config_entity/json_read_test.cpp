@@ -1,5 +1,7 @@
 #include "config_entity/json_read.hpp"
 
+#include <bit>
+#include <charconv>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,24 @@ TEST(JsonRead, FloatsTakeAnyNumber) {
   EXPECT_EQ(poses.pose[2], 0.0f);
   EXPECT_EQ(parse_json<Poses>("[[0.1,18446744073709551615,-9223372036854775808]]").value().pose,
             (FixedArray<float, 3>{0.1f, 18446744073709551615.0f, -9223372036854775808.0f}));
+}
+
+// Short decimals take a shortcut past the general conversion; it must give
+// the very same double.
+TEST(JsonRead, NumbersReadAsTheGeneralConversionReadsThem) {
+  const std::string_view lexemes[] = {
+      "0.1",   "0.2",   "0.3",   "0.05",  "-0.5",  "-0.0",   "2.675", "4.35",   "1.7976931348623157e308",
+      "1e22",  "1e23",  "1e-22", "1e-23", "5e-324", "0.1e1", "1.5E+2", "2.5e-3", "123456789012345.6",
+      "9007199254740993.0",   "9007199254740992.5",   "0.30000000000000004", "1.00000000000000011102230246251565",
+      "3.4028235677973366e38", "1.401298464324817e-45", "12.5e1"};
+  for (std::string_view lexeme : lexemes) {
+    double expected = 0;
+    std::from_chars(lexeme.data(), lexeme.data() + lexeme.size(), expected);
+    JsonReader reader(lexeme);
+    const JsonNumber number = reader.read_number();
+    EXPECT_EQ(number.kind, JsonNumber::Kind::Float) << lexeme;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(number.float_value), std::bit_cast<std::uint64_t>(expected)) << lexeme;
+  }
 }
 
 TEST(JsonRead, FixedArraysAndLists) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include <fmt/format.h>
@@ -191,8 +192,8 @@ void read_sequence(JsonReader& reader, std::string_view expected, Insert&& inser
 
 template <class T, std::size_t N>
 std::array<T, N> read_fixed_array(JsonReader& reader) {
-  const std::string expected = fmt::format("an array of length {}", N);
-  if (reader.expect_value() != '[') reader.fail_invalid_type(expected);
+  const auto expected = [] { return fmt::format("an array of length {}", N); };
+  if (reader.expect_value() != '[') reader.fail_invalid_type(expected());
   reader.enter();
   reader.eat();
   std::array<T, N> out{};
@@ -200,7 +201,7 @@ std::array<T, N> read_fixed_array(JsonReader& reader) {
     bool first = true;
     for (std::size_t i = 0; i < N; ++i) {
       if (!reader.next_element(first)) {
-        JsonReader::fail_unplaced(fmt::format("invalid length {}, expected {}", i, expected));
+        JsonReader::fail_unplaced(fmt::format("invalid length {}, expected {}", i, expected()));
       }
       out[i] = read_value<T>(reader);
     }
@@ -227,7 +228,8 @@ Map<K, V> read_map(JsonReader& reader) {
         key = read_enum_key<K>(reader);
       }
       reader.expect_colon();
-      out.insert_or_assign(std::move(key), read_value<V>(reader));
+      // Written maps are sorted, so the end is the place to look first.
+      out.insert_or_assign(out.end(), std::move(key), read_value<V>(reader));
     }
     reader.end_object();
   });
@@ -246,27 +248,85 @@ std::string array_form_name() {
   return fmt::format("struct {} with {} element{}", struct_name<T>(), n, n == 1 ? "" : "s");
 }
 
+template <class T, class Member>
+using MemberType = std::remove_cvref_t<decltype(std::declval<T&>().*Member::pointer)>;
+
+template <class T>
+const T& record_defaults() {
+  static const T defaults{};
+  return defaults;
+}
+
+// A record's fields as they are read, each empty until its key or element
+// comes. The record is built from them at the close, so that a field read
+// from the text never runs its default member initializer first (some
+// defaults are whole maps of bindings).
+template <class T>
+class FieldSlots {
+ public:
+  bool filled(std::size_t index) const { return filled_[index]; }
+
+  template <std::size_t I>
+  void read(JsonReader& reader) {
+    using Field = MemberType<T, boost::mp11::mp_at_c<Members<T>, I>>;
+    std::get<I>(slots_).emplace(read_value<Field>(reader));
+    filled_[I] = true;
+  }
+
+  void read(JsonReader& reader, std::size_t index) {
+    boost::mp11::mp_with_index<field_count<T>>(index, [&](auto I) { read<I>(reader); });
+  }
+
+  // Fields left out take their default, or none for an optional that has no
+  // default of its own. The members are described in declaration order, so
+  // the slots line up with the aggregate's members.
+  T build() {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return T{take<I>()...};
+    }(std::make_index_sequence<field_count<T>>{});
+  }
+
+ private:
+  template <class Member>
+  using Slot = std::optional<MemberType<T, Member>>;
+
+  template <std::size_t I>
+  auto take() {
+    using Member = boost::mp11::mp_at_c<Members<T>, I>;
+    using Field = MemberType<T, Member>;
+    auto& slot = std::get<I>(slots_);
+    if (slot) return Field(std::move(*slot));
+    if constexpr (IsOptional<Field>::value) {
+      if (!fields<T>[I].defaulted) return Field(std::nullopt);
+    }
+    return Field(record_defaults<T>().*Member::pointer);
+  }
+
+  boost::mp11::mp_rename<boost::mp11::mp_transform<Slot, Members<T>>, std::tuple> slots_;
+  std::bitset<field_count<T>> filled_;
+};
+
 template <class T>
 T read_record_array(JsonReader& reader) {
-  T out{};
+  FieldSlots<T> slots;
   bool first = true;
-  std::size_t i = 0;
-  boost::mp11::mp_for_each<Members<T>>([&](auto member) {
-    const std::size_t index = i++;
-    if (reader.next_element(first)) {
-      out.*member.pointer = read_value<std::remove_cvref_t<decltype(out.*member.pointer)>>(reader);
-    } else if (!fields<T>[index].defaulted) {
-      JsonReader::fail_unplaced(fmt::format("invalid length {}, expected {}", index, array_form_name<T>()));
-    }
-  });
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    auto one = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+      if (reader.next_element(first)) {
+        slots.template read<J>(reader);
+      } else if (!fields<T>[J].defaulted) {
+        JsonReader::fail_unplaced(fmt::format("invalid length {}, expected {}", J, array_form_name<T>()));
+      }
+    };
+    (one(std::integral_constant<std::size_t, I>{}), ...);
+  }(std::make_index_sequence<field_count<T>>{});
   reader.end_array();
-  return out;
+  return slots.build();
 }
 
 template <class T>
 T read_record_object(JsonReader& reader) {
-  T out{};
-  std::bitset<field_count<T> + 1> seen;
+  FieldSlots<T> slots;
   bool first = true;
   while (reader.next_key(first)) {
     reader.eat();
@@ -277,29 +337,20 @@ T read_record_object(JsonReader& reader) {
       reader.skip_value();
       continue;
     }
-    if (seen[index]) JsonReader::fail_unplaced(fmt::format("duplicate field `{}`", fields<T>[index].key));
-    seen[index] = true;
+    if (slots.filled(index)) JsonReader::fail_unplaced(fmt::format("duplicate field `{}`", fields<T>[index].key));
     reader.expect_colon();
-    std::size_t i = 0;
-    boost::mp11::mp_for_each<Members<T>>([&](auto member) {
-      if (i++ == index) out.*member.pointer = read_value<std::remove_cvref_t<decltype(out.*member.pointer)>>(reader);
-    });
+    slots.read(reader, index);
   }
   std::size_t i = 0;
   boost::mp11::mp_for_each<Members<T>>([&](auto member) {
     const std::size_t index = i++;
-    if (seen[index]) return;
-    using Field = std::remove_cvref_t<decltype(out.*member.pointer)>;
-    if constexpr (IsOptional<Field>::value) {
-      if (!fields<T>[index].defaulted) out.*member.pointer = std::nullopt;
-    } else {
-      if (!fields<T>[index].defaulted) {
-        JsonReader::fail_unplaced(fmt::format("missing field `{}`", fields<T>[index].key));
-      }
+    using Field = MemberType<T, decltype(member)>;
+    if (!IsOptional<Field>::value && !slots.filled(index) && !fields<T>[index].defaulted) {
+      JsonReader::fail_unplaced(fmt::format("missing field `{}`", fields<T>[index].key));
     }
   });
   reader.end_object();
-  return out;
+  return slots.build();
 }
 
 template <class T>
@@ -342,7 +393,7 @@ T read_value(JsonReader& reader) {
   } else if constexpr (IsSet<T>::value) {
     T out;
     detail::read_sequence<typename T::value_type>(reader, "a sequence",
-                                                  [&](auto&& v) { out.insert(std::move(v)); });
+                                                  [&](auto&& v) { out.insert(out.end(), std::move(v)); });
     return out;
   } else if constexpr (IsFixedArray<T>::value) {
     return detail::read_fixed_array<typename T::value_type, std::tuple_size_v<T>>(reader);

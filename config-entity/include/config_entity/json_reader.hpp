@@ -37,8 +37,15 @@ class JsonReader {
 
   explicit JsonReader(std::string_view text) : text_(text) {}
 
-  // The next byte after whitespace, or -1 at the end of the text.
-  int peek_token();
+  // The next byte after whitespace, or -1 at the end of the text. Compact
+  // text has no whitespace between tokens, so that case is checked inline.
+  int peek_token() {
+    if (index_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[index_]);
+      if (c > ' ') return c;
+    }
+    return peek_after_whitespace();
+  }
   void eat() { ++index_; }
 
   [[noreturn]] void fail_here(std::string message) const;   // counted to the reader's position
@@ -48,7 +55,11 @@ class JsonReader {
   void place(ReadFailure& failure) const;
 
   // "EOF while parsing a value" unless a token follows; returns it.
-  int expect_value();
+  int expect_value() {
+    const int c = peek_token();
+    if (c < 0) fail_peeked("EOF while parsing a value");
+    return c;
+  }
   // Reads the rest of true/false/null after its first byte.
   void read_ident(std::string_view rest);
   // After the opening quote: the decoded text, valid until the next string.
@@ -69,7 +80,10 @@ class JsonReader {
   void end_array();
   bool next_key(bool& first);  // true: a key string starts here
   void end_object();
-  void expect_colon();
+  void expect_colon() {
+    if (peek_token() != ':') fail_colon();
+    ++index_;
+  }
   void expect_end();
   // What closing an array or object does to the position after a failure
   // inside it, before an unplaced failure is placed.
@@ -81,6 +95,11 @@ class JsonReader {
  private:
   int peek_byte() const { return index_ < text_.size() ? static_cast<unsigned char>(text_[index_]) : -1; }
   void skip_whitespace();
+  int peek_after_whitespace();
+  [[noreturn]] void fail_colon() const;
+  // The first byte from `i` on that ends the plain run of a string: a quote,
+  // a backslash or a control byte; the text's size if none does.
+  std::size_t end_of_plain_run(std::size_t i) const;
   void read_escape();
   std::uint16_t read_hex4();
   void read_unicode_escape();

@@ -73,6 +73,7 @@
 // reused by `using` in the versions that share it.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -257,14 +258,62 @@ constexpr std::array<FieldInfo, field_count<T>> field_table() {
 template <class T>
 inline constexpr auto fields = field_table<T>();
 
+// A fixed list of names, looked up by a hash of a name's length and its
+// first and last bytes in an open-addressed table laid out at compile time:
+// one comparison of the whole name in the common case, whatever the list's
+// length. find gives the index of the first entry with the name, or N.
+template <std::size_t N>
+class NameTable {
+ public:
+  constexpr explicit NameTable(const std::array<std::string_view, N>& names) : names_(names) {
+    slots_.fill(empty);
+    for (std::size_t i = 0; i < N; ++i) {
+      std::size_t slot = hash(names_[i]) & mask;
+      while (slots_[slot] != empty) slot = (slot + 1) & mask;
+      slots_[slot] = static_cast<std::uint16_t>(i);
+    }
+  }
+
+  constexpr std::size_t find(std::string_view name) const {
+    for (std::size_t slot = hash(name) & mask; slots_[slot] != empty; slot = (slot + 1) & mask) {
+      if (names_[slots_[slot]] == name) return slots_[slot];
+    }
+    return N;
+  }
+
+ private:
+  static_assert(N < 0xFFFF, "too many names for one table");
+  static constexpr std::uint16_t empty = 0xFFFF;
+  static constexpr std::size_t size = std::bit_ceil(2 * N + 1);  // at least one slot stays empty
+  static constexpr std::size_t mask = size - 1;
+
+  static constexpr std::size_t hash(std::string_view name) {
+    if (name.empty()) return 0;
+    const std::uint32_t h = static_cast<std::uint32_t>(name.size()) * 0x9E3779B1u ^
+                            static_cast<unsigned char>(name.front()) * 0x85EBCA77u ^
+                            static_cast<unsigned char>(name.back()) * 0xC2B2AE3Du;
+    return h ^ (h >> 15);
+  }
+
+  std::array<std::string_view, N> names_;
+  std::array<std::uint16_t, size> slots_{};
+};
+
+template <class T>
+constexpr std::array<std::string_view, field_count<T>> field_keys() {
+  std::array<std::string_view, field_count<T>> keys{};
+  for (std::size_t i = 0; i < field_count<T>; ++i) keys[i] = fields<T>[i].key;
+  return keys;
+}
+
+template <class T>
+inline constexpr NameTable<field_count<T>> field_key_table{field_keys<T>()};
+
 // The index of the member with this JSON key, or field_count<T> when the key
 // names no member. Keys match byte for byte.
 template <Record T>
 constexpr std::size_t field_index(std::string_view key) {
-  for (std::size_t i = 0; i < fields<T>.size(); ++i) {
-    if (fields<T>[i].key == key) return i;
-  }
-  return field_count<T>;
+  return field_key_table<T>.find(key);
 }
 
 // The variant names of an enumeration, in declaration order.
@@ -311,15 +360,14 @@ constexpr std::string_view variant_name(const E& value) {
   return i < names.size() ? names[i] : std::string_view{};
 }
 
+template <class E>
+inline constexpr NameTable<variant_names<E>().size()> variant_name_table{variant_names<E>()};
+
 // The index of the variant with this name, or the number of variants when
 // no variant has it. Names match byte for byte.
 template <class E>
 constexpr std::size_t variant_index_of(std::string_view name) {
-  constexpr auto names = variant_names<E>();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return i;
-  }
-  return names.size();
+  return variant_name_table<E>.find(name);
 }
 
 // The variant of `To` that has the name of `value`, or none when `To` has no
