@@ -4,9 +4,10 @@
 The map is docs/module-map.md: its "Modules" table gives each module folder a
 layer, and a file may include headers of its own layer or below. A layer such as
 4.3 is a step within layer 4: modules with steps of one layer keep to their
-order too, while a module without a step is level with the whole layer. No two
-modules may include each other, however many modules lie between (a cycle of
-module folders). The other tables say where quoted headers are found and which
+order too, and the modules of one step stand side by side (none includes
+another of its step: what two of them share goes a step down), while a module
+without a step is level with the whole layer. No two modules may include each
+other, however many modules lie between (a cycle of module folders). The other tables say where quoted headers are found and which
 module a generated header belongs to. Run with the project folder (default: the
 one above tests/); prints one line per fault and exits 1 when there is any.
 """
@@ -16,7 +17,7 @@ import re
 import sys
 
 MAP = "docs/module-map.md"
-SCANNED = ("src", "config-entity", "vr-msg", "tools")
+SCANNED = ("src", "config-entity", "vr-msg", "tools", "bench")
 SOURCE_SUFFIXES = (".hpp", ".cpp", ".h", ".cc", ".inc", ".ipp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 CODE = re.compile(r"`([^`]+)`")
@@ -51,6 +52,10 @@ class Layer:
     def __init__(self, cell):
         major, _, step = cell.partition(".")
         self.major, self.step, self.text = int(major), int(step) if step else None, cell
+
+    def beside(self, other):
+        """Both on the same step of one layer."""
+        return self.step is not None and (self.major, self.step) == (other.major, other.step)
 
     def above(self, other):
         if self.major != other.major:
@@ -154,6 +159,9 @@ def faults(project):
             elif module_map.layers[target].above(module_map.layers[source]):
                 found.append(f"{where}: {source} (layer {module_map.layers[source]}) -> "
                              f"{target} (layer {module_map.layers[target]}) points up")
+            elif target != source and module_map.layers[target].beside(module_map.layers[source]):
+                found.append(f"{where}: {source} -> {target}: both on step {module_map.layers[source]}, "
+                             "whose modules stand side by side")
             elif target != source:
                 edges.setdefault(source, {}).setdefault(target, where)
     return found + cycle_faults(edges)

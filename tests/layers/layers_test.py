@@ -52,6 +52,14 @@ class FixtureTree(unittest.TestCase):
             ("src/device/shared/pose.hpp", '#include "device/fennick2/context.hpp"',
              'src/device/shared/pose.hpp:6: #include "device/fennick2/context.hpp": '
              "src/device/shared (layer 4.3) -> src/device/fennick2 (layer 4.5) points up"),
+            ("src/device/fennick/context.hpp", '#include "device/fennick2/context.hpp"',
+             'src/device/fennick/context.hpp:1: #include "device/fennick2/context.hpp": '
+             "src/device/fennick -> src/device/fennick2: both on step 4.5, whose modules stand side by side"),
+            ("src/device/link.cpp", '#include "device/null_link.hpp"',
+             'src/device/link.cpp:2: #include "device/null_link.hpp": '
+             "src/device (layer 4.8) -> bench (layer 9) points up"),
+            ("bench/outputs/bench_tick.cpp", '#include "nowhere.hpp"',
+             'bench/outputs/bench_tick.cpp:1: #include "nowhere.hpp": the header is on no module of the map'),
             ("src/command/core/dispatcher.hpp", '#include "ts_bindings/boundary.hpp"',
              "src/command -> src/ts_bindings -> src/command: a cycle of module folders "
              '(src/command/core/dispatcher.hpp:4: #include "ts_bindings/boundary.hpp"; '
