@@ -51,7 +51,7 @@ void select_device_id(prelude::MutexLocked<DeviceManager>& manager, const std::s
 
 bool is_main_handheld_controller(prelude::MutexLocked<DeviceManager>& manager, const std::string& id) {
   auto locked = manager.lock();
-  return locked->devices->lock()->main_handheld_controller_id == id;
+  return is_main_handheld_controller(*locked->devices->lock(), id);
 }
 
 void set_main_handheld_controller(prelude::MutexLocked<DeviceManager>& manager, std::optional<std::string> id) {

@@ -24,6 +24,10 @@ DeviceManager new_device_manager() {
 
 const SharedDeviceManager& device_manager() { return g_device_manager.handle(); }
 
+bool is_main_handheld_controller(const DeviceList& list, std::string_view device_id) {
+  return list.main_handheld_controller_id && *list.main_handheld_controller_id == device_id;
+}
+
 Device* find_device(DeviceList& list, std::string_view id) {
   auto found = std::find_if(list.devices.begin(), list.devices.end(),
                             [&](const Device& device) { return device_id(device) == id; });

@@ -75,6 +75,9 @@ const SharedDeviceManager& device_manager();
 // The device with that id (compared byte for byte, whatever the family), or null.
 Device* find_device(DeviceList& list, std::string_view id);
 
+// True exactly when a main handheld controller is chosen and its id is this one, byte for byte.
+bool is_main_handheld_controller(const DeviceList& list, std::string_view device_id);
+
 // The shares of the device of that family with that id, or none.
 template <class Family>
 std::optional<decltype(Family::parts)> find_family_device(std::string_view id,

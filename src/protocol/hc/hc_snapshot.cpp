@@ -35,16 +35,11 @@ HcDeviceSnapshot build_hc_device_snapshot(std::string_view device_id, const HcHa
   return snapshot;
 }
 
-bool is_main_handheld_controller(const std::optional<std::string>& main_handheld_controller_id,
-                                 std::string_view device_id) {
-  return main_handheld_controller_id && *main_handheld_controller_id == device_id;
-}
-
-HcDeviceInfo build_hc_device_info(const std::optional<std::string>& main_handheld_controller_id,
-                                  std::string_view device_id, HcDeviceKind kind, const HcDeviceSummary& summary) {
+HcDeviceInfo build_hc_device_info(std::string_view device_id, bool is_main, HcDeviceKind kind,
+                                  const HcDeviceSummary& summary) {
   const auto connected = [](const HandLinkState& hand) { return hand.connection == ConnectionStatus::Connected; };
   return {.device_id = std::string(device_id),
-          .is_main = is_main_handheld_controller(main_handheld_controller_id, device_id),
+          .is_main = is_main,
           .kind = kind,
           .name = std::string(summary.name),
           .color = summary.color,

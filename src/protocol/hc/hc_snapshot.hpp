@@ -97,12 +97,8 @@ struct HcDeviceSummary {
   const device::shared::handheld_controller::version::HandLinkState& right;
 };
 
-// True exactly when a main handheld controller is chosen and its id is this device's, byte for byte.
-bool is_main_handheld_controller(const std::optional<std::string>& main_handheld_controller_id,
-                                 std::string_view device_id);
-
 // Absent pings and batteries become 0; only Connected counts as connected.
-HcDeviceInfo build_hc_device_info(const std::optional<std::string>& main_handheld_controller_id,
-                                  std::string_view device_id, HcDeviceKind kind, const HcDeviceSummary& summary);
+HcDeviceInfo build_hc_device_info(std::string_view device_id, bool is_main, HcDeviceKind kind,
+                                  const HcDeviceSummary& summary);
 
 }  // namespace tessaron::protocol::hc

@@ -75,21 +75,10 @@ TEST(HcDeviceInfo, SummaryWithAbsentValuesAndTheMainChoice) {
   right.connection = ConnectionStatus::ConnectionEstablishing;
   const HcDeviceSummary summary{"Glove \"A\"", config_entity::v27::DeviceColor::Cyan, std::nullopt, left, right};
 
-  struct Case {
-    const char* name;
-    std::optional<std::string> main_id;
-    bool is_main;
-  };
-  const Case cases[] = {
-      {"no main controller", std::nullopt, false},
-      {"another device is main", std::string("SN2"), false},
-      {"a prefix is not the id", std::string("SN"), false},
-      {"this device is main", std::string("SN1"), true},
-  };
-  for (const Case& c : cases) {
-    const HcDeviceInfo info = build_hc_device_info(c.main_id, "SN1", HcDeviceKind::Fennick2, summary);
+  for (const bool is_main : {false, true}) {
+    const HcDeviceInfo info = build_hc_device_info("SN1", is_main, HcDeviceKind::Fennick2, summary);
     const HcDeviceInfo expected{.device_id = "SN1",
-                                .is_main = c.is_main,
+                                .is_main = is_main,
                                 .kind = HcDeviceKind::Fennick2,
                                 .name = "Glove \"A\"",
                                 .color = config_entity::v27::DeviceColor::Cyan,
@@ -100,7 +89,7 @@ TEST(HcDeviceInfo, SummaryWithAbsentValuesAndTheMainChoice) {
                                 .right_connected = false,
                                 .right_battery = 0,
                                 .right_ping = 0.0f};
-    EXPECT_EQ(info, expected) << c.name;
+    EXPECT_EQ(info, expected) << is_main;
   }
 }
 

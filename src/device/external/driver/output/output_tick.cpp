@@ -28,14 +28,14 @@ protocol::hc::HcHandSource hc_hand(const HandSnapshot& hand) {
 }
 
 // Starts the device's product-protocol sender (while a client is registered) and answers its line in "/TN/HC/Device".
-HcDeviceInfo spawn_device_output(const DeviceSnapshot& device, const std::optional<std::string>& main_id) {
+HcDeviceInfo spawn_device_output(const DeviceSnapshot& device, bool is_main) {
   // With no client registered the sender would copy the hands for nobody.
   if (!protocol::hc::hc_clients().read()->clients.empty()) {
     prelude::spawn_device(hc_send_task(
         protocol::hc::build_hc_device_snapshot(device.device_id, hc_hand(device.left), hc_hand(device.right))));
   }
   return protocol::hc::build_hc_device_info(
-      main_id, device.device_id, device.kind,
+      device.device_id, is_main, device.kind,
       {device.name, device.color, device.dongle_ping, device.left.link, device.right.link});
 }
 
@@ -76,7 +76,6 @@ OutgoingOscPacket motionbuilder_packet(const DeviceSnapshot& device) {
 
 OutputTick collect_output_tick(const DeviceList& list, app::config::AppConfigStore& store) {
   OutputTick tick;
-  const auto& main_id = list.main_handheld_controller_id;
   // Each device is copied under one lock of its context; everything is built from the copies.
   std::vector<DeviceSnapshot> snapshots;
   snapshots.reserve(list.devices.size());
@@ -84,13 +83,13 @@ OutputTick collect_output_tick(const DeviceList& list, app::config::AppConfigSto
   for (const auto& device : list.devices) {
     const OutputFeeds& feeds = shared::snapshot::output_feeds(device_kind(device));
     if (!feeds.product_protocol) continue;
-    const bool is_main = protocol::hc::is_main_handheld_controller(main_id, device_id(device));
+    const bool is_main = is_main_handheld_controller(list, device_id(device));
     snapshots.push_back(take_device_snapshot(device, {.vmc_previous = is_main && feeds.main_vmc}));
-    tick.devices.push_back(spawn_device_output(snapshots.back(), main_id));
+    tick.devices.push_back(spawn_device_output(snapshots.back(), is_main));
   }
   for (auto& device : snapshots) {
     const OutputFeeds& feeds = shared::snapshot::output_feeds(device.kind);
-    if (protocol::hc::is_main_handheld_controller(main_id, device.device_id)) {
+    if (is_main_handheld_controller(list, device.device_id)) {
       const auto vrm = store.read([](const app::config::AppConfig& c) { return c.vrm_state; });
       main_device_packets(device, feeds, vrm, tick.packets);
     }
