@@ -161,6 +161,10 @@ await walk(async (t) => {
   await t.shots(page, program, "trigger-calibration");
   await trigger.getByRole("button", { name: "Apply", exact: true }).click();
   await trigger.getByText("Slowly release your finger from the trigger, then press the confirm button.").waitFor();
+  // The page moves on when it sends the command; the program takes the pressed value from its
+  // first frame after running it. Released before that, the trigger's both ends read released.
+  await program.waitLog(`fennick2_calibrate_trigger (id: ${id}, is_left: true, instruction: Max)`);
+  await settle();
   await dongle.step({ action: "module", hand: "left", trigger: 12 });
   await settle();
   await trigger.getByRole("button", { name: "Apply & Complete" }).click();
