@@ -85,6 +85,21 @@ function(tessaron_benchmark name)
   set_property(GLOBAL APPEND PROPERTY TESSARON_BENCHMARKS ${name})
 endfunction()
 
+# tessaron_path_definitions(TARGET NAME PATH [NAME PATH ...])
+# Defines each NAME as the text of PATH (a generator expression may give it) relative to
+# TARGET's executable folder; the code makes it whole with `beside_executable`
+# (tests/support/beside_executable.hpp). An absolute path in a definition would put the
+# clone's folder into the compiler cache's key of every source of the target, so a fresh
+# clone (CI's) would compile them all again.
+function(tessaron_path_definitions target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name path)
+    target_compile_definitions(${target} PRIVATE
+      ${name}="$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>")
+  endwhile()
+endfunction()
+
 # tessaron_place_library_probe(TARGET)
 # A copy of the trial-load helper beside TARGET's executable, where the loader of the
 # run-time libraries looks for it (device/shared/runtime_library/library_check.hpp).

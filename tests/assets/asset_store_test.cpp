@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/beside_executable.hpp"
 #include "support/text_file.hpp"
 
 namespace tessaron::assets {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 using test_support::read_file;
 
 TEST(EmbeddedStore, EveryBuiltFileComesBackByteForByte) {
-  const fs::path root = TESSARON_EMBEDDED_ASSET_DIR;
+  const fs::path root = test_support::beside_executable(TESSARON_EMBEDDED_ASSET_DIR);
   std::size_t count = 0;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
     if (!item.is_regular_file()) continue;

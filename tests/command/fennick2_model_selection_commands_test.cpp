@@ -7,6 +7,7 @@
 #include "command/harness.hpp"
 #include "device/device_manager.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
+#include "support/beside_executable.hpp"
 
 namespace tessaron::command {
 namespace {
@@ -17,7 +18,7 @@ namespace zephra = device::fennick2::hand_estimation_model::zephra;
 class Fennick2ModelSelectionCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("TESSARON_ONNXRUNTIME_LIBRARY", TESSARON_TEST_ONNXRUNTIME_LIBRARY, 1);
+    ::setenv("TESSARON_ONNXRUNTIME_LIBRARY", test_support::beside_executable(TESSARON_TEST_ONNXRUNTIME_LIBRARY).c_str(), 1);
     auto context = device::fennick2::new_fennick2_context("SN9");
     for (bool is_left : {true, false}) {
       context.runtime(is_left).estimator =

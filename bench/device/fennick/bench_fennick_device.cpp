@@ -11,6 +11,7 @@
 #include "device/fennick/finger_sensor/finger_estimation.hpp"
 #include "device/fennick/process_events.hpp"
 #include "device/null_link.hpp"
+#include "support/beside_executable.hpp"
 
 namespace {
 
@@ -45,7 +46,7 @@ void FingerSensorPacketToHandState(benchmark::State& state) {
 BENCHMARK(FingerSensorPacketToHandState);
 
 void DeviceCycleTwoHands(benchmark::State& state) {
-  ::setenv("TESSARON_TFLITE_LIBRARY", TESSARON_BENCH_TFLITE_LIBRARY, 1);
+  ::setenv("TESSARON_TFLITE_LIBRARY", test_support::beside_executable(TESSARON_BENCH_TFLITE_LIBRARY).c_str(), 1);
   auto context = std::make_shared<prelude::MutexLocked<FennickContext>>(new_fennick_context("BENCH"));
   FennickDeviceParts parts = new_fennick_device_parts("BENCH", context);
   auto link = std::make_unique<bench::NullLink>();

@@ -11,12 +11,15 @@
 
 #include "device/fennick/finger_sensor/finger_estimation.hpp"
 #include "device/fennick/finger_sensor/finger_model.hpp"
+#include "support/beside_executable.hpp"
 
 namespace fennick = tessaron::device::fennick;
 
 namespace {
 
-void use_bench_library() { ::setenv("TESSARON_TFLITE_LIBRARY", TESSARON_BENCH_TFLITE_LIBRARY, 1); }
+void use_bench_library() {
+  ::setenv("TESSARON_TFLITE_LIBRARY", tessaron::test_support::beside_executable(TESSARON_BENCH_TFLITE_LIBRARY).c_str(), 1);
+}
 
 void EstimationStep(benchmark::State& state) {
   use_bench_library();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/beside_executable.hpp"
 #include "support/eventually.hpp"
 
 #include "serial_device/communicator/frame_codec.hpp"
@@ -72,7 +73,7 @@ TEST(DongleSimProgram, ListsItselfAnswersAndFollowsItsScript) {
   // own, and the first window also holds the version request and its answer.
   std::ofstream(dir / "script.json") << R"([{"delay_ms": 1500, "action": "unplug"},
       {"delay_ms": 500, "action": "plug"}, {"delay_ms": 700, "action": "quit"}])";
-  const std::string program = TESSARON_DONGLE_SIM;
+  const std::string program = test_support::beside_executable(TESSARON_DONGLE_SIM);
   std::vector<std::string> args = {program, "--ports-file", ports.string(), "--serial", "CLI-1", "--versions",
                                    "1.4,2.0,2.1", "--stream-ms", "0", "--script", (dir / "script.json").string()};
   std::vector<char*> argv;
@@ -117,7 +118,7 @@ TEST(DongleSimProgram, AnswersEachControlLineOnceItIsDone) {
   fs::create_directories(dir);
   const std::string command =
       "printf '%s\\n' '{\"action\": \"battery\", \"hand\": \"left\", \"level\": 10}' '{\"action\": \"fly\"}' "
-      "'{\"action\": \"quit\"}' | " + std::string(TESSARON_DONGLE_SIM) + " --ports-file " +
+      "'{\"action\": \"quit\"}' | " + test_support::beside_executable(TESSARON_DONGLE_SIM) + " --ports-file " +
       (dir / "ports.json").string() + " --stream-ms 0 --control -";
   FILE* out = ::popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "device/fennick/finger_sensor/finger_estimation.hpp"
+#include "support/beside_executable.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 
@@ -31,7 +32,7 @@ struct EstimateCase {
 class FennickFingerModelTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ::setenv("TESSARON_TFLITE_LIBRARY", TESSARON_TEST_TFLITE_LIBRARY, 1);
+    ::setenv("TESSARON_TFLITE_LIBRARY", test_support::beside_executable(TESSARON_TEST_TFLITE_LIBRARY).c_str(), 1);
     test_support::install_logger_once();
   }
 };
@@ -171,7 +172,7 @@ TEST_F(FennickFingerModelTest, BadModelBytesGiveOneErrorForTheHandWhichKeepsItsL
 // A model whose input is not the 60 bytes the estimator exchanges loads, but its runs
 // fail: the hand reports the first failure only and keeps its values.
 TEST_F(FennickFingerModelTest, AFailingRunIsReportedOnceAndKeepsTheLastValues) {
-  std::ifstream file(TESSARON_TEST_WRONG_WIDTH_MODEL, std::ios::binary);
+  std::ifstream file(test_support::beside_executable(TESSARON_TEST_WRONG_WIDTH_MODEL), std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(bytes.empty());
   test_support::LogCapture log;

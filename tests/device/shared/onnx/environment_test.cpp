@@ -4,11 +4,12 @@
 
 #include "device/shared/onnx/environment.hpp"
 #include "device/shared/onnx/runtime_library.hpp"
+#include "support/beside_executable.hpp"
 
 namespace tessaron::device::shared::onnx {
 namespace {
 
-constexpr const char* kLibrary = TESSARON_TEST_ONNXRUNTIME_LIBRARY;
+const std::string kLibrary = test_support::beside_executable(TESSARON_TEST_ONNXRUNTIME_LIBRARY);
 
 TEST(OnnxLibrary, CandidatesInSearchOrder) {
   struct Case {
@@ -43,7 +44,7 @@ TEST(OnnxLibrary, LaterCandidateIsUsedWhenAnEarlierOneIsMissing) {
 }
 
 TEST(OnnxEnvironment, ProcessWideEnvironmentTakesSessionOptions) {
-  ::setenv("TESSARON_ONNXRUNTIME_LIBRARY", kLibrary, 1);
+  ::setenv("TESSARON_ONNXRUNTIME_LIBRARY", kLibrary.c_str(), 1);
   const auto& environment = onnx_environment();
   ASSERT_TRUE(environment.ok()) << environment.error().message;
   EXPECT_EQ(&onnx_environment(), &environment);

@@ -8,6 +8,7 @@
 
 #include "device/shared/runtime_library/library_check.hpp"
 #include "device/shared/runtime_library/library_search.hpp"
+#include "support/beside_executable.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tessaron::device::shared::runtime_library {
@@ -16,7 +17,8 @@ namespace {
 using test_support::TempDir;
 using namespace std::chrono_literals;
 
-const std::filesystem::path kLibrary = TESSARON_TEST_TFLITE_LIBRARY;
+const std::filesystem::path kLibrary = test_support::beside_executable(TESSARON_TEST_TFLITE_LIBRARY);
+const std::string kHangingLibrary = test_support::beside_executable(TESSARON_TEST_HANGING_LIBRARY);
 
 std::vector<char> library_bytes() {
   std::ifstream in(kLibrary, std::ios::binary);
@@ -96,9 +98,9 @@ TEST(TrialLoad, ALibraryThatCrashesTheLoaderIsRefused) {
 }
 
 TEST(TrialLoad, ALoadThatDoesNotEndIsRefusedAtTheLimit) {
-  auto tried = trial_load(probe(), TESSARON_TEST_HANGING_LIBRARY, 300ms);
+  auto tried = trial_load(probe(), kHangingLibrary, 300ms);
   ASSERT_FALSE(tried.ok());
-  EXPECT_EQ(tried.error().message, std::string(TESSARON_TEST_HANGING_LIBRARY) + ": the trial load did not end within 300 ms");
+  EXPECT_EQ(tried.error().message, kHangingLibrary + ": the trial load did not end within 300 ms");
 }
 
 TEST(TrialLoad, WithoutTheProbeNothingIsLoaded) {

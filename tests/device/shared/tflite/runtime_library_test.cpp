@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "device/shared/tflite/runtime_library.hpp"
+#include "support/beside_executable.hpp"
 
 namespace tessaron::device::shared::tflite {
 namespace {
@@ -28,7 +29,7 @@ TEST(TfLiteLibrary, RefusedCandidatesAreNamedWithTheirReasons) {
 }
 
 TEST(TfLiteLibrary, LaterCandidateIsUsedWhenAnEarlierOneIsMissing) {
-  auto api = load_tflite_api({"/nonexistent/libtensorflowlite_c.so", TESSARON_TEST_TFLITE_LIBRARY});
+  auto api = load_tflite_api({"/nonexistent/libtensorflowlite_c.so", test_support::beside_executable(TESSARON_TEST_TFLITE_LIBRARY)});
   ASSERT_TRUE(api.ok()) << api.error().message;
   TfLiteInterpreterOptions* options = api.value().TfLiteInterpreterOptionsCreate();
   EXPECT_NE(options, nullptr);

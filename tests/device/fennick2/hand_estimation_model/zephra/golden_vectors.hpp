@@ -10,6 +10,7 @@
 
 #include "device/fennick2/hand_estimation_model/zephra/estimator.hpp"
 #include "device/fennick2/hand_estimation_model/zephra/inference.hpp"
+#include "support/beside_executable.hpp"
 
 namespace tessaron::device::fennick2::hand_estimation_model::zephra::golden {
 
@@ -48,6 +49,8 @@ inline void offer_candidates(ZephraCandidates& candidates, const std::array<std:
 }
 
 // Sessions find the ONNX Runtime library that the build fetched.
-inline void use_test_onnx_runtime() { ::setenv("TESSARON_ONNXRUNTIME_LIBRARY", TESSARON_TEST_ONNXRUNTIME_LIBRARY, 1); }
+inline void use_test_onnx_runtime() {
+  ::setenv("TESSARON_ONNXRUNTIME_LIBRARY", test_support::beside_executable(TESSARON_TEST_ONNXRUNTIME_LIBRARY).c_str(), 1);
+}
 
 }  // namespace tessaron::device::fennick2::hand_estimation_model::zephra::golden
