@@ -3,11 +3,15 @@
 namespace tessaron::config_entity::detail {
 
 std::string_view template_argument_text(std::string_view function_name, std::string_view parameter) {
-  const std::string with = "[with " + std::string(parameter) + " = ";
-  const std::size_t start = function_name.find(with);
-  if (start == std::string_view::npos) return function_name;
-  std::string_view text = function_name.substr(start + with.size());
-  return text.substr(0, text.find_first_of(";]"));
+  // g++ writes "[with T = a::B]", clang "[T = a::B]".
+  for (const std::string_view opening : {std::string_view("[with "), std::string_view("[")}) {
+    const std::string with = std::string(opening) + std::string(parameter) + " = ";
+    const std::size_t start = function_name.find(with);
+    if (start == std::string_view::npos) continue;
+    std::string_view text = function_name.substr(start + with.size());
+    return text.substr(0, text.find_first_of(";]"));
+  }
+  return function_name;
 }
 
 std::string_view schema_relative_name(std::string_view full_name) {

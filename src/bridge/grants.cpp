@@ -1,7 +1,7 @@
 #include "bridge/grants.hpp"
 
 #include <array>
-#include <initializer_list>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -12,7 +12,9 @@ enum Windows : unsigned { kMain = 1, kDebug = 2, kBoth = kMain | kDebug };
 
 struct Grant {
   std::string_view facility;
-  std::initializer_list<std::string_view> commands;
+  // A vector, not an initializer_list: a list's array would live only as long as the
+  // initialisation of kGrants (clang places it on that function's stack).
+  std::vector<std::string_view> commands;
   unsigned windows;
 };
 

@@ -17,6 +17,25 @@ std::map<std::string_view, int> names_in(const TypeRegistry& registry) {
   return counts;
 }
 
+// Both compilers' ways of writing a template's name give the same argument text, so that
+// a tree built with either names types alike.
+TEST(TypeDescription, TemplateArgumentsAreReadFromEitherCompilersFunctionName) {
+  struct Case {
+    std::string_view function_name, parameter, argument;
+  };
+  const Case cases[] = {
+      {"std::string_view f() [with T = a::b::C; std::string_view = std::basic_string_view<char>]", "T", "a::b::C"},
+      {"std::string_view f() [T = a::b::C]", "T", "a::b::C"},
+      {"std::string_view g() [with Template = a::G]", "Template", "a::G"},
+      {"std::string_view g() [Template = a::G]", "Template", "a::G"},
+      {"std::string_view f() [T = a::b::C<int, 3>]", "T", "a::b::C<int, 3>"},
+      {"no template here", "T", "no template here"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(detail::template_argument_text(c.function_name, c.parameter), c.argument) << c.function_name;
+  }
+}
+
 TEST(TypeDescription, AppConfigRegistersEveryNamedTypeOnce) {
   TypeRegistry registry;
   const TypeDescription reference = v27::register_app_config_type(registry);
