@@ -1,10 +1,10 @@
 // The firmware update dialog against the real program's installer and a fake flashing tool
 // (resources/firmware/esptool, printing the real tool's progress lines): the update flashes the
-// simulated dongle, then the left and the right glove as each is plugged, following the
-// installer's progress to success; a reinstall whose tool keeps failing ends in the error
-// state with the tool's reason and the manual steps, as one without a tool does; cancelling
-// while the installer waits for a glove also resets the installer, so the next unit starts at
-// once.
+// simulated dongle, whose screen and dialog stay while the flashed dongle is away, then the
+// left and the right glove as each is plugged, following the installer's progress to success;
+// a reinstall whose tool keeps failing ends in the error state with the tool's reason and the
+// manual steps, as one without a tool does; cancelling while the installer waits for a glove
+// also resets the installer, so the next unit starts at once.
 import assert from "node:assert/strict";
 import { chmodSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -49,8 +49,16 @@ echo 'Leaving.'
   await dialog.getByText("Installing...").waitFor();
   await waitFor("37 % shown", async () => (await progress.getAttribute("aria-valuenow")) === "37");
   await t.shots(page, program, "firmware-update-installing");
+  // Flashed, the dongle restarts on its new firmware: its port goes away with the write and
+  // comes back only once the page has read a state without the device (it marks the screen it
+  // keeps) and the dialog has gone on to the left glove. The returning dongle is selected
+  // again, which ends the mark.
+  await dongle.step({ action: "unplug" });
   writeFileSync(release, "");
+  await page.locator(`main[data-away="${dongle.serial}"]`).waitFor();
   await dialog.getByText("Please connect the left glove to your PC").waitFor();
+  await dongle.step({ action: "plug" });
+  await page.locator("main[data-away]").waitFor({ state: "detached" });
   await t.shots(page, program, "firmware-update-waiting");
   const left = await t.plug(program, { serial: "SIM-LEFT", args: ["--pid", "0x6B28"] });
   await dialog.getByText("Please connect the right glove to your PC").waitFor();
