@@ -4,6 +4,8 @@
 export interface BridgeWindowInfo {
   key: string;
   label: string;
+  /** Whether the web view draws on a GPU; false where WebGL runs on the CPU. */
+  gpu?: boolean;
 }
 
 declare global {

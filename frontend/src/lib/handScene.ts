@@ -8,6 +8,7 @@ import {
   HemisphereLight,
   type Material,
   type Mesh,
+  MeshLambertMaterial,
   MeshStandardMaterial,
   type Object3D,
   PerspectiveCamera,
@@ -20,6 +21,7 @@ import leftModelUrl from "../assets/hands/Hand_L.glb?url";
 import rightModelUrl from "../assets/hands/Hand_R.glb?url";
 import { applyPose, findBones, type HandBones } from "./handModel";
 import { dampedOrbit } from "./orbit";
+import { webglSupport } from "./webgl";
 import type { HandPose } from "../state/fennick2State";
 
 export type Side = "left" | "right";
@@ -62,11 +64,32 @@ interface SceneOptions {
   onmove?: () => void;
 }
 
+type HandMaterial = MeshStandardMaterial | MeshLambertMaterial;
+
 interface LoadedHand {
   model: Object3D;
   bones: HandBones;
-  material: MeshStandardMaterial;
+  material: HandMaterial;
 }
+
+interface Drawing {
+  antialias: boolean;
+  /** The most drawing-buffer pixels per CSS pixel. */
+  maxPixelRatio: number;
+  material: () => HandMaterial;
+}
+
+/** How the hands are drawn. A software renderer does all the drawing on the processor, most
+ * of it pixel by pixel: there the hands are drawn without multisampling, at most one pixel per
+ * CSS pixel, and in diffuse light only (no physically based shading). */
+const drawings: Record<"gpu" | "cpu", Drawing> = {
+  gpu: {
+    antialias: true,
+    maxPixelRatio: Infinity,
+    material: () => new MeshStandardMaterial({ roughness: 0.7, metalness: 0, transparent: true }),
+  },
+  cpu: { antialias: false, maxPixelRatio: 1, material: () => new MeshLambertMaterial({ transparent: true }) },
+};
 
 export class LiveHandScene {
   private readonly scene = new Scene();
@@ -94,11 +117,14 @@ export class LiveHandScene {
   }
 
   static async create(canvas: HTMLCanvasElement, { distance = 70, orbit = false, onmove }: Partial<SceneOptions> = {}): Promise<LiveHandScene> {
-    const renderer = new WebGLRenderer({ canvas, antialias: true, alpha: true });
-    renderer.setPixelRatio(window.devicePixelRatio);
+    const drawing = drawings[webglSupport().onCpu ? "cpu" : "gpu"];
+    const renderer = new WebGLRenderer({ canvas, antialias: drawing.antialias, alpha: true });
+    renderer.setPixelRatio(Math.min(window.devicePixelRatio, drawing.maxPixelRatio));
     try {
       const loader = new GLTFLoader();
-      const [left, right] = await Promise.all((["left", "right"] as const).map(async (side) => prepare((await loader.loadAsync(modelUrls[side])).scene)));
+      const [left, right] = await Promise.all(
+        (["left", "right"] as const).map(async (side) => prepare((await loader.loadAsync(modelUrls[side])).scene, drawing.material())),
+      );
       return new LiveHandScene(renderer, { left, right }, { distance, orbit, onmove });
     } catch (e) {
       renderer.dispose();
@@ -140,9 +166,8 @@ export class LiveHandScene {
   }
 }
 
-/** The model's bones and one material of its own for all its meshes. */
-export function prepare(model: Object3D): LoadedHand {
-  const material = new MeshStandardMaterial({ roughness: 0.7, metalness: 0, transparent: true });
+/** The model's bones, and `material` (its own) for all its meshes. */
+export function prepare(model: Object3D, material: HandMaterial): LoadedHand {
   model.traverse((o) => {
     const mesh = o as Mesh;
     if (!mesh.isMesh) return;

@@ -15,9 +15,11 @@ namespace tessaron::platform::gtk {
 namespace {
 
 // The script runs only in pages of the bridge's own origin: the allow-list of user
-// scripts matches hosts without ports, so the origin is checked here as well.
-std::string bridge_script(const std::string& key, const std::string& label, const std::string& base_url) {
-  boost::json::object bridge{{"key", key}, {"label", label}};
+// scripts matches hosts without ports, so the origin is checked here as well. `gpu` tells the
+// page whether its WebGL draws on a GPU, which WebKit does not let a page ask (it masks the
+// renderer's name).
+std::string bridge_script(const std::string& key, const std::string& label, const std::string& base_url, bool gpu) {
+  boost::json::object bridge{{"key", key}, {"label", label}, {"gpu", gpu}};
   std::string origin = base_url.substr(0, base_url.size() - 1);  // without the closing "/"
   return fmt::format("if (window.location.origin === {}) window.__TESSARON_BRIDGE__ = Object.freeze({});",
                      boost::json::serialize(boost::json::value(origin)), boost::json::serialize(bridge));
@@ -111,8 +113,8 @@ prelude::Result<void> GtkWindows::create_on_main(const app::context::WindowConfi
   if (settings.transparent) apply_transparency(window);
 
   std::string key = keys_.issue(settings.label);
-  GtkWidget* view = new_web_view(bridge_script(key, settings.label, base_url_), host_pattern(base_url_),
-                                 settings.transparent, composited_);
+  GtkWidget* view = new_web_view(bridge_script(key, settings.label, base_url_, composited_),
+                                 host_pattern(base_url_), settings.transparent, composited_);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show(view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (base_url_ + settings.url).c_str());
