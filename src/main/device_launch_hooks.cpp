@@ -35,10 +35,14 @@ device::DeviceManagerLaunchHooks device_launch_hooks(const shell::Application& a
     return device::external::open_osc_sockets(*osc, devices, is_vrc_osc_enabled,
                                               prelude::device_runtime().get_executor());
   };
-  hooks.spawn_output_loop = [osc](const device::SharedDeviceList& devices) {
-    device::external::spawn_output_loop(*osc, devices);
+  // The output loop hands the VR sender the ticks it takes for both.
+  auto vr_ticks = std::make_shared<device::external::vr::VrTickSink>(prelude::device_runtime().get_executor());
+  hooks.spawn_output_loop = [osc, vr_ticks](const device::SharedDeviceList& devices) {
+    device::external::spawn_output_loop(*osc, devices, vr_ticks);
   };
-  hooks.spawn_vr_link = device::external::vr::spawn_vr_link;
+  hooks.spawn_vr_link = [vr_ticks](const device::SharedDeviceList& devices) {
+    device::external::vr::spawn_vr_link(devices, vr_ticks);
+  };
   return hooks;
 }
 

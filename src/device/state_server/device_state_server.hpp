@@ -1,10 +1,10 @@
 #pragma once
-// The device-state server: a WebSocket server on 127.0.0.1 at a port the
-// system chooses, announced to the front end with the per-run key while no
-// client is served. It serves one client at a time: the client's first message
-// must be the key, then it gets the whole device state as one JSON text on
-// every tick of a 60 Hz timer until it closes or a send fails. The same ticks
-// keep the device manager's device state current.
+// The device-state server, whose tasks run on the task runtime: a WebSocket server on
+// 127.0.0.1 at a port the system chooses, announced to the front end with the per-run
+// key while no client is served. It serves one client at a time: the client's first
+// message must be the key, then it gets the whole device state as one JSON text on every
+// output tick (sixty a second) until it closes or a send fails.
+// The same ticks keep the device manager's device state current.
 //
 // Clients are outside input, and anyone on the machine can find the port: the
 // connections accepted while no client is served do the opening handshake and
@@ -22,6 +22,7 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include "device/shared/snapshot/output_tick_period.hpp"
 #include "device/state/device_state.hpp"
 #include "device/state/refresh_device_state.hpp"
 #include "prelude/locked.hpp"
@@ -44,7 +45,7 @@ struct EventListeners {
 };
 
 struct DeviceStateServerTimings {
-  std::chrono::nanoseconds session_period{16'666'000};
+  std::chrono::nanoseconds session_period{shared::snapshot::kOutputTickPeriod};
   std::chrono::milliseconds announce_period{50};
   // The session's re-check of the main window and the announcer's re-check of the flag.
   std::chrono::milliseconds recheck{500};

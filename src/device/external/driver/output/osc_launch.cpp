@@ -43,9 +43,9 @@ prelude::Result<void> open_osc_sockets(OscLaunch& launch, const SharedDeviceList
   return {};
 }
 
-void spawn_output_loop(OscLaunch& launch, const SharedDeviceList& devices) {
+void spawn_output_loop(OscLaunch& launch, const SharedDeviceList& devices, vr::SharedVrTickSink vr_ticks) {
   if (!launch.output_socket) return;
-  prelude::spawn_device(run_output_loop(devices, std::move(*launch.output_socket)));
+  prelude::spawn_device(run_output_loop(devices, std::move(*launch.output_socket), std::move(vr_ticks)));
   launch.output_socket.reset();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The OSC part of the device manager's launch: the three UDP sockets, the two receivers,
-// the OSCQuery service and the output loop.
+// The OSC part of the device manager's launch, which runs on the task runtime: the three
+// UDP sockets, the two receivers and the OSCQuery service on the executor it is given (the
+// device runtime's), and the output loop on the device runtime.
 #include <optional>
 
 #include <boost/asio/any_io_executor.hpp>
 
 #include "device/device_manager.hpp"
+#include "device/external/driver/vr/vr_sender.hpp"
 #include "ipc/osc/send.hpp"
 #include "prelude/result.hpp"
 
@@ -27,7 +29,8 @@ prelude::Result<void> open_osc_sockets(OscLaunch& launch, const SharedDeviceList
                                        const boost::asio::any_io_executor& executor,
                                        std::string_view receive_address = kOscReceiveAddress);
 
-// The output loop on the output socket that open_osc_sockets bound.
-void spawn_output_loop(OscLaunch& launch, const SharedDeviceList& devices);
+// The output loop on the output socket that open_osc_sockets bound, handing the VR
+// sender its ticks through `vr_ticks`.
+void spawn_output_loop(OscLaunch& launch, const SharedDeviceList& devices, vr::SharedVrTickSink vr_ticks);
 
 }  // namespace tessaron::device::external

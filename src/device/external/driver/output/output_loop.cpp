@@ -1,29 +1,40 @@
 #include "device/external/driver/output/output_loop.hpp"
 
+#include "device/external/driver/output/device_tick.hpp"
 #include "device/external/driver/output/output_tick.hpp"
+#include "device/shared/snapshot/output_tick_period.hpp"
 #include "prelude/runtime.hpp"
 #include "protocol/hc/clients.hpp"
 
 namespace tessaron::device::external {
 
 boost::asio::awaitable<void> run_output_loop(SharedDeviceList devices, ipc::osc::Udp::socket socket,
-                                             std::chrono::nanoseconds period, app::config::AppConfigStore& store) {
-  // With no device and no registered client a tick would send nothing.
-  const auto busy = [&devices] {
-    return !devices->lock()->devices.empty() || !protocol::hc::hc_clients().read()->clients.empty();
+                                             vr::SharedVrTickSink vr_ticks, app::config::AppConfigStore& store) {
+  // With no device, no registered client and no tracker request a tick would send nothing.
+  const auto busy = [&devices, &vr_ticks] {
+    return !devices->lock()->devices.empty() || !protocol::hc::hc_clients().read()->clients.empty() ||
+           vr_ticks->is_asked();
   };
   for (;;) {
     co_await prelude::poll_until(busy, prelude::kIdleLook);
-    // A new schedule, so an idle spell is not made up; on the grid that the VR sender shares.
-    auto interval = co_await prelude::make_interval(period, prelude::MissedTicks::Burst, prelude::FirstTick::OnGrid);
+    // A new schedule, so an idle spell is not made up; on the grid the VR sender's ticks keep to.
+    auto interval = co_await prelude::make_interval(shared::snapshot::kOutputTickPeriod, prelude::MissedTicks::Burst,
+                                                    prelude::FirstTick::OnGrid);
     while (busy()) {
       co_await interval.tick();
-      OutputTick tick;
+      const auto now = MonotonicClock::now();
+      OutputSettings settings(store);
+      const bool is_vr_due = vr_ticks->is_due(now);
+      DeviceTick tick;
+      std::vector<vr_msg::AppMessageKind> tracker_kit;
       {
         auto list = devices->lock();
-        tick = collect_output_tick(*list, store);
+        tick = take_device_tick(*list, is_vr_due, now);
+        if (is_vr_due) tracker_kit = vr::tracker_kit_messages(*list, now);
       }
-      co_await send_output_tick(socket, tick, store);
+      const OutputTick output = build_output_tick(tick, settings);
+      if (is_vr_due) vr_ticks->hand(std::move(tracker_kit), release_main_snapshot(tick), now);
+      co_await send_output_tick(socket, output, std::move(settings));
     }
   }
 }

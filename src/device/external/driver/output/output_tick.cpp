@@ -13,7 +13,6 @@ namespace {
 
 using ipc::osc::OscTarget;
 using ipc::osc::OutgoingOscPacket;
-using shared::snapshot::DeviceSnapshot;
 using shared::snapshot::HandSnapshot;
 using shared::snapshot::OutputFeeds;
 
@@ -28,7 +27,7 @@ protocol::hc::HcHandSource hc_hand(const HandSnapshot& hand) {
 }
 
 // Starts the device's product-protocol sender (while a client is registered) and answers its line in "/TN/HC/Device".
-HcDeviceInfo spawn_device_output(const DeviceSnapshot& device, bool is_main) {
+HcDeviceInfo spawn_hand_sender_and_device_line(const DeviceSnapshot& device, bool is_main) {
   // With no client registered the sender would copy the hands for nobody.
   if (!protocol::hc::hc_clients().read()->clients.empty()) {
     prelude::spawn_device(hc_send_task(
@@ -74,28 +73,24 @@ OutgoingOscPacket motionbuilder_packet(const DeviceSnapshot& device) {
 
 }  // namespace
 
-OutputTick collect_output_tick(const DeviceList& list, app::config::AppConfigStore& store) {
+OutputTick build_output_tick(DeviceTick& devices, const OutputSettings& settings) {
   OutputTick tick;
-  // Each device is copied under one lock of its context; everything is built from the copies.
-  std::vector<DeviceSnapshot> snapshots;
-  snapshots.reserve(list.devices.size());
-  tick.devices.reserve(list.devices.size());
-  for (const auto& device : list.devices) {
-    const OutputFeeds& feeds = shared::snapshot::output_feeds(device_kind(device));
-    if (!feeds.product_protocol) continue;
-    const bool is_main = is_main_handheld_controller(list, device_id(device));
-    snapshots.push_back(take_device_snapshot(device, {.vmc_previous = is_main && feeds.main_vmc}));
-    tick.devices.push_back(spawn_device_output(snapshots.back(), is_main));
+  tick.devices.reserve(devices.devices.size());
+  for (std::size_t i = 0; i < devices.devices.size(); ++i) {
+    tick.devices.push_back(spawn_hand_sender_and_device_line(devices.devices[i], i == devices.main));
   }
-  for (auto& device : snapshots) {
+  for (std::size_t i = 0; i < devices.devices.size(); ++i) {
+    auto& device = devices.devices[i];
     const OutputFeeds& feeds = shared::snapshot::output_feeds(device.kind);
-    if (is_main_handheld_controller(list, device.device_id)) {
-      const auto vrm = store.read([](const app::config::AppConfig& c) { return c.vrm_state; });
-      main_device_packets(device, feeds, vrm, tick.packets);
-    }
+    if (i == devices.main) main_device_packets(device, feeds, settings.vrm, tick.packets);
     if (feeds.motionbuilder) tick.packets.push_back(motionbuilder_packet(device));
   }
   return tick;
+}
+
+OutputTick collect_output_tick(const DeviceList& list, const OutputSettings& settings) {
+  auto devices = take_device_tick(list, false);
+  return build_output_tick(devices, settings);
 }
 
 std::optional<std::string> output_destination(OscTarget target, const app::config::AppConfig& config) {
@@ -113,12 +108,21 @@ std::optional<std::string> output_destination(OscTarget target, const app::confi
   return std::nullopt;
 }
 
+OutputSettings::OutputSettings(const app::config::AppConfigStore& store) {
+  store.read([this](const app::config::AppConfig& config) {
+    vrm = config.vrm_state;
+    for (std::size_t target = 0; target < destinations.size(); ++target) {
+      destinations[target] = output_destination(static_cast<OscTarget>(target), config);
+    }
+  });
+}
+
 boost::asio::awaitable<void> send_output_tick(ipc::osc::Udp::socket& socket, const OutputTick& tick,
-                                              app::config::AppConfigStore& store) {
+                                              OutputSettings settings) {
   protocol::hc::send_hc_message(protocol::hc::hc_clients(), protocol::hc::build_hc_device_message(tick.devices));
   for (const auto& packet : tick.packets) {
-    auto destination = store.read([&](const app::config::AppConfig& c) { return output_destination(packet.target, c); });
-    if (destination) co_await ipc::osc::send_osc_messages(socket, std::move(*destination), packet);
+    const auto& destination = settings.destinations[static_cast<std::size_t>(packet.target)];
+    if (destination) co_await ipc::osc::send_osc_messages(socket, *destination, packet);
   }
 }
 

@@ -9,13 +9,13 @@
 
 namespace tessaron::device::external::vr {
 
-void spawn_vr_link(const SharedDeviceList& devices) {
+void spawn_vr_link(const SharedDeviceList& devices, SharedVrTickSink ticks) {
   namespace pipe = ipc::named_pipe;
   vr_msg::route_protobuf_log_to_app_log();
   const auto ipc = pipe::new_ipc_manager(prelude::device_runtime().get_executor());
   prelude::spawn_device(pipe::run_pipe_reader(pipe::kDriverToAppPipe, ipc.link_status_channel, ipc.reader_channel));
   prelude::spawn_device(pipe::run_pipe_writer(pipe::kAppToDriverPipe, ipc.writer_channel));
-  prelude::spawn_device(run_vr_sender(devices, ipc.writer_channel));
+  prelude::spawn_device(run_vr_sender(devices, ipc.writer_channel, std::move(ticks)));
   prelude::spawn_device(watch_vr_driver_connection(ipc.link_status_channel));
   prelude::spawn_device(run_vr_receiver(devices, ipc.reader_channel));
 }

@@ -1,9 +1,10 @@
 #pragma once
-// What arrives from the companion VR driver. The connection watcher copies the link
-// status into EXTERNAL_STATE; the receiver decodes every driver message and applies it:
-// which device index belongs to which hand, haptic pulses and pairing for the gloves,
-// and the tracked-device list into VR_TRACKERS. Log target
-// "tessaron::device::external::vr" (the gloves' own records use their family's).
+// What arrives from the companion VR driver, taken by two tasks on the device runtime.
+// The connection watcher copies the link status into EXTERNAL_STATE; the receiver
+// decodes every driver message and applies it: which device index belongs to which hand,
+// haptic pulses and pairing for the gloves, and the tracked-device list into
+// VR_TRACKERS. Log target "tessaron::device::external::vr" (the gloves' own records use
+// their family's).
 #include <cstdint>
 #include <map>
 #include <memory>

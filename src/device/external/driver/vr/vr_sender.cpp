@@ -1,59 +1,101 @@
 #include "device/external/driver/vr/vr_sender.hpp"
 
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/use_awaitable.hpp>
 
 #include "device/external/codec/vr/device_messages.hpp"
 #include "device/orbisk/vr_trackers.hpp"
 #include "device/shared/snapshot/output_feeds.hpp"
-#include "prelude/runtime.hpp"
+#include "device/shared/snapshot/output_tick_period.hpp"
 
 namespace tessaron::device::external::vr {
 namespace {
 
 namespace asio = boost::asio;
+using shared::snapshot::kOutputTickPeriod;
 
-// The main device's snapshot, with its queued requests, under one lock of its context.
-std::vector<vr_msg::AppMessageKind> main_device_messages(const Device& device) {
-  if (!shared::snapshot::output_feeds(device_kind(device)).vr) return {};
-  return build_vr_device_messages(take_device_snapshot(device, {.vr_requests = true}));
-}
-
-}  // namespace
-
-std::vector<vr_msg::AppMessageKind> collect_vr_tick(prelude::MutexLocked<DeviceList>& devices,
-                                                    prelude::RwLocked<app::context::VrTrackerList>& trackers,
-                                                    shared::components::MonotonicTime now) {
-  std::vector<vr_msg::AppMessageKind> messages;
-  {
-    auto list = devices.lock();
-    if (list->orbisk) messages = orbisk::build_vr_tracker_messages(*list->orbisk, now);
-    const auto main_id = list->main_handheld_controller_id;
-    if (const Device* device = main_id ? find_device(*list, *main_id) : nullptr) {
-      for (auto& message : main_device_messages(*device)) messages.push_back(std::move(message));
-    }
+// Ends a tick's messages: the main handheld controller's from its snapshot, taken with
+// its queued requests (none: no main device), then the tracked-device request when one
+// was asked for (the flag is cleared).
+void finish_vr_tick(std::vector<vr_msg::AppMessageKind>& messages, std::optional<DeviceSnapshot> main,
+                    prelude::RwLocked<app::context::VrTrackerList>& trackers) {
+  if (main && shared::snapshot::output_feeds(main->kind).vr) {
+    for (auto& message : build_vr_device_messages(std::move(*main))) messages.push_back(std::move(message));
   }
   if (trackers.read()->requested) {
     messages.emplace_back().mutable_tracker_request()->set_request_tracked_devices(true);
     trackers.write()->requested = false;
   }
+}
+
+}  // namespace
+
+std::vector<vr_msg::AppMessageKind> tracker_kit_messages(const DeviceList& list, MonotonicTime now) {
+  if (!list.orbisk) return {};
+  return orbisk::build_vr_tracker_messages(*list.orbisk, now);
+}
+
+std::vector<vr_msg::AppMessageKind> collect_vr_tick(prelude::MutexLocked<DeviceList>& devices,
+                                                    prelude::RwLocked<app::context::VrTrackerList>& trackers,
+                                                    MonotonicTime now) {
+  std::vector<vr_msg::AppMessageKind> messages;
+  std::optional<DeviceSnapshot> main;
+  {
+    auto list = devices.lock();
+    messages = tracker_kit_messages(*list, now);
+    const auto& main_id = list->main_handheld_controller_id;
+    if (const Device* device = main_id ? find_device(*list, *main_id) : nullptr) {
+      main = take_device_snapshot(*device, {.vr_requests = true}, now);
+    }
+  }
+  finish_vr_tick(messages, std::move(main), trackers);
   return messages;
 }
 
+VrTickSink::VrTickSink(const asio::any_io_executor& executor, app::context::SharedVrTrackers trackers)
+    : handed_(executor, 1), trackers_(std::move(trackers)) {}
+
+bool VrTickSink::is_asked() const { return trackers_->read()->requested; }
+
+bool VrTickSink::is_due(MonotonicTime now) const { return !is_sending_ && now >= next_; }
+
+void VrTickSink::hand(std::vector<vr_msg::AppMessageKind> tracker_kit, std::optional<DeviceSnapshot> main,
+                      MonotonicTime now) {
+  taken(now);
+  finish_vr_tick(tracker_kit, std::move(main), *trackers_);
+  if (tracker_kit.empty()) return;
+  // The sender is free, so the channel of one is empty.
+  is_sending_ = handed_.try_send(boost::system::error_code{}, std::move(tracker_kit));
+}
+
+asio::awaitable<std::vector<vr_msg::AppMessageKind>> VrTickSink::next_handed() {
+  co_return co_await handed_.async_receive(asio::use_awaitable);
+}
+
+std::optional<std::vector<vr_msg::AppMessageKind>> VrTickSink::late_tick(prelude::MutexLocked<DeviceList>& devices,
+                                                                         MonotonicTime now) {
+  if (now < next_ || (devices.lock()->devices.empty() && !is_asked())) {
+    is_sending_ = false;
+    return std::nullopt;
+  }
+  taken(now);
+  return collect_vr_tick(devices, *trackers_, now);
+}
+
+void VrTickSink::taken(MonotonicTime now) {
+  next_ = MonotonicTime((now.time_since_epoch() / kOutputTickPeriod + 1) * kOutputTickPeriod);
+}
+
 asio::awaitable<void> run_vr_sender(SharedDeviceList devices, std::shared_ptr<ipc::named_pipe::OutgoingChannel> channel,
-                                    std::chrono::nanoseconds period, app::context::SharedVrTrackers trackers) {
-  // With no device and no tracker request a tick would send nothing.
-  const auto busy = [&devices, &trackers] { return !devices->lock()->devices.empty() || trackers->read()->requested; };
+                                    SharedVrTickSink ticks) {
   for (;;) {
-    co_await prelude::poll_until(busy, prelude::kIdleLook);
-    // On the grid that the output loop shares, so the two tick in one wake-up.
-    auto interval = co_await prelude::make_interval(period, prelude::MissedTicks::Delay, prelude::FirstTick::OnGrid);
-    while (busy()) {
-      co_await interval.tick();
-      for (auto& message : collect_vr_tick(*devices, *trackers)) {
-        // A send that fails (the writer has ended) drops its message.
+    std::optional<std::vector<vr_msg::AppMessageKind>> tick = co_await ticks->next_handed();
+    while (tick) {
+      for (auto& message : *tick) {
         co_await channel->async_send(boost::system::error_code{}, vr_msg::encode_app_message(std::move(message)),
                                      asio::as_tuple(asio::use_awaitable));
       }
+      tick = ticks->late_tick(*devices);
     }
   }
 }

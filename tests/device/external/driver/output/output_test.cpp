@@ -12,6 +12,7 @@
 #include <boost/asio/use_future.hpp>
 
 #include "device/external/codec/vmc/messages.hpp"
+#include "device/external/codec/vr/request_queue.hpp"
 #include "device/external/driver/output/osc_receivers.hpp"
 #include "device/external/driver/output/output_tick.hpp"
 #include "device/test_devices.hpp"
@@ -148,6 +149,31 @@ TEST(OutputTick, TheDeviceLineCarriesTheKindTheDongleAndBothHands) {
                                                           .right_connected = false,
                                                           .right_battery = 0,
                                                           .right_ping = 0.0f}));
+}
+
+TEST(DeviceTick, OneSnapshotServesBothOutputsAndTakesTheVrRequestsOnlyForTheSender) {
+  app::config::AppConfigStore store(app::config::AppConfig{});
+  auto devices = two_gloves("SN2");
+  auto list = devices->lock();
+  auto& main_context = *std::get<Fennick2Device>(list->devices[1]).parts.context;
+  vr::push_vr_controller_position_reset(main_context.lock()->vr_requests, 1);
+  const auto queued = [&] { return main_context.lock()->vr_requests.size(); };
+
+  auto osc_only = take_device_tick(*list, false);
+  ASSERT_EQ(osc_only.main, 1u);
+  EXPECT_TRUE(osc_only.devices[1].vr_requests.empty());
+  EXPECT_EQ(queued(), 1u);
+
+  auto both = take_device_tick(*list, true);
+  EXPECT_EQ(queued(), 0u);
+  const auto output = build_output_tick(both, store);
+  EXPECT_EQ(targets(output), (std::vector{OscTarget::MotionBuilder, OscTarget::Vmc, OscTarget::VRChat, OscTarget::MotionBuilder}));
+  const auto main = release_main_snapshot(both);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->device_id, "SN2");
+  EXPECT_EQ(main->vr_requests.size(), 1u);
+  auto without_main = take_device_tick(*two_gloves(std::nullopt)->lock(), true);
+  EXPECT_FALSE(release_main_snapshot(without_main));
 }
 
 TEST(OutputDestination, SwitchesAddressesAndPortsAsConfigured) {

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/use_future.hpp>
+
+#include "device/shared/snapshot/output_tick_period.hpp"
+
 #include "device/test_devices.hpp"
 
 namespace tessaron::device::external::vr {
@@ -77,6 +85,75 @@ TEST_F(VrSenderTick, AMainIdThatNamesNoDeviceSendsNothing) {
   add("SN1");
   devices_.lock()->main_handheld_controller_id = "GONE";
   EXPECT_TRUE(tick().empty());
+}
+
+class VrTickSinkTest : public VrSenderTick {
+ protected:
+  void SetUp() override {
+    add("SN1");
+    devices_.lock()->main_handheld_controller_id = "SN1";
+  }
+  // The loop's tick at `now`, with the main device's snapshot taken for it.
+  void hand(MonotonicTime now) {
+    auto list = devices_.lock();
+    sink_.hand({}, take_device_snapshot(list->devices[0], {.vr_requests = true}, now), now);
+  }
+  std::vector<vr_msg::AppMessageKind> handed() {
+    auto received = boost::asio::co_spawn(io_, sink_.next_handed(), boost::asio::use_future);
+    io_.restart();
+    io_.run();
+    return received.get();
+  }
+  static bool has_position_reset(const std::vector<vr_msg::AppMessageKind>& messages) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [](const auto& m) { return m.has_controller_position_adjustment(); });
+  }
+
+  boost::asio::io_context io_;
+  VrTickSink sink_{io_.get_executor(), trackers_};
+  static constexpr auto kPeriod = shared::snapshot::kOutputTickPeriod;
+  const MonotonicTime grid_{kPeriod * 1000};  // a point of the grid
+};
+
+TEST_F(VrTickSinkTest, WhileTheSenderSendsTheLoopsTicksAreNotItsAndTheRequestsWait) {
+  EXPECT_TRUE(sink_.is_due(grid_));
+  hand(grid_);
+  EXPECT_FALSE(handed().empty());
+  EXPECT_FALSE(sink_.is_due(grid_ + kPeriod)) << "still sending";
+  push_vr_controller_position_reset(context_of(0).vr_requests, 1);
+  // Done within the period: free, and due again on the grid's next point, not before.
+  EXPECT_FALSE(sink_.late_tick(devices_, grid_ + kPeriod / 2));
+  EXPECT_FALSE(sink_.is_due(grid_ + kPeriod / 2));
+  EXPECT_TRUE(sink_.is_due(grid_ + kPeriod));
+  EXPECT_EQ(context_of(0).vr_requests.size(), 1u) << "no tick of the sender has taken it";
+  hand(grid_ + kPeriod);
+  EXPECT_TRUE(has_position_reset(handed()));
+}
+
+TEST_F(VrTickSinkTest, AfterAStallOneLateTickAtOnceThenTheGridAgain) {
+  hand(grid_);
+  (void)handed();
+  push_vr_controller_position_reset(context_of(0).vr_requests, 1);
+  // Three grid points passed while the sender waited on the pipe writer.
+  const auto late = sink_.late_tick(devices_, grid_ + 3 * kPeriod + kPeriod / 4);
+  ASSERT_TRUE(late);
+  EXPECT_TRUE(has_position_reset(*late));
+  EXPECT_TRUE(context_of(0).vr_requests.empty());
+  EXPECT_FALSE(sink_.late_tick(devices_, grid_ + 3 * kPeriod + kPeriod / 2)) << "none made up";
+  EXPECT_FALSE(sink_.is_due(grid_ + 3 * kPeriod + kPeriod / 2));
+  EXPECT_TRUE(sink_.is_due(grid_ + 4 * kPeriod));
+}
+
+TEST_F(VrTickSinkTest, AHandedTickWithNothingToSendLeavesTheSenderFree) {
+  devices_.lock()->main_handheld_controller_id.reset();
+  sink_.hand({}, std::nullopt, grid_);
+  EXPECT_FALSE(sink_.is_due(grid_ + kPeriod / 2));
+  EXPECT_TRUE(sink_.is_due(grid_ + kPeriod)) << "nothing was sent, so nothing holds the sender";
+  trackers_->write()->requested = true;
+  EXPECT_TRUE(sink_.is_asked());
+  sink_.hand({}, std::nullopt, grid_ + kPeriod);
+  EXPECT_EQ(handed().size(), 1u);
+  EXPECT_FALSE(sink_.is_asked());
 }
 
 }  // namespace
