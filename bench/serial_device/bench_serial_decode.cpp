@@ -1,7 +1,7 @@
 // Decoding a recorded stream of two gloves: splitting, unstuffing, checking and packet
-// decoding, as the reader and the device task do it; then the same recording through the
-// reader task over a pseudo-terminal. The recording is made with the simulator's message
-// encoder.
+// decoding, as the reader does it; then the same recording through the reader task over a
+// pseudo-terminal, to the packets the device task takes. The recording is made with the
+// simulator's message encoder.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "device/shared/handheld_controller/handler/serial/serial_handler.hpp"
 #include "device/shared/handheld_controller/packet_decoder.hpp"
 #include "dongle_messages.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 using namespace tessaron;
 using serial_device::communicator::Bytes;
+using device::shared::handheld_controller::handler::serial::SerialHandler;
 
 struct Recording {
   Bytes stream;
@@ -81,7 +83,7 @@ std::vector<Recording> whole_frame_writes(const Recording& recording, std::size_
 }
 
 // The reader task on a pseudo-terminal: each write goes in once the reader has queued the
-// payloads of the one before, as a dongle's stream arrives in bursts far below the 512-byte
+// packets of the one before, as a dongle's stream arrives in bursts far below the 512-byte
 // limit of one read. Measures how fast the reader wakes, reads, splits and decodes.
 void BM_ReaderOverPty(benchmark::State& state) {
   using namespace serial_device::communicator;
@@ -93,7 +95,7 @@ void BM_ReaderOverPty(benchmark::State& state) {
   auto device = SerialDevice::create(std::move(port).value());
   if (!device) return state.SkipWithError(device.error().message.c_str());
   device.value().start_reader();
-  const auto& frames = device.value().frames();
+  SerialHandler link(std::move(device).value());
   std::size_t delivered = 0, written = 0;
   for (auto _ : state) {
     for (const auto& write : writes) {
@@ -102,9 +104,7 @@ void BM_ReaderOverPty(benchmark::State& state) {
       }
       written += write.frames;
       while (delivered < written) {
-        auto queued = frames->lock();
-        delivered += queued->size();
-        queued->clear();
+        delivered += link.receive_packets().size();
         if (delivered < written) std::this_thread::yield();
       }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The event list of a first-generation glove device: dongle packets under their
-// own tags (0 to 12), then the device task's ticks and the persist request; and
+// own tags, then the device task's ticks and the persist request; and
 // what processing the list hands back to the device task.
 #include <cstdint>
 #include <string_view>
@@ -14,15 +14,16 @@ namespace hc = shared::handheld_controller;
 inline constexpr std::string_view kLogTarget = "tessaron::device::fennick";
 inline constexpr std::string_view kContextLogTarget = "tessaron::device::fennick::context";
 
-// Tags 0 to 12 are the packet tags.
+// The packet tags come first; the family's own follow them without a gap, up to End.
 enum class FennickEventTag : std::uint8_t {
-  FingerEstimationTick = 13,
-  FingerHapticsTick = 14,
-  BodyHapticsTick = 15,
-  PingTick = 16,
-  ExternalStateTick = 17,
-  ConnectionTimeoutTick = 18,
-  PersistConfig = 19,
+  FingerEstimationTick = hc::kFirstTickTag,
+  FingerHapticsTick,
+  BodyHapticsTick,
+  PingTick,
+  ExternalStateTick,
+  ConnectionTimeoutTick,
+  PersistConfig,
+  End,
 };
 
 using hc::DeviceEventEntry;

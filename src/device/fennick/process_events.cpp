@@ -182,15 +182,15 @@ void on_timeout_tick(Pass& p, bool) {
 void on_persist(Pass& p, bool) { p.persist(); }
 
 using TickHandler = void (*)(Pass&, bool);
-// Indexed by tag − 13.
-constexpr std::array<TickHandler, 7> kTickHandlers = {
+// One handler a tag, in tag order.
+constexpr auto kTickHandlers = std::to_array<TickHandler>({
     on_estimation_tick, on_finger_haptics_tick, on_body_haptics_tick, on_ping_tick,
     on_external_state_tick, on_timeout_tick, on_persist,
-};
+});
 
 std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry) {
   if (entry.packet) return on_packet(p, *entry.packet);
-  const TickHandler* handler = hc::tick_handler(kTickHandlers, FennickEventTag::FingerEstimationTick, entry.tag);
+  const TickHandler* handler = hc::tick_handler<FennickEventTag>(kTickHandlers, entry.tag);
   if (!handler) return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
   (*handler)(p, entry.is_left);
   return std::nullopt;

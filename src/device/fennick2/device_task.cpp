@@ -1,8 +1,12 @@
 #include "device/fennick2/device_task.hpp"
 
+#include <ranges>
+#include <span>
+
 #include "device/fennick2/config/config.hpp"
 #include "device/fennick2/process_events.hpp"
 #include "device/shared/components/periodic_task.hpp"
+#include "device/shared/handheld_controller/device_cycle.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::device::fennick2 {
@@ -13,38 +17,30 @@ using hc::request::RequestSleepManagerState;
 using hc::request::SetLedColor;
 using hc::request::SetQuorixState;
 
-struct Gathered {
-  std::vector<Fennick2EventEntry> entries;
-  bool left_frame = false;
-  bool right_frame = false;
+// Every cycle runs these, with or without packets; a hand's estimation runs only in a
+// cycle that brought one of its frames, before them.
+const std::array<Fennick2EventEntry, 7> kEveryCycleTicks = {
+    tick_event(Fennick2EventTag::BodyHapticsTick, true),
+    tick_event(Fennick2EventTag::BodyHapticsTick, false),
+    tick_event(Fennick2EventTag::FingerHapticsTick),
+    tick_event(Fennick2EventTag::ExternalStateTick),
+    tick_event(Fennick2EventTag::PingTick),
+    tick_event(Fennick2EventTag::ConnectionTimeoutTick),
+    tick_event(Fennick2EventTag::RecentActivityTick),
 };
 
-Gathered gather(Fennick2DeviceParts& parts) {
-  Gathered g;
-  std::vector<hc::HandheldControllerPacket> packets = (*parts.link->lock())->receive_packets();
-  for (auto& packet : packets) {
-    if (const auto* frame = std::get_if<hc::packet::FingerSensor34>(&packet)) {
-      (frame->is_left ? g.left_frame : g.right_frame) = true;
-    }
-    g.entries.push_back(packet_event(std::move(packet)));
+std::vector<Fennick2EventEntry> cycle_ticks(std::span<const hc::HandheldControllerPacket> packets) {
+  std::array<bool, 2> framed{};  // left, right
+  for (const auto& packet : packets) {
+    if (const auto* frame = std::get_if<hc::packet::FingerSensor34>(&packet)) framed[frame->is_left ? 0 : 1] = true;
   }
-  {
-    auto queued = parts.events->lock();
-    for (auto& entry : *queued) g.entries.push_back(std::move(entry));
-    queued->clear();
+  std::vector<Fennick2EventEntry> ticks;
+  ticks.reserve(2 + kEveryCycleTicks.size());
+  for (bool is_left : {true, false}) {
+    if (framed[is_left ? 0 : 1]) ticks.push_back(tick_event(Fennick2EventTag::FingerEstimationTick, is_left));
   }
-  if (g.left_frame) g.entries.push_back(tick_event(Fennick2EventTag::FingerEstimationTick, true));
-  if (g.right_frame) g.entries.push_back(tick_event(Fennick2EventTag::FingerEstimationTick, false));
-  for (Fennick2EventTag tag : {Fennick2EventTag::BodyHapticsTick}) {
-    g.entries.push_back(tick_event(tag, true));
-    g.entries.push_back(tick_event(tag, false));
-  }
-  for (Fennick2EventTag tag : {Fennick2EventTag::FingerHapticsTick, Fennick2EventTag::ExternalStateTick,
-                               Fennick2EventTag::PingTick, Fennick2EventTag::ConnectionTimeoutTick,
-                               Fennick2EventTag::RecentActivityTick}) {
-    g.entries.push_back(tick_event(tag));
-  }
-  return g;
+  ticks.insert(ticks.end(), kEveryCycleTicks.begin(), kEveryCycleTicks.end());
+  return ticks;
 }
 
 void run_trigger_haptics(Fennick2DeviceParts& parts, DeviceTaskEnvironment& env, MonotonicTime now) {
@@ -116,28 +112,22 @@ DeviceTaskEnvironment default_device_task_environment() {
 }
 
 void run_fennick2_device_cycle(Fennick2DeviceParts& parts, DeviceTaskEnvironment& env, MonotonicTime now) {
-  Gathered gathered = gather(parts);
+  const std::vector<Fennick2EventEntry> entries = hc::gather_cycle_entries(*parts.link, *parts.events, cycle_ticks);
 
   std::vector<DeviceTaskActions> actions;
   {
     auto context = parts.context->lock();
-    actions = process_fennick2_events(gathered.entries, *context, parts.device_id, env.external, now);
+    actions = process_fennick2_events(entries, *context, parts.device_id, env.external, now);
   }
   run_trigger_haptics(parts, env, now);
 
   bool persist = false;
   bool persist_shared = false;
-  for (DeviceTaskActions& list : actions) {
-    for (DeviceTaskAction& action : list) {
-      if (auto* r = std::get_if<hc::HandheldControllerRequest>(&action.value)) {
-        (*parts.link->lock())->push_request(std::move(*r));
-      } else {
-        persist = true;
-        persist_shared = persist_shared || std::holds_alternative<PersistSharedConfig>(action.value);
-      }
-    }
-  }
-  (*parts.link->lock())->flush_requests();
+  hc::send_cycle_actions(*parts.link, actions | std::views::join | std::views::transform(&DeviceTaskAction::value),
+                         [&](const auto& action) {
+                           persist = true;
+                           persist_shared = persist_shared || std::holds_alternative<PersistSharedConfig>(action);
+                         });
 
   if (persist) {
     config::Fennick2PersistCopy copy = [&] {

@@ -17,17 +17,18 @@ namespace hc = shared::handheld_controller;
 inline constexpr std::string_view kLogTarget = "tessaron::device::fennick2";
 inline constexpr std::string_view kContextLogTarget = "tessaron::device::fennick2::context";
 
-// Tags 0 to 12 are the packet tags.
+// The packet tags come first; the family's own follow them without a gap, up to End.
 enum class Fennick2EventTag : std::uint8_t {
-  FingerEstimationTick = 13,
-  FingerHapticsTick = 14,
-  BodyHapticsTick = 15,
-  PingTick = 16,
-  ExternalStateTick = 17,
-  ConnectionTimeoutTick = 18,
-  PersistConfig = 19,
-  PersistSharedConfig = 20,
-  RecentActivityTick = 21,
+  FingerEstimationTick = hc::kFirstTickTag,
+  FingerHapticsTick,
+  BodyHapticsTick,
+  PingTick,
+  ExternalStateTick,
+  ConnectionTimeoutTick,
+  PersistConfig,
+  PersistSharedConfig,
+  RecentActivityTick,
+  End,
 };
 
 using Fennick2EventEntry = hc::DeviceEventEntry;

@@ -231,15 +231,15 @@ Outcome on_recent_activity_tick(Pass& p, bool) {
 }
 
 using TickHandler = Outcome (*)(Pass&, bool);
-// Indexed by tag − 13.
-constexpr std::array<TickHandler, 9> kTickHandlers = {
+// One handler a tag, in tag order.
+constexpr auto kTickHandlers = std::to_array<TickHandler>({
     on_estimation_tick, on_finger_haptics_tick, on_body_haptics_tick, on_ping_tick,           on_external_state_tick,
     on_timeout_tick,    on_persist,             on_persist_shared,    on_recent_activity_tick,
-};
+});
 
 Outcome process_entry(Pass& p, const Fennick2EventEntry& entry) {
   if (entry.packet) return on_packet(p, *entry.packet);
-  const TickHandler* handler = hc::tick_handler(kTickHandlers, Fennick2EventTag::FingerEstimationTick, entry.tag);
+  const TickHandler* handler = hc::tick_handler<Fennick2EventTag>(kTickHandlers, entry.tag);
   if (!handler) return prelude::make_error("Unknown event tag: {}", entry.tag);
   return (*handler)(p, entry.is_left);
 }

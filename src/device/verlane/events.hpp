@@ -1,6 +1,6 @@
 #pragma once
-// The event list of a sheet-sensor device: dongle packets under their own tags
-// (0 to 12), then the device task's ticks and the persist request; and what
+// The event list of a sheet-sensor device: dongle packets under their own tags,
+// then the device task's ticks and the persist request; and what
 // processing the list hands back to the device task.
 #include <cstdint>
 #include <string_view>
@@ -14,13 +14,14 @@ namespace hc = shared::handheld_controller;
 inline constexpr std::string_view kLogTarget = "tessaron::device::verlane";
 inline constexpr std::string_view kContextLogTarget = "tessaron::device::verlane::context";
 
-// Tags 0 to 12 are the packet tags.
+// The packet tags come first; the family's own follow them without a gap, up to End.
 enum class VerlaneEventTag : std::uint8_t {
-  FingerEstimationTick = 13,
-  PingTick = 14,
-  ConnectionTimeoutTick = 15,
-  PersistConfig = 16,
-  RecentActivityTick = 17,
+  FingerEstimationTick = hc::kFirstTickTag,
+  PingTick,
+  ConnectionTimeoutTick,
+  PersistConfig,
+  RecentActivityTick,
+  End,
 };
 
 using hc::DeviceEventEntry;

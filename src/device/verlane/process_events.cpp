@@ -171,14 +171,14 @@ void on_recent_activity_tick(Pass& p, bool) {
 }
 
 using TickHandler = void (*)(Pass&, bool);
-// Indexed by tag − 13.
-constexpr std::array<TickHandler, 5> kTickHandlers = {
+// One handler a tag, in tag order.
+constexpr auto kTickHandlers = std::to_array<TickHandler>({
     on_estimation_tick, on_ping_tick, on_timeout_tick, on_persist, on_recent_activity_tick,
-};
+});
 
 std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry) {
   if (entry.packet) return on_packet(p, *entry.packet);
-  const TickHandler* handler = hc::tick_handler(kTickHandlers, VerlaneEventTag::FingerEstimationTick, entry.tag);
+  const TickHandler* handler = hc::tick_handler<VerlaneEventTag>(kTickHandlers, entry.tag);
   if (!handler) return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
   (*handler)(p, entry.is_left);
   return std::nullopt;

@@ -1,5 +1,7 @@
 #include "serial_device/communicator/serial_device.hpp"
 
+#include <utility>
+
 #include <boost/asio/co_spawn.hpp>
 
 #include "app_log/log.hpp"
@@ -17,10 +19,21 @@ constexpr std::string_view kTarget = "tessaron::serial_device::communicator";
 // away whole with the answers it holds.
 constexpr std::size_t kReadBufferLength = kMaxReadLength;
 
+// To the link's sink; until the link names one, the payloads wait in the inbox.
+void hand_on(prelude::MutexLocked<PayloadInbox>& inbox, std::vector<Bytes> payloads) {
+  auto locked = inbox.lock();
+  if (locked->sink) {
+    locked->sink(std::move(payloads));
+    return;
+  }
+  locked->unclaimed.insert(locked->unclaimed.end(), std::make_move_iterator(payloads.begin()),
+                           std::make_move_iterator(payloads.end()));
+}
+
 }  // namespace
 
 SerialDevice::SerialDevice(std::shared_ptr<PortChannel> channel)
-    : frames_(std::make_shared<prelude::MutexLocked<std::deque<Bytes>>>()),
+    : inbox_(std::make_shared<prelude::MutexLocked<PayloadInbox>>()),
       stop_flag_(std::make_shared<std::atomic<bool>>(false)),
       channel_(std::move(channel)),
       writer_(std::make_shared<SerialWriter>(channel_)),
@@ -39,13 +52,19 @@ SerialDevice::~SerialDevice() {
 }
 
 void SerialDevice::start_reader() const {
-  boost::asio::co_spawn(channel_->strand(), run_serial_reader(SerialReaderState{channel_, frames_, stop_flag_, alive_}),
+  boost::asio::co_spawn(channel_->strand(), run_serial_reader(SerialReaderState{channel_, inbox_, stop_flag_, alive_}),
                         [](std::exception_ptr e) {
                           if (e) prelude::report_task_exception(e);
                         });
 }
 
 void SerialDevice::send(std::vector<Bytes> packets) const { writer_->send(std::move(packets)); }
+
+void SerialDevice::deliver_to(PayloadSink sink) const {
+  auto inbox = inbox_->lock();
+  if (!inbox->unclaimed.empty()) sink(std::exchange(inbox->unclaimed, {}));
+  inbox->sink = std::move(sink);
+}
 
 boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
   app_log::info(kTarget, "Start serial device thread (Device -> Core)");
@@ -71,8 +90,7 @@ boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
     }
     if (split.frames.empty()) continue;
     auto payloads = decode_cobs_frames(split.frames);
-    auto frames = state.frames->lock();
-    for (auto& payload : payloads) frames->push_back(std::move(payload));
+    if (!payloads.empty()) hand_on(*state.inbox, std::move(payloads));
   }
   *state.alive->write() = false;
 }

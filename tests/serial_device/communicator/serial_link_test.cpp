@@ -103,6 +103,42 @@ TEST(SerialLink, ABacklogOfManyReadsArrivesWholeAndInOrder) {
   EXPECT_EQ(test_support::count_text(log.text(), "The length of data exceeded"), 0u);
 }
 
+// The port watcher starts the reader before the device's link exists: what the reader
+// took in between reaches the link first, in order, then what follows.
+TEST(SerialLink, PacketsReadBeforeTheLinkTookTheDeviceComeFirst) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  prelude::start_runtime();
+  PtyPair pty;
+  auto port = SerialPort::open(pty.slave_name);
+  ASSERT_TRUE(port.ok());
+  auto device = SerialDevice::create(std::move(port).value());
+  ASSERT_TRUE(device.ok());
+  device.value().start_reader();
+  // A frame that fails its check is read and logged: the second one's warning shows that
+  // the reader is done with the read before, which held the ping.
+  const Bytes bad_crc = {0x03, 0x09, 0x55, 0x00};
+  Bytes early = frame_of({0x09, 0x01, 0x07, 0x00});
+  early.insert(early.end(), bad_crc.begin(), bad_crc.end());
+  for (const Bytes& bytes : {early, bad_crc}) {
+    const std::size_t warned = test_support::count_text(log.text(), "CRC Error : check num is 85");
+    write_to(pty.master, bytes);
+    ASSERT_TRUE(eventually(
+        [&] { return test_support::count_text(log.text(), "CRC Error : check num is 85") == warned + 1; }));
+  }
+
+  SerialHandler handler(std::move(device).value());
+  write_to(pty.master, frame_of({0x07, 1, 2, 3, 4, 5, 6}));
+  std::vector<hc::HandheldControllerPacket> packets;
+  eventually([&] {
+    auto more = handler.receive_packets();
+    packets.insert(packets.end(), more.begin(), more.end());
+    return packets.size() >= 2;
+  });
+  EXPECT_EQ(packets, (std::vector<hc::HandheldControllerPacket>{
+                         hc::packet::Ping{false, {1, 7}}, hc::DeviceVersionSet{{1, 2}, {3, 4}, {5, 6}}}));
+}
+
 TEST(SerialLink, FlushWritesQueuedRequestsAsFrames) {
   Link link;
   link.handler->push_request(hc::request::RequestDeviceVersion{});

@@ -90,7 +90,7 @@ struct Ping { bool is_left; PingDataFragment data; bool operator==(const Ping&) 
 struct Error { std::string message; bool operator==(const Error&) const = default; };
 }  // namespace packet
 
-// Tags 0 to 12 in this order.
+// The packet tags, in this order.
 using HandheldControllerPacket =
     std::variant<packet::FingerSensor20, packet::FingerSensor34, packet::ControllerInput, packet::Quorix2Input,
                  packet::HandGyro, packet::Debug, DeviceConnection, DeviceVersionSet, packet::Ping, QuorixState,
