@@ -20,7 +20,7 @@ import leftModelUrl from "../assets/hands/Hand_L.glb?url";
 import rightModelUrl from "../assets/hands/Hand_R.glb?url";
 import { applyPose, findBones, type HandBones } from "./handModel";
 import { dampedOrbit } from "./orbit";
-import type { HandPose } from "../state/fennick2State";
+import type { HandPose } from "../state/hand";
 
 export type Side = "left" | "right";
 
