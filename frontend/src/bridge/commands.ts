@@ -28,11 +28,3 @@ export const commands = {
   // The "Debug" ribbon's command; the core has none, so it is not in the command table.
   showDebugTool: () => bridge().invoke<null>("show_debug_tool"),
 };
-
-/** The card commands of each device family that has a name, a colour and a channel. */
-export const familyCommands = {
-  Fennick: { setName: generated.fennickSetName, setColor: generated.fennickSetColor, setChannel: generated.fennickSetChannel },
-  Verlane: { setName: generated.verlaneSetName, setColor: generated.verlaneSetColor, setChannel: generated.verlaneSetChannel },
-  Fennick2: { setName: generated.fennick2SetName, setColor: generated.fennick2SetColor, setChannel: generated.fennick2SetChannel },
-};
-export type CardFamily = keyof typeof familyCommands;

@@ -9,7 +9,7 @@ import { placeHand, type Side } from "./handScene";
 import { chains, jointPositions } from "./handSkeleton";
 import proportions from "./handProportions.json";
 import { posePictures } from "./posePictures";
-import { restPose, type HandPose, type Quaternion } from "../state/fennick2State";
+import { restPose, type HandPose, type Quaternion } from "../state/hand";
 
 import leftModel from "../assets/hands/Hand_L.glb?inline";
 import rightModel from "../assets/hands/Hand_R.glb?inline";

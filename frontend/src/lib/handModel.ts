@@ -3,7 +3,7 @@
 // rotation is the joint's quaternion itself. The finger metacarpals ("index_cmc") and the
 // tips stay as they are.
 import type { Object3D } from "three";
-import type { HandPose, Quaternion } from "../state/fennick2State";
+import type { HandPose, Quaternion } from "../state/hand";
 import { chains } from "./handSkeleton";
 
 export const drivenJoints = chains.flatMap(({ finger, joints }) => joints.map((joint) => ({ finger, joint, bone: `${finger}_${joint}` })));

@@ -22,7 +22,7 @@ import rightModelUrl from "../assets/hands/Hand_R.glb?url";
 import { applyPose, findBones, type HandBones } from "./handModel";
 import { dampedOrbit } from "./orbit";
 import { webglSupport } from "./webgl";
-import type { HandPose } from "../state/fennick2State";
+import type { HandPose } from "../state/hand";
 
 export type Side = "left" | "right";
 

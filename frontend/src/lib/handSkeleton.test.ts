@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { chains, jointPositions, multiply, rotate } from "./handSkeleton";
-import { restPose, type Quaternion } from "../state/fennick2State";
+import { restPose, type Quaternion } from "../state/hand";
 
 const aboutZ = (degrees: number): Quaternion => {
   const h = (degrees * Math.PI) / 360;

@@ -1,7 +1,7 @@
 // Joint positions of a hand from its pose: each bone lies along its own x axis, turned by its
 // joint's rotation on top of its parent's (flex about z, splay about y). The knuckles and the
 // bone lengths are our own proportions (handProportions.json), shared with the 3D hand models.
-import type { FingerName, HandPose, Quaternion } from "../state/fennick2State";
+import type { FingerName, HandPose, Quaternion } from "../state/hand";
 import proportions from "./handProportions.json";
 
 export type Vec3 = [number, number, number];

@@ -1,6 +1,6 @@
 // The poses the calibration steps show, drawn with the live hand's own figure: each finger
 // bent by a share of its joints' full flex (0 straight, 1 fully bent).
-import { restPose, type FingerName, type HandPose, type Quaternion } from "../state/fennick2State";
+import { restPose, type FingerName, type HandPose, type Quaternion } from "../state/hand";
 
 const flexAboutZ = (degrees: number): Quaternion => {
   const h = (degrees * Math.PI) / 360;

@@ -1,7 +1,7 @@
 // The first-generation glove's state as the device-state server sends it, generated from the
 // core's descriptions, and the state shown until the first message arrives.
 import type { FennickDeviceState, FennickHandState, FennickSingleGloveConfig } from "../bindings/commands";
-import { defaultFingerInputs, defaultJoystick, defaultVrcThresholds, idleInputs, restSkeleton, unlinkedHand } from "./fennick2State";
+import { defaultFingerInputs, defaultJoystick, defaultVrcThresholds, idleInputs, restSkeleton, unlinkedHand } from "./hand";
 
 export type FennickState = FennickDeviceState;
 

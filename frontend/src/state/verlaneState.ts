@@ -1,7 +1,7 @@
 // The sheet sensor's state as the device-state server sends it, and the state shown until the
 // first message arrives.
 import type { SingleSheetConfig, VerlaneDeviceState, VerlaneHandRecord } from "../bindings/commands";
-import { defaultVrcThresholds, idleInputs, restSkeleton, unlinkedHand } from "./fennick2State";
+import { defaultVrcThresholds, idleInputs, restSkeleton, unlinkedHand } from "./hand";
 
 export type VerlaneState = VerlaneDeviceState;
 

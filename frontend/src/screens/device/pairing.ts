@@ -1,6 +1,16 @@
 // One pairing session: the family's pairing request every 500 ms (the first 500 ms after
 // the start) until both hands are connected, or, when limited, until 60 s have passed.
 import { pollCommand } from "../../bridge/poll.svelte";
+import type { Dictionary } from "../../i18n";
+
+/** How the pairing dialog shows a family's units: the unit drawn and the instruction under it. */
+export interface PairingLook {
+  unit: "glove" | "sheet";
+  instruction: keyof Dictionary["pairing"];
+}
+
+/** The gloves': the pairing button and its sound. */
+export const glovePairing: PairingLook = { unit: "glove", instruction: "keepPressing" };
 
 export type PairingOutcome = "Pairing" | "Succeeded" | "Failed";
 

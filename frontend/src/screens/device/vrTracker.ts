@@ -1,6 +1,6 @@
 // Tracker assignment and hand-position adjustment as every glove family drives them: the
 // family hands its own commands in; the fine steps and the grip that confirms live here.
-import type { Side } from "../../state/fennick2State";
+import type { Side } from "../../state/hand";
 
 export interface VrTrackerCommands {
   startPairing: (isLeft: boolean) => Promise<boolean | null>;

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { controllerOn, deadzoneOf, deadzonePercent, inputAvailable, inputEnabled } from "./controllerSettings";
 import { inputHeld } from "../device/controllerInputs";
 import { defaultFennickState } from "../../state/fennickState";
-import { idleInputs } from "../../state/fennick2State";
+import { idleInputs } from "../../state/hand";
 
 const controller = (builtinOn: boolean) => {
   const config = defaultFennickState().config.left.controller;

@@ -8,7 +8,8 @@ import type {
   Quorix2InputMethod as Input,
 } from "../../../bindings/commands";
 import type { Dictionary } from "../../../i18n";
-import type { Fennick2BindingSet, Fennick2State, InputValuesBool, Side } from "../../../state/fennick2State";
+import type { Fennick2BindingSet, Fennick2State, InputValuesBool } from "../../../state/fennick2State";
+import type { Side } from "../../../state/hand";
 
 export type ControllerTextKey = keyof Dictionary["fk2Controller"];
 
