@@ -39,12 +39,18 @@ await walk(async (t) => {
   await dialog.getByRole("button", { name: "Start" }).click();
   await dialog.getByRole("heading", { name: "Bend Calibration" }).waitFor();
   await dialog.getByText("Straighten your thumb, and bend other four fingers.").waitFor();
+  // The page asks for the straight pose 4.5 s after the bend: the glove is straightened while
+  // the step's picture is taken, not after it (a picture took longer than that under load, and
+  // the straight pose was captured bent).
+  const straightened = (async () => {
+    await waitFor("the bend asked for", () => callsOf(page, "fennick_calibrate").length >= 1);
+    // The glove stays bent until the program has taken the command (it captures the next frame):
+    // a page's call can reach the program after the simulator's next step does.
+    await program.waitLog(`fennick_calibrate (id: ${id}, phase: Bend`);
+    await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
+  })();
   await t.shots(page, program, "fennick-calibration-bend");
-  await waitFor("the bend asked for", () => callsOf(page, "fennick_calibrate").length === 1);
-  // The glove stays bent until the program has taken the command (it captures the next frame):
-  // a page's call can reach the program after the simulator's next step does.
-  await program.waitLog(`fennick_calibrate (id: ${id}, phase: Bend`);
-  await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
+  await straightened;
   await dialog.getByRole("heading", { name: "Straight Calibration" }).waitFor();
   await dialog.getByRole("heading", { name: "Calibration Complete" }).waitFor({ timeout: 15000 });
   assert.equal(await dialog.getByRole("alert").count(), 0);
