@@ -1,9 +1,15 @@
 #include "ipc/osc/oscquery.hpp"
 
-#include <chrono>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include <boost/asio/co_spawn.hpp>
@@ -197,6 +203,13 @@ prelude::Result<Tcp::acceptor> bind_oscquery_http(const asio::any_io_executor& e
   if (acceptor.open(Tcp::v4(), ec); ec) return prelude::Error{ec.message()};
   if (acceptor.bind({asio::ip::address_v4::any(), 0}, ec); ec) return prelude::Error{ec.message()};
   if (acceptor.listen(asio::socket_base::max_listen_connections, ec); ec) return prelude::Error{ec.message()};
+  // The kernel hands a connection over once its first bytes are in (a silent one after
+  // about a second): a client that asks at once is never seen idle, so peers that keep
+  // connections open cannot take its place while its request is on the way.
+  const int defer_seconds = 1;
+  if (::setsockopt(acceptor.native_handle(), IPPROTO_TCP, TCP_DEFER_ACCEPT, &defer_seconds, sizeof defer_seconds) != 0) {
+    return prelude::Error{std::system_category().message(errno)};
+  }
   return acceptor;
 }
 

@@ -30,7 +30,8 @@ struct OscQueryService {
 std::string oscquery_node_tree(const OscQueryService& service);
 std::string oscquery_host_info(const OscQueryService& service);
 
-// The HTTP listener, bound to a port the system chooses on every interface.
+// The HTTP listener, bound to a port the system chooses on every interface; it accepts a
+// connection once its request has begun to arrive, or a silent one after about a second.
 prelude::Result<Tcp::acceptor> bind_oscquery_http(const boost::asio::any_io_executor& executor);
 
 // Serves the documents until the acceptor is closed. Every read and write has a

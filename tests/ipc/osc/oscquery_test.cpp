@@ -16,6 +16,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/beast/core.hpp>
@@ -169,6 +170,8 @@ class ReconnectingHolders {
 };
 
 // One GET of the host information from `source`, answered within a few seconds or not.
+// The request leaves a moment after the connection is made, as over a slow network: the
+// peers' connections made meanwhile must not take the asker's place.
 bool host_info_answered(std::uint16_t port, const char* source) {
   asio::io_context io;
   beast::tcp_stream stream(io);
@@ -181,6 +184,8 @@ bool host_info_answered(std::uint16_t port, const char* source) {
         stream.socket().bind(Tcp::endpoint(asio::ip::make_address_v4(source), 0));
         stream.expires_after(std::chrono::seconds(3));
         co_await stream.async_connect(Tcp::endpoint(asio::ip::address_v4::loopback(), port), asio::redirect_error(asio::use_awaitable, ec));
+        asio::steady_timer pause(io, std::chrono::milliseconds(100));
+        co_await pause.async_wait(asio::use_awaitable);
         http::request<http::empty_body> request(http::verb::get, "/?HOST_INFO", 11);
         request.set(http::field::host, "127.0.0.1");
         if (!ec) co_await http::async_write(stream, request, asio::redirect_error(asio::use_awaitable, ec));
@@ -213,10 +218,11 @@ TEST_F(OscQueryHttpTest, AClientThatAsksIsAnsweredWhilePeersKeepReconnectingToHo
   };
   for (const auto& c : cases) {
     ReconnectingHolders holders(port_, c.holders);
-    ASSERT_TRUE(test_support::eventually([&] { return holders.each_dropped(); }, std::chrono::seconds(5))) << c.name;
+    // A silent connection is handed over after about a second and held for two more.
+    ASSERT_TRUE(test_support::eventually([&] { return holders.each_dropped(); }, std::chrono::seconds(30))) << c.name;
     int answered = 0;
     for (int i = 0; i < 20; ++i) answered += host_info_answered(port_, c.asker) ? 1 : 0;
-    EXPECT_GE(answered, 19) << c.name;
+    EXPECT_EQ(answered, 20) << c.name;
   }
 }
 
