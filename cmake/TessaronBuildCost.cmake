@@ -52,6 +52,9 @@ option(TESSARON_PRECOMPILED_HEADERS "Precompile the third-party headers" ON)
 # cache would never serve a fresh clone (the fuzz tree is made with clang).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  # A user names the header as a plain -include, and clang finds HEADER.pch beside it: ccache
+  # then hashes that path relative to the source root (it cannot do so inside -Xclang).
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
 endif()
 set(tessaron_pch_headers
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <filesystem> <functional>
@@ -74,6 +77,10 @@ if(TESSARON_PRECOMPILED_HEADERS)
   target_compile_options(tessaron_pch_test PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${TESSARON_TEST_OPTIMIZATION})
   target_link_libraries(tessaron_pch_test PRIVATE Boost::headers fmt::fmt GTest::gmock GTest::gtest)
   target_precompile_headers(tessaron_pch_test PRIVATE ${tessaron_pch_headers} <gmock/gmock.h> <gtest/gtest.h>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER)
+    set_target_properties(tessaron_pch_library tessaron_pch_test PROPERTIES CXX_COMPILER_LAUNCHER
+      "/usr/bin/python3;${CMAKE_CURRENT_LIST_DIR}/pch_checksum.py;${PROJECT_SOURCE_DIR};${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
 endif()
 
 # tessaron_use_pch(TARGET library|test): TARGET shares the tree's precompiled header. The
