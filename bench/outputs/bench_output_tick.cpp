@@ -14,11 +14,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include "device/external/codec/product_osc/clients.hpp"
 #include "device/external/driver/output/output_tick.hpp"
-#include "ipc/osc/datagram_batch.hpp"
 #include "device/test_devices.hpp"
+#include "ipc/osc/datagram_batch.hpp"
 #include "prelude/runtime.hpp"
-#include "protocol/hc/clients.hpp"
 #include "support/udp_listener.hpp"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include <boost/mp11/algorithm.hpp>
 
+#include "device/external/codec/product_osc/requests.hpp"
 #include "device/fennick/device_task.hpp"
 #include "device/fennick/setup.hpp"
 #include "device/fennick2/device_task.hpp"
@@ -24,7 +25,6 @@
 #include "device/verlane/device_task.hpp"
 #include "device/verlane/setup.hpp"
 #include "device/verlane/outputs/state_record.hpp"
-#include "protocol/hc/requests.hpp"
 #include "serial_device/communicator/serial_device_kind.hpp"
 #include "vr_msg/codec.hpp"
 

@@ -3,9 +3,9 @@
 // (its snapshot of one tick) and what they hand to it (haptics asked for over OSC).
 #include <string>
 
+#include "device/external/codec/product_osc/requests.hpp"
 #include "device/fennick2/context/context.hpp"
 #include "device/shared/snapshot/device_snapshot.hpp"
-#include "protocol/hc/requests.hpp"
 
 namespace tessaron::device::fennick2 {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "device/external/codec/product_osc/requests.hpp"
 #include "ipc/osc/message.hpp"
 #include "ipc/osc/receiver.hpp"
-#include "protocol/hc/requests.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tessaron;

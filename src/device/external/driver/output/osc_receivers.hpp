@@ -4,10 +4,10 @@
 // when VRChat's avatar toggles its OSC gesture. Neither takes DEVICE_MANAGER or the
 // external state's write lock for a datagram that asks nothing of them.
 #include "device/device_manager.hpp"
+#include "device/external/codec/product_osc/clients.hpp"
+#include "device/external/codec/product_osc/requests.hpp"
 #include "device/external_state/external_state.hpp"
 #include "ipc/osc/receiver.hpp"
-#include "protocol/hc/clients.hpp"
-#include "protocol/hc/requests.hpp"
 
 namespace tessaron::device::external {
 

@@ -1,10 +1,10 @@
 #include "device/external/driver/output/output_loop.hpp"
 
+#include "device/external/codec/product_osc/clients.hpp"
 #include "device/external/driver/output/device_tick.hpp"
 #include "device/external/driver/output/output_tick.hpp"
 #include "device/shared/snapshot/output_tick_period.hpp"
 #include "prelude/runtime.hpp"
-#include "protocol/hc/clients.hpp"
 
 namespace tessaron::device::external {
 

@@ -1,12 +1,12 @@
 #include "device/external/driver/output/output_tick.hpp"
 
 #include "device/external/codec/motionbuilder/message.hpp"
+#include "device/external/codec/product_osc/clients.hpp"
+#include "device/external/codec/product_osc/messages.hpp"
 #include "device/external/codec/vmc/messages.hpp"
 #include "device/external/codec/vrchat/parameters.hpp"
 #include "device/shared/snapshot/output_feeds.hpp"
 #include "prelude/runtime.hpp"
-#include "protocol/hc/clients.hpp"
-#include "protocol/hc/messages.hpp"
 
 namespace tessaron::device::external {
 namespace {

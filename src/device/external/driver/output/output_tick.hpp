@@ -12,8 +12,8 @@
 
 #include "app/config/config_store.hpp"
 #include "device/device_manager.hpp"
+#include "device/external/codec/product_osc/hc_snapshot.hpp"
 #include "device/external/driver/output/device_tick.hpp"
-#include "protocol/hc/hc_snapshot.hpp"
 #include "ipc/osc/packet.hpp"
 #include "ipc/osc/send.hpp"
 

@@ -1,5 +1,5 @@
 // The per-tick copy of a device for the product's own OSC protocol.
-#include "protocol/hc/hc_snapshot.hpp"
+#include "device/external/codec/product_osc/hc_snapshot.hpp"
 
 #include <gtest/gtest.h>
 

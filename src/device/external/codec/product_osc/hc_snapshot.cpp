@@ -1,4 +1,4 @@
-#include "protocol/hc/hc_snapshot.hpp"
+#include "device/external/codec/product_osc/hc_snapshot.hpp"
 
 namespace tessaron::protocol::hc {
 namespace {

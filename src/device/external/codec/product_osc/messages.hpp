@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "protocol/hc/hc_snapshot.hpp"
+#include "device/external/codec/product_osc/hc_snapshot.hpp"
 #include "ipc/osc/message.hpp"
 
 namespace tessaron::protocol::hc {

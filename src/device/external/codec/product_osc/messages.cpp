@@ -1,4 +1,4 @@
-#include "protocol/hc/messages.hpp"
+#include "device/external/codec/product_osc/messages.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "protocol/hc/requests.hpp"
+#include "device/external/codec/product_osc/requests.hpp"
 
 #include <span>
 #include <string_view>

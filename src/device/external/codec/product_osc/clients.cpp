@@ -1,4 +1,4 @@
-#include "protocol/hc/clients.hpp"
+#include "device/external/codec/product_osc/clients.hpp"
 
 #include <algorithm>
 
