@@ -135,7 +135,7 @@ shared::snapshot::DeviceSnapshot take_device_snapshot(
 FamilyStateRecord copy_device_state_record(const Device& device);
 
 // A haptics request of the product's protocol, for one of the device's hands.
-void apply_osc_haptics(const Device& device, const protocol::hc::OscHapticsRequest& request);
+void apply_osc_haptics(const Device& device, const external::product_osc::OscHapticsRequest& request);
 
 // When `serial` names one of the device's hands, records `idx` as its VR device index
 // and answers which hand (true: left); otherwise none.

@@ -21,6 +21,6 @@ DeviceSnapshot take_fennick_snapshot(const std::string& device_id, prelude::Mute
 // A body pulse is queued like the haptics command's; a finger request replaces the
 // hand's finger channels and mask.
 void fennick_apply_osc_haptics(prelude::MutexLocked<FennickContext>& context,
-                               const protocol::hc::OscHapticsRequest& request);
+                               const external::product_osc::OscHapticsRequest& request);
 
 }  // namespace tessaron::device::fennick

@@ -20,6 +20,6 @@ DeviceSnapshot take_fennick2_snapshot(const std::string& device_id, prelude::Mut
 // A body pulse is queued like the haptics command's; a finger request replaces the
 // hand's finger channels and mask.
 void fennick2_apply_osc_haptics(prelude::MutexLocked<Fennick2Context>& context,
-                                const protocol::hc::OscHapticsRequest& request);
+                                const external::product_osc::OscHapticsRequest& request);
 
 }  // namespace tessaron::device::fennick2

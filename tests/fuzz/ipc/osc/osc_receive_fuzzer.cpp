@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> datagram(data, size);
   static prelude::LogThrottle warnings;
   const auto check = [](const ipc::osc::OscMessage& message, const ipc::osc::Udp::endpoint&) {
-    (void)protocol::hc::parse_hc_request(message);
+    (void)device::external::product_osc::parse_hc_request(message);
     const auto encoded = ipc::osc::encode_osc_message(message);
     if (!encoded.ok()) return;  // a kind the program does not send
     const auto again = ipc::osc::decode_osc_packet(encoded.value());

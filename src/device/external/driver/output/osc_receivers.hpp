@@ -14,7 +14,7 @@ namespace tessaron::device::external {
 inline constexpr std::string_view kVrchatGestureToggleAddress = "/avatar/parameters/_awake_GestureToggle_OSC";
 
 ipc::osc::OscMessageHandler product_osc_handler(SharedDeviceList devices,
-                                                protocol::hc::HcClients& clients = protocol::hc::hc_clients());
+                                                product_osc::HcClients& clients = product_osc::hc_clients());
 
 ipc::osc::OscMessageHandler vrchat_osc_handler(SharedExternalState external = external_state());
 

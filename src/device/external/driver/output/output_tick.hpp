@@ -19,7 +19,7 @@
 
 namespace tessaron::device::external {
 
-using protocol::hc::HcDeviceInfo;
+using product_osc::HcDeviceInfo;
 
 inline constexpr std::string_view kVrchatOscTarget = "127.0.0.1:9000";
 

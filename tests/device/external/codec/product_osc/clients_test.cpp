@@ -13,7 +13,7 @@
 #include "support/osc_bytes.hpp"
 #include "support/udp_listener.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 using test_support::count_text;
@@ -197,4 +197,4 @@ TEST(HcClients, AMessageTooLargeForADatagramIsDroppedWithOneWarningASecond) {
 }
 
 }  // namespace
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

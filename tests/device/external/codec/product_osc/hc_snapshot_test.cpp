@@ -5,7 +5,7 @@
 
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 namespace shared = device::shared;
@@ -94,4 +94,4 @@ TEST(HcDeviceInfo, SummaryWithAbsentValuesAndTheMainChoice) {
 }
 
 }  // namespace
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

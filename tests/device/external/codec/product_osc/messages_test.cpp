@@ -4,7 +4,7 @@
 
 #include "support/osc_bytes.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 using namespace test_support::osc_bytes;
@@ -94,4 +94,4 @@ TEST(HcSnapshotMessages, OneMessagePerRecordInOrder) {
 }
 
 }  // namespace
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc
