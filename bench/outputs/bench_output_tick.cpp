@@ -14,11 +14,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include "device/external/codec/product_osc/clients.hpp"
 #include "device/external/driver/output/output_tick.hpp"
-#include "ipc/osc/datagram_batch.hpp"
 #include "device/test_devices.hpp"
+#include "ipc/osc/datagram_batch.hpp"
 #include "prelude/runtime.hpp"
-#include "protocol/hc/clients.hpp"
 #include "support/udp_listener.hpp"
 
 namespace {
@@ -34,7 +34,7 @@ void BM_OutputTickTwoGloves(benchmark::State& state) {
   config.motionbuilder_port = motionbuilder.port();
   // VRChat's packet is built but not sent: its fixed port may belong to a VRChat here.
   app::config::AppConfigStore store(config);
-  protocol::hc::connect_hc_client(protocol::hc::hc_clients(), "127.0.0.1", client.port());
+  device::external::product_osc::connect_hc_client(device::external::product_osc::hc_clients(), "127.0.0.1", client.port());
   device::DeviceList list;
   list.devices.push_back(device::testing::fennick2_device("SN1"));
   list.devices.push_back(device::testing::fennick2_device("SN2"));
@@ -51,7 +51,7 @@ void BM_OutputTickTwoGloves(benchmark::State& state) {
     sent.get();
     benchmark::DoNotOptimize(tick);
   }
-  protocol::hc::disconnect_hc_client(protocol::hc::hc_clients(), "127.0.0.1", client.port());
+  device::external::product_osc::disconnect_hc_client(device::external::product_osc::hc_clients(), "127.0.0.1", client.port());
 }
 BENCHMARK(BM_OutputTickTwoGloves)->Unit(benchmark::kMicrosecond);
 

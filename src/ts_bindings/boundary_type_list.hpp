@@ -67,7 +67,7 @@ using Types = boost::mp11::mp_list<
     BoundaryType<device::fennick2::TriggerCalibrationInstruction, "src/device/fennick2">,
     BoundaryType<device::shared::components::pose::wrist::WristCalibrationPhase, "src/device/shared/components/pose/wrist">,
     BoundaryType<device::shared::components::haptics::Finger, "src/device/shared/components/haptics">,
-    BoundaryType<device::external::vrchat::VRChatConfigurableJoint, "src/device/external/vrchat">,
+    BoundaryType<device::external::vrchat::VRChatConfigurableJoint, "src/device/external/codec/vrchat">,
     // The configuration schema's types.
     BoundaryType<v27::AppConfig, kSchema>,
     BoundaryType<v27::ColorThemePrefs, kSchema>,

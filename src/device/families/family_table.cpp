@@ -26,7 +26,7 @@ FamilyStateRecord state_record_of(const FennickDevice& device) {
   return fennick::clone_fennick_state(*device.parts.context->lock());
 }
 
-void osc_haptics(const FennickDevice& device, const protocol::hc::OscHapticsRequest& request) {
+void osc_haptics(const FennickDevice& device, const external::product_osc::OscHapticsRequest& request) {
   fennick::fennick_apply_osc_haptics(*device.parts.context, request);
 }
 
@@ -48,7 +48,7 @@ FamilyStateRecord state_record_of(const Fennick2Device& device) {
   return fennick2::clone_fennick2_state(*device.parts.context->lock());
 }
 
-void osc_haptics(const Fennick2Device& device, const protocol::hc::OscHapticsRequest& request) {
+void osc_haptics(const Fennick2Device& device, const external::product_osc::OscHapticsRequest& request) {
   fennick2::fennick2_apply_osc_haptics(*device.parts.context, request);
 }
 
@@ -72,7 +72,7 @@ FamilyStateRecord state_record_of(const VerlaneDevice& device) {
 }
 
 // A sheet has no vibration motors: haptics asked for over OSC are ignored.
-void osc_haptics(const VerlaneDevice&, const protocol::hc::OscHapticsRequest&) {}
+void osc_haptics(const VerlaneDevice&, const external::product_osc::OscHapticsRequest&) {}
 
 std::optional<bool> claim_vr_index(const VerlaneDevice& device, const std::string& serial, std::uint32_t idx) {
   return verlane::verlane_claim_vr_device_index(*device.parts.context, serial, idx);
@@ -130,7 +130,7 @@ FamilyStateRecord copy_device_state_record(const Device& device) {
   return std::visit([](const auto& family) { return state_record_of(family); }, device);
 }
 
-void apply_osc_haptics(const Device& device, const protocol::hc::OscHapticsRequest& request) {
+void apply_osc_haptics(const Device& device, const external::product_osc::OscHapticsRequest& request) {
   std::visit([&](const auto& family) { osc_haptics(family, request); }, device);
 }
 

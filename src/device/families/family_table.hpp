@@ -13,6 +13,7 @@
 
 #include <boost/mp11/algorithm.hpp>
 
+#include "device/external/codec/product_osc/requests.hpp"
 #include "device/fennick/device_task.hpp"
 #include "device/fennick/setup.hpp"
 #include "device/fennick2/device_task.hpp"
@@ -24,7 +25,6 @@
 #include "device/verlane/device_task.hpp"
 #include "device/verlane/setup.hpp"
 #include "device/verlane/outputs/state_record.hpp"
-#include "protocol/hc/requests.hpp"
 #include "serial_device/communicator/serial_device_kind.hpp"
 #include "vr_msg/codec.hpp"
 
@@ -135,7 +135,7 @@ shared::snapshot::DeviceSnapshot take_device_snapshot(
 FamilyStateRecord copy_device_state_record(const Device& device);
 
 // A haptics request of the product's protocol, for one of the device's hands.
-void apply_osc_haptics(const Device& device, const protocol::hc::OscHapticsRequest& request);
+void apply_osc_haptics(const Device& device, const external::product_osc::OscHapticsRequest& request);
 
 // When `serial` names one of the device's hands, records `idx` as its VR device index
 // and answers which hand (true: left); otherwise none.

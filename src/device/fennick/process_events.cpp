@@ -8,6 +8,7 @@
 #include "device/shared/components/haptics/haptics_ticks.hpp"
 #include "device/shared/handheld_controller/disconnect_timer.hpp"
 #include "device/shared/handheld_controller/dongle_reports.hpp"
+#include "device/shared/handheld_controller/event_pass.hpp"
 #include "device/shared/handheld_controller/packet_debug_form.hpp"
 #include "device/shared/handheld_controller/wrist_orientation.hpp"
 
@@ -20,21 +21,8 @@ namespace wrist = shared::components::pose::wrist;
 using hc::refresh_disconnect_timer;
 using version::ConnectionStatus;
 
-struct Pass {
-  FennickContext& context;
-  const std::string& device_id;
+struct Pass : hc::EventPass<FennickContext> {
   prelude::RwLocked<ExternalState>& external;
-  MonotonicTime now;
-  FennickContextActions& out;
-
-  void request(hc::HandheldControllerRequest r) { out.emplace_back(std::move(r)); }
-  void persist() { out.emplace_back(Persist{}); }
-};
-
-// An entry this family cannot handle: the packets of the other glove family
-// and tags beyond the table.
-struct Unsupported {
-  std::string text;
 };
 
 // --- dongle packets -------------------------------------------------------
@@ -87,9 +75,9 @@ void on_sleep_manager(Pass& p, const hc::SleepManagerState& packet) {
   p.context.hand(packet.is_left).device.sleep_dur = packet.sleep_dur;
 }
 
-std::optional<Unsupported> on_packet(Pass& p, const hc::HandheldControllerPacket& packet) {
+std::optional<hc::UnsupportedEvent> on_packet(Pass& p, const hc::HandheldControllerPacket& packet) {
   return std::visit(
-      [&](const auto& value) -> std::optional<Unsupported> {
+      [&](const auto& value) -> std::optional<hc::UnsupportedEvent> {
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, hc::packet::FingerSensor20>) on_finger_sensor(p, value);
         else if constexpr (std::is_same_v<T, hc::packet::ControllerInput>) on_controller_input(p, value);
@@ -102,7 +90,7 @@ std::optional<Unsupported> on_packet(Pass& p, const hc::HandheldControllerPacket
         else if constexpr (std::is_same_v<T, hc::SleepManagerState>) on_sleep_manager(p, value);
         else if constexpr (std::is_same_v<T, hc::LedManagerState>) {}
         else if constexpr (std::is_same_v<T, hc::packet::Error>) hc::log_device_error(kContextLogTarget, value, p.device_id);
-        else return Unsupported{"Unsupported event: " + hc::debug_form(packet)};  // FingerSensor34, Quorix2Input
+        else return hc::UnsupportedEvent{"Unsupported event: " + hc::debug_form(packet)};  // FingerSensor34, Quorix2Input
         return std::nullopt;
       },
       packet);
@@ -188,14 +176,6 @@ constexpr auto kTickHandlers = std::to_array<TickHandler>({
     on_external_state_tick, on_timeout_tick, on_persist,
 });
 
-std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry) {
-  if (entry.packet) return on_packet(p, *entry.packet);
-  const TickHandler* handler = hc::tick_handler<FennickEventTag>(kTickHandlers, entry.tag);
-  if (!handler) return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
-  (*handler)(p, entry.is_left);
-  return std::nullopt;
-}
-
 }  // namespace
 
 FennickContextActions process_fennick_events(const std::string& device_id, std::vector<DeviceEventEntry> events,
@@ -203,11 +183,8 @@ FennickContextActions process_fennick_events(const std::string& device_id, std::
                                              prelude::RwLocked<ExternalState>& external, MonotonicTime now) {
   FennickContextActions out;
   auto locked = context.lock();
-  Pass pass{*locked, device_id, external, now, out};
-  for (const DeviceEventEntry& entry : events) {
-    if (auto failure = process_entry(pass, entry))
-      hc::warn_unsupported_event(locked->unsupported_events, entry.tag, failure->text, kLogTarget, device_id, now);
-  }
+  Pass pass{{*locked, device_id, now, out}, external};
+  hc::process_event_list<FennickEventTag>(pass, events, kTickHandlers, on_packet, locked->unsupported_events, kLogTarget);
   return out;
 }
 

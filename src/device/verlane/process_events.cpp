@@ -7,6 +7,7 @@
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 #include "device/shared/handheld_controller/disconnect_timer.hpp"
 #include "device/shared/handheld_controller/dongle_reports.hpp"
+#include "device/shared/handheld_controller/event_pass.hpp"
 #include "device/shared/handheld_controller/packet_debug_form.hpp"
 #include "device/shared/handheld_controller/version/firmware_check.hpp"
 #include "device/verlane/context/estimator.hpp"
@@ -19,20 +20,7 @@ namespace version = shared::handheld_controller::version;
 using hc::refresh_disconnect_timer;
 using version::ConnectionStatus;
 
-struct Pass {
-  VerlaneContext& context;
-  const std::string& device_id;
-  MonotonicTime now;
-  VerlaneContextActions& out;
-
-  void request(hc::HandheldControllerRequest r) { out.emplace_back(std::move(r)); }
-  void persist() { out.emplace_back(Persist{}); }
-};
-
-// The packets of the glove families and tags beyond the table.
-struct Unsupported {
-  std::string text;
-};
+using Pass = hc::EventPass<VerlaneContext>;
 
 bool is_connected(const HandLinkState& link) { return link.connection == ConnectionStatus::Connected; }
 
@@ -89,9 +77,9 @@ void on_sleep_manager(Pass& p, const hc::SleepManagerState& packet) {
   p.context.hand(packet.is_left).device.sleep_dur = packet.sleep_dur;
 }
 
-std::optional<Unsupported> on_packet(Pass& p, const hc::HandheldControllerPacket& packet) {
+std::optional<hc::UnsupportedEvent> on_packet(Pass& p, const hc::HandheldControllerPacket& packet) {
   return std::visit(
-      [&](const auto& value) -> std::optional<Unsupported> {
+      [&](const auto& value) -> std::optional<hc::UnsupportedEvent> {
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, hc::packet::FingerSensor20>) on_finger_sensor(p, value);
         else if constexpr (std::is_same_v<T, hc::packet::Debug>) hc::log_device_message(kContextLogTarget, value, p.device_id);
@@ -101,7 +89,7 @@ std::optional<Unsupported> on_packet(Pass& p, const hc::HandheldControllerPacket
         else if constexpr (std::is_same_v<T, hc::SleepManagerState>) on_sleep_manager(p, value);
         else if constexpr (std::is_same_v<T, hc::LedManagerState>) {}
         else if constexpr (std::is_same_v<T, hc::packet::Error>) hc::log_device_error(kContextLogTarget, value, p.device_id);
-        else return Unsupported{"Unsupported event: " + hc::debug_form(packet)};  // the glove families' packets
+        else return hc::UnsupportedEvent{"Unsupported event: " + hc::debug_form(packet)};  // the glove families' packets
         return std::nullopt;
       },
       packet);
@@ -176,14 +164,6 @@ constexpr auto kTickHandlers = std::to_array<TickHandler>({
     on_estimation_tick, on_ping_tick, on_timeout_tick, on_persist, on_recent_activity_tick,
 });
 
-std::optional<Unsupported> process_entry(Pass& p, const DeviceEventEntry& entry) {
-  if (entry.packet) return on_packet(p, *entry.packet);
-  const TickHandler* handler = hc::tick_handler<VerlaneEventTag>(kTickHandlers, entry.tag);
-  if (!handler) return Unsupported{"Unsupported event: tag " + std::to_string(entry.tag)};
-  (*handler)(p, entry.is_left);
-  return std::nullopt;
-}
-
 }  // namespace
 
 VerlaneContextActions process_verlane_events(const std::string& device_id, std::vector<DeviceEventEntry> events,
@@ -191,10 +171,7 @@ VerlaneContextActions process_verlane_events(const std::string& device_id, std::
   VerlaneContextActions out;
   auto locked = context.lock();
   Pass pass{*locked, device_id, now, out};
-  for (const DeviceEventEntry& entry : events) {
-    if (auto failure = process_entry(pass, entry))
-      hc::warn_unsupported_event(locked->unsupported_events, entry.tag, failure->text, kLogTarget, device_id, now);
-  }
+  hc::process_event_list<VerlaneEventTag>(pass, events, kTickHandlers, on_packet, locked->unsupported_events, kLogTarget);
   return out;
 }
 

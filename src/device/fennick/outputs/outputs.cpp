@@ -51,8 +51,8 @@ DeviceSnapshot take_fennick_snapshot(const std::string& device_id, prelude::Mute
 }
 
 void fennick_apply_osc_haptics(prelude::MutexLocked<FennickContext>& context,
-                               const protocol::hc::OscHapticsRequest& request) {
-  if (request.kind == protocol::hc::OscHapticsRequestKind::Body) {
+                               const external::product_osc::OscHapticsRequest& request) {
+  if (request.kind == external::product_osc::OscHapticsRequestKind::Body) {
     device_queue_body_haptics(context, request.is_left, request.frequency, request.amplitude, request.duration);
     return;
   }

@@ -3,9 +3,9 @@
 // (its snapshot of one tick) and what they hand to it (haptics asked for over OSC).
 #include <string>
 
+#include "device/external/codec/product_osc/requests.hpp"
 #include "device/fennick/context/context.hpp"
 #include "device/shared/snapshot/device_snapshot.hpp"
-#include "protocol/hc/requests.hpp"
 
 namespace tessaron::device::fennick {
 
@@ -21,6 +21,6 @@ DeviceSnapshot take_fennick_snapshot(const std::string& device_id, prelude::Mute
 // A body pulse is queued like the haptics command's; a finger request replaces the
 // hand's finger channels and mask.
 void fennick_apply_osc_haptics(prelude::MutexLocked<FennickContext>& context,
-                               const protocol::hc::OscHapticsRequest& request);
+                               const external::product_osc::OscHapticsRequest& request);
 
 }  // namespace tessaron::device::fennick

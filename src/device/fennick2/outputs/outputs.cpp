@@ -53,8 +53,8 @@ DeviceSnapshot take_fennick2_snapshot(const std::string& device_id, prelude::Mut
 }
 
 void fennick2_apply_osc_haptics(prelude::MutexLocked<Fennick2Context>& context,
-                                const protocol::hc::OscHapticsRequest& request) {
-  if (request.kind == protocol::hc::OscHapticsRequestKind::Body) {
+                                const external::product_osc::OscHapticsRequest& request) {
+  if (request.kind == external::product_osc::OscHapticsRequestKind::Body) {
     fennick2_queue_body_haptics(context, request.is_left, request.frequency, request.amplitude, request.duration);
     return;
   }

@@ -75,7 +75,7 @@ TEST(FennickSnapshot, TakingTheVmcStatesHandsOutThePreviousOnesAndTakingTheReque
 
 TEST(FennickOscHaptics, ABodyRequestIsQueuedWithItsSpacingAndAFingerRequestSetsTheHandsChannels) {
   prelude::MutexLocked<FennickContext> context(new_fennick_context("SN1"));
-  using protocol::hc::OscHapticsRequestKind;
+  using external::product_osc::OscHapticsRequestKind;
   fennick_apply_osc_haptics(context, {.kind = OscHapticsRequestKind::Body, .is_left = false, .frequency = 160.0f,
                                       .amplitude = 0.5f, .duration = 0.1f});
   // Within 50 ms of the accepted one: dropped.

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <span>
 
+#include "device/external/codec/product_osc/requests.hpp"
 #include "ipc/osc/message.hpp"
 #include "ipc/osc/receiver.hpp"
-#include "protocol/hc/requests.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tessaron;
   const std::span<const std::uint8_t> datagram(data, size);
   static prelude::LogThrottle warnings;
   const auto check = [](const ipc::osc::OscMessage& message, const ipc::osc::Udp::endpoint&) {
-    (void)protocol::hc::parse_hc_request(message);
+    (void)device::external::product_osc::parse_hc_request(message);
     const auto encoded = ipc::osc::encode_osc_message(message);
     if (!encoded.ok()) return;  // a kind the program does not send
     const auto again = ipc::osc::decode_osc_packet(encoded.value());

@@ -3,7 +3,7 @@
 namespace tessaron::device::external {
 namespace {
 
-void apply_haptics_request(const protocol::hc::HcHaptics& haptics, DeviceList& list) {
+void apply_haptics_request(const product_osc::HcHaptics& haptics, DeviceList& list) {
   const auto& target = haptics.device_id ? haptics.device_id : list.main_handheld_controller_id;
   if (!target) return;
   for (const auto& device : list.devices) {
@@ -13,18 +13,18 @@ void apply_haptics_request(const protocol::hc::HcHaptics& haptics, DeviceList& l
 
 }  // namespace
 
-ipc::osc::OscMessageHandler product_osc_handler(SharedDeviceList devices, protocol::hc::HcClients& clients) {
+ipc::osc::OscMessageHandler product_osc_handler(SharedDeviceList devices, product_osc::HcClients& clients) {
   return [devices = std::move(devices), &clients](const ipc::osc::OscMessage& message,
                                                   const ipc::osc::Udp::endpoint& sender) {
-    const auto request = protocol::hc::parse_hc_request(message);
+    const auto request = product_osc::parse_hc_request(message);
     if (!request) return;
     const std::string ip = sender.address().to_string();
-    if (const auto* connect = std::get_if<protocol::hc::HcConnect>(&*request)) {
-      protocol::hc::connect_hc_client(clients, ip, connect->port);
-    } else if (const auto* disconnect = std::get_if<protocol::hc::HcDisconnect>(&*request)) {
-      protocol::hc::disconnect_hc_client(clients, ip, disconnect->port);
+    if (const auto* connect = std::get_if<product_osc::HcConnect>(&*request)) {
+      product_osc::connect_hc_client(clients, ip, connect->port);
+    } else if (const auto* disconnect = std::get_if<product_osc::HcDisconnect>(&*request)) {
+      product_osc::disconnect_hc_client(clients, ip, disconnect->port);
     } else {
-      apply_haptics_request(std::get<protocol::hc::HcHaptics>(*request), *devices->lock());
+      apply_haptics_request(std::get<product_osc::HcHaptics>(*request), *devices->lock());
     }
   };
 }

@@ -4,17 +4,17 @@
 // when VRChat's avatar toggles its OSC gesture. Neither takes DEVICE_MANAGER or the
 // external state's write lock for a datagram that asks nothing of them.
 #include "device/device_manager.hpp"
+#include "device/external/codec/product_osc/clients.hpp"
+#include "device/external/codec/product_osc/requests.hpp"
 #include "device/external_state/external_state.hpp"
 #include "ipc/osc/receiver.hpp"
-#include "protocol/hc/clients.hpp"
-#include "protocol/hc/requests.hpp"
 
 namespace tessaron::device::external {
 
 inline constexpr std::string_view kVrchatGestureToggleAddress = "/avatar/parameters/_awake_GestureToggle_OSC";
 
 ipc::osc::OscMessageHandler product_osc_handler(SharedDeviceList devices,
-                                                protocol::hc::HcClients& clients = protocol::hc::hc_clients());
+                                                product_osc::HcClients& clients = product_osc::hc_clients());
 
 ipc::osc::OscMessageHandler vrchat_osc_handler(SharedExternalState external = external_state());
 

@@ -1,10 +1,10 @@
 #include "device/external/driver/output/output_loop.hpp"
 
+#include "device/external/codec/product_osc/clients.hpp"
 #include "device/external/driver/output/device_tick.hpp"
 #include "device/external/driver/output/output_tick.hpp"
 #include "device/shared/snapshot/output_tick_period.hpp"
 #include "prelude/runtime.hpp"
-#include "protocol/hc/clients.hpp"
 
 namespace tessaron::device::external {
 
@@ -12,7 +12,7 @@ boost::asio::awaitable<void> run_output_loop(SharedDeviceList devices, ipc::osc:
                                              vr::SharedVrTickSink vr_ticks, app::config::AppConfigStore& store) {
   // With no device, no registered client and no tracker request a tick would send nothing.
   const auto busy = [&devices, &vr_ticks] {
-    return !devices->lock()->devices.empty() || !protocol::hc::hc_clients().read()->clients.empty() ||
+    return !devices->lock()->devices.empty() || !product_osc::hc_clients().read()->clients.empty() ||
            vr_ticks->is_asked();
   };
   for (;;) {

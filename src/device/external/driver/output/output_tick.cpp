@@ -1,12 +1,12 @@
 #include "device/external/driver/output/output_tick.hpp"
 
 #include "device/external/codec/motionbuilder/message.hpp"
+#include "device/external/codec/product_osc/clients.hpp"
+#include "device/external/codec/product_osc/messages.hpp"
 #include "device/external/codec/vmc/messages.hpp"
 #include "device/external/codec/vrchat/parameters.hpp"
 #include "device/shared/snapshot/output_feeds.hpp"
 #include "prelude/runtime.hpp"
-#include "protocol/hc/clients.hpp"
-#include "protocol/hc/messages.hpp"
 
 namespace tessaron::device::external {
 namespace {
@@ -17,23 +17,23 @@ using shared::snapshot::HandSnapshot;
 using shared::snapshot::OutputFeeds;
 
 // Sends the snapshot's messages in order to every client of the product's protocol.
-boost::asio::awaitable<void> hc_send_task(protocol::hc::HcDeviceSnapshot snapshot) {
-  protocol::hc::send_hc_messages(protocol::hc::hc_clients(), protocol::hc::build_hc_snapshot_messages(snapshot));
+boost::asio::awaitable<void> hc_send_task(product_osc::HcDeviceSnapshot snapshot) {
+  product_osc::send_hc_messages(product_osc::hc_clients(), product_osc::build_hc_snapshot_messages(snapshot));
   co_return;
 }
 
-protocol::hc::HcHandSource hc_hand(const HandSnapshot& hand) {
+product_osc::HcHandSource hc_hand(const HandSnapshot& hand) {
   return {hand.pose, hand.general, hand.wrist ? &*hand.wrist : nullptr};
 }
 
 // Starts the device's product-protocol sender (while a client is registered) and answers its line in "/TN/HC/Device".
 HcDeviceInfo spawn_hand_sender_and_device_line(const DeviceSnapshot& device, bool is_main) {
   // With no client registered the sender would copy the hands for nobody.
-  if (!protocol::hc::hc_clients().read()->clients.empty()) {
+  if (!product_osc::hc_clients().read()->clients.empty()) {
     prelude::spawn_device(hc_send_task(
-        protocol::hc::build_hc_device_snapshot(device.device_id, hc_hand(device.left), hc_hand(device.right))));
+        product_osc::build_hc_device_snapshot(device.device_id, hc_hand(device.left), hc_hand(device.right))));
   }
-  return protocol::hc::build_hc_device_info(
+  return product_osc::build_hc_device_info(
       device.device_id, is_main, device.kind,
       {device.name, device.color, device.dongle_ping, device.left.link, device.right.link});
 }
@@ -119,7 +119,7 @@ OutputSettings::OutputSettings(const app::config::AppConfigStore& store) {
 
 boost::asio::awaitable<void> send_output_tick(ipc::osc::Udp::socket& socket, const OutputTick& tick,
                                               OutputSettings settings) {
-  protocol::hc::send_hc_message(protocol::hc::hc_clients(), protocol::hc::build_hc_device_message(tick.devices));
+  product_osc::send_hc_message(product_osc::hc_clients(), product_osc::build_hc_device_message(tick.devices));
   for (const auto& packet : tick.packets) {
     const auto& destination = settings.destinations[static_cast<std::size_t>(packet.target)];
     if (destination) co_await ipc::osc::send_osc_messages(socket, *destination, packet);

@@ -12,14 +12,14 @@
 
 #include "app/config/config_store.hpp"
 #include "device/device_manager.hpp"
+#include "device/external/codec/product_osc/hc_snapshot.hpp"
 #include "device/external/driver/output/device_tick.hpp"
-#include "protocol/hc/hc_snapshot.hpp"
 #include "ipc/osc/packet.hpp"
 #include "ipc/osc/send.hpp"
 
 namespace tessaron::device::external {
 
-using protocol::hc::HcDeviceInfo;
+using product_osc::HcDeviceInfo;
 
 inline constexpr std::string_view kVrchatOscTarget = "127.0.0.1:9000";
 

@@ -28,8 +28,8 @@ namespace {
 namespace asio = boost::asio;
 using ipc::osc::OscMessage;
 using ipc::osc::OscTarget;
-using protocol::hc::OscHapticsRequest;
-using protocol::hc::OscHapticsRequestKind;
+using product_osc::OscHapticsRequest;
+using product_osc::OscHapticsRequestKind;
 
 SharedDeviceList two_gloves(std::optional<std::string> main) {
   auto list = std::make_shared<prelude::MutexLocked<DeviceList>>();
@@ -76,8 +76,8 @@ TEST(OutputTick, AFirstGenerationMainGloveFeedsVmcItsVrmSkeletonAndASecondDevice
   std::get<FennickDevice>(list.devices[1]).parts.context->lock()->state.left.pose_vrm = vrm_left;
   const auto tick = collect_output_tick(list, store);
   ASSERT_EQ(tick.devices.size(), 2u);
-  EXPECT_EQ(tick.devices[0].kind, protocol::hc::HcDeviceKind::Fennick2);
-  EXPECT_EQ(tick.devices[1].kind, protocol::hc::HcDeviceKind::Fennick);
+  EXPECT_EQ(tick.devices[0].kind, product_osc::HcDeviceKind::Fennick2);
+  EXPECT_EQ(tick.devices[1].kind, product_osc::HcDeviceKind::Fennick);
   EXPECT_TRUE(tick.devices[1].is_main);
   EXPECT_EQ(targets(tick), (std::vector{OscTarget::MotionBuilder, OscTarget::Vmc, OscTarget::VRChat, OscTarget::MotionBuilder}));
   EXPECT_EQ(tick.packets[0].messages[0].arguments[0], ipc::osc::OscArgument{std::string("SN2")});
@@ -137,9 +137,9 @@ TEST(OutputTick, TheDeviceLineCarriesTheKindTheDongleAndBothHands) {
   const auto color = std::get<Fennick2Device>(list->devices[0]).parts.context->lock()->state.config.dongle.color;
   const auto tick = collect_output_tick(*list, store);
   ASSERT_EQ(tick.devices.size(), 2u);
-  EXPECT_EQ(tick.devices[0], (protocol::hc::HcDeviceInfo{.device_id = "SN1",
+  EXPECT_EQ(tick.devices[0], (product_osc::HcDeviceInfo{.device_id = "SN1",
                                                           .is_main = true,
-                                                          .kind = protocol::hc::HcDeviceKind::Fennick2,
+                                                          .kind = product_osc::HcDeviceKind::Fennick2,
                                                           .name = "Glove",
                                                           .color = color,
                                                           .dongle_ping = 3.5f,
@@ -230,7 +230,7 @@ TEST(SendOutputTick, EachPacketGoesWhereTheConfigurationSaysAtThatMoment) {
 
 TEST(ReceivedHaptics, RequestsReachTheAddressedHand) {
   auto devices = two_gloves("SN2");
-  auto& clients = protocol::hc::hc_clients();
+  auto& clients = product_osc::hc_clients();
   const auto handler = product_osc_handler(devices, clients);
   const ipc::osc::Udp::endpoint sender(asio::ip::make_address("127.0.0.1"), 5555);
   handler({"/TN/HC/SN1/Haptics/Finger", {1, 1, 3, 0, 0, 0, 15}}, sender);
@@ -253,7 +253,7 @@ TEST(ReceivedHaptics, RequestsReachTheAddressedHand) {
 }
 
 TEST(ReceivedRegistration, ConnectAndDisconnectUseTheSendersAddress) {
-  protocol::hc::HcClients clients;
+  product_osc::HcClients clients;
   const auto handler = product_osc_handler(two_gloves(std::nullopt), clients);
   handler({"/TN/HC/Connect", {9001}}, {asio::ip::make_address("10.1.2.3"), 40000});
   ASSERT_EQ(clients.read()->clients.size(), 1u);
@@ -273,7 +273,7 @@ TEST(ReceivedRegistration, AFloodOfConnectsLeavesTheRegisteredClientsReceiving) 
   test_support::install_logger_once();
   test_support::LogCapture log;
   asio::io_context io;
-  protocol::hc::HcClients clients;
+  product_osc::HcClients clients;
   clients.write()->socket.emplace(ipc::osc::bind_udp_socket(io.get_executor(), "127.0.0.1:0").value());
   auto receiving = ipc::osc::bind_udp_socket(io.get_executor(), "127.0.0.1:0").value();
   const std::uint16_t port = receiving.local_endpoint().port();
@@ -311,7 +311,7 @@ TEST(ReceivedRegistration, AFloodOfConnectsLeavesTheRegisteredClientsReceiving) 
   }
   ASSERT_TRUE(wait_handled(96));
 
-  protocol::hc::send_hc_message(clients, {"/TN/HC/Device", {1}});
+  product_osc::send_hc_message(clients, {"/TN/HC/Device", {1}});
   using namespace test_support::osc_bytes;
   const Bytes expected = cat({str("/TN/HC/Device"), str(",i"), i32(1)});
   int receiving_clients = 0;

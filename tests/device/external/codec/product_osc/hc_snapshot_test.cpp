@@ -1,11 +1,11 @@
 // The per-tick copy of a device for the product's own OSC protocol.
-#include "protocol/hc/hc_snapshot.hpp"
+#include "device/external/codec/product_osc/hc_snapshot.hpp"
 
 #include <gtest/gtest.h>
 
 #include "device/shared/components/pose/wrist/wrist_pose_history.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 namespace shared = device::shared;
@@ -94,4 +94,4 @@ TEST(HcDeviceInfo, SummaryWithAbsentValuesAndTheMainChoice) {
 }
 
 }  // namespace
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

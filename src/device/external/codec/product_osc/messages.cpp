@@ -1,14 +1,14 @@
-#include "protocol/hc/messages.hpp"
+#include "device/external/codec/product_osc/messages.hpp"
 
 #include <string>
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
-using device::shared::components::controller::ButtonState;
-using device::shared::components::pose::FingerSkeleton;
-using device::shared::components::pose::HandSkeleton;
-using device::shared::components::pose::Quaternion;
+using shared::components::controller::ButtonState;
+using shared::components::pose::FingerSkeleton;
+using shared::components::pose::HandSkeleton;
+using shared::components::pose::Quaternion;
 using ipc::osc::OscArgument;
 
 constexpr std::int32_t kProtocolVersion = 1;
@@ -116,4 +116,4 @@ std::vector<OscMessage> build_hc_snapshot_messages(const HcDeviceSnapshot& snaps
   return messages;
 }
 
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

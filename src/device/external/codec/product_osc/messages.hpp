@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "protocol/hc/hc_snapshot.hpp"
+#include "device/external/codec/product_osc/hc_snapshot.hpp"
 #include "ipc/osc/message.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 
 using ipc::osc::OscMessage;
 
@@ -23,4 +23,4 @@ OscMessage build_hc_controller_message(const HcControllerRecord& record);  // "/
 // The snapshot's messages in its order (eight for a glove, six for the sheet sensor).
 std::vector<OscMessage> build_hc_snapshot_messages(const HcDeviceSnapshot& snapshot);
 
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

@@ -15,11 +15,11 @@
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "serial_device/communicator/device_family.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 
-using device::shared::components::controller::GeneralControllerState;
-using device::shared::components::pose::HandSkeleton;
-using device::shared::components::pose::Quaternion;
+using shared::components::controller::GeneralControllerState;
+using shared::components::pose::HandSkeleton;
+using shared::components::pose::Quaternion;
 
 struct HcHandRecord {
   std::string device_id;
@@ -93,12 +93,12 @@ struct HcDeviceSummary {
   std::string_view name;
   config_entity::v27::DeviceColor color;
   std::optional<float> dongle_ping;
-  const device::shared::handheld_controller::version::HandLinkState& left;
-  const device::shared::handheld_controller::version::HandLinkState& right;
+  const shared::handheld_controller::version::HandLinkState& left;
+  const shared::handheld_controller::version::HandLinkState& right;
 };
 
 // Absent pings and batteries become 0; only Connected counts as connected.
 HcDeviceInfo build_hc_device_info(std::string_view device_id, bool is_main, HcDeviceKind kind,
                                   const HcDeviceSummary& summary);
 
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

@@ -15,10 +15,11 @@
 #include "prelude/locked.hpp"
 #include "prelude/log_throttle.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 
 using ipc::osc::Udp;
 
+// The registrations' log target keeps the protocol's name, whatever folder builds it.
 inline constexpr std::string_view kTarget = "tessaron::protocol::hc";
 
 // Every client costs a send per message sixty times a second: the list stays short.
@@ -96,4 +97,4 @@ void disconnect_hc_client(HcClients& clients, std::string_view ip, std::uint32_t
 void send_hc_messages(HcClients& clients, std::span<const ipc::osc::OscMessage> messages);
 void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message);
 
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

@@ -1,8 +1,8 @@
-#include "protocol/hc/requests.hpp"
+#include "device/external/codec/product_osc/requests.hpp"
 
 #include <gtest/gtest.h>
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 using ipc::osc::OscArgument;
@@ -45,4 +45,4 @@ TEST(HcRequests, ParsesRegistrationAndHaptics) {
 }
 
 }  // namespace
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

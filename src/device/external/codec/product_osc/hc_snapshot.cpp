@@ -1,10 +1,10 @@
-#include "protocol/hc/hc_snapshot.hpp"
+#include "device/external/codec/product_osc/hc_snapshot.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
-using device::shared::handheld_controller::version::ConnectionStatus;
-using device::shared::handheld_controller::version::HandLinkState;
+using shared::handheld_controller::version::ConnectionStatus;
+using shared::handheld_controller::version::HandLinkState;
 
 HcHandRecord hand_record(std::string_view id, const HcHandSource& hand, std::uint8_t is_left) {
   return {std::string(id), hand.pose, is_left};
@@ -52,4 +52,4 @@ HcDeviceInfo build_hc_device_info(std::string_view device_id, bool is_main, HcDe
           .right_ping = summary.right.ping.value_or(0.0f)};
 }
 
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

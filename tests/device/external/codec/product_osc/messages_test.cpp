@@ -1,10 +1,10 @@
-#include "protocol/hc/messages.hpp"
+#include "device/external/codec/product_osc/messages.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/osc_bytes.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 using namespace test_support::osc_bytes;
@@ -94,4 +94,4 @@ TEST(HcSnapshotMessages, OneMessagePerRecordInOrder) {
 }
 
 }  // namespace
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

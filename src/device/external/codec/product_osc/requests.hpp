@@ -9,7 +9,7 @@
 
 #include "ipc/osc/message.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 
 enum class OscHapticsRequestKind : std::uint8_t { Body = 0, Finger = 1 };
 
@@ -44,4 +44,4 @@ using HcRequest = std::variant<HcConnect, HcDisconnect, HcHaptics>;
 
 std::optional<HcRequest> parse_hc_request(const ipc::osc::OscMessage& message);
 
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

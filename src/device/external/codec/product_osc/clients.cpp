@@ -1,4 +1,4 @@
-#include "protocol/hc/clients.hpp"
+#include "device/external/codec/product_osc/clients.hpp"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "prelude/process_wide.hpp"
 #include "prelude/runtime.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -146,4 +146,4 @@ void send_hc_messages(HcClients& clients, std::span<const ipc::osc::OscMessage> 
 
 void send_hc_message(HcClients& clients, const ipc::osc::OscMessage& message) { send_hc_messages(clients, {&message, 1}); }
 
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

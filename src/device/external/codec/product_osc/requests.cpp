@@ -1,10 +1,10 @@
-#include "protocol/hc/requests.hpp"
+#include "device/external/codec/product_osc/requests.hpp"
 
 #include <span>
 #include <string_view>
 #include <vector>
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 using ipc::osc::OscArgument;
@@ -87,4 +87,4 @@ std::optional<HcRequest> parse_hc_request(const ipc::osc::OscMessage& message) {
   return HcHaptics{std::move(device_id), *request};
 }
 
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc

@@ -1,4 +1,4 @@
-#include "protocol/hc/clients.hpp"
+#include "device/external/codec/product_osc/clients.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +13,7 @@
 #include "support/osc_bytes.hpp"
 #include "support/udp_listener.hpp"
 
-namespace tessaron::protocol::hc {
+namespace tessaron::device::external::product_osc {
 namespace {
 
 using test_support::count_text;
@@ -188,7 +188,7 @@ std::string log_of_unsent(const ipc::osc::OscMessage& message, int ticks) {
 
 TEST(HcClients, AMessageThatCannotBeEncodedIsWarnedAboutAndNotSent) {
   const std::string log = log_of_unsent({"/TN/HC/Device", {1, std::string("a\0b", 3)}}, 1);
-  EXPECT_EQ(count_text(log, "src/protocol/hc/clients.cpp"), 1u) << log;
+  EXPECT_EQ(count_text(log, "src/device/external/codec/product_osc/clients.cpp"), 1u) << log;
 }
 
 TEST(HcClients, AMessageTooLargeForADatagramIsDroppedWithOneWarningASecond) {
@@ -197,4 +197,4 @@ TEST(HcClients, AMessageTooLargeForADatagramIsDroppedWithOneWarningASecond) {
 }
 
 }  // namespace
-}  // namespace tessaron::protocol::hc
+}  // namespace tessaron::device::external::product_osc
