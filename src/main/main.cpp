@@ -39,6 +39,8 @@
 #include "platform/gtk/gtk_windows.hpp"
 #include "platform/gtk/icon.hpp"
 #include "platform/gtk/main_thread.hpp"
+#include "platform/gtk/open_display.hpp"
+#include "platform/gtk/render_node.hpp"
 #include "platform/runtime_dir.hpp"
 #include "platform/single_instance.hpp"
 #include "prelude/runtime.hpp"
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
 
   static const shell::GeneratedContext context = build_context();
   platform::gtk::mark_main_thread();
-  const bool has_display = gtk_init_check(&argc, &argv);
+  const bool has_display = platform::gtk::open_display(&argc, &argv, platform::gtk::has_gpu_render_node());
   prelude::start_runtime();
 
   static bridge::KeyRing keys;
