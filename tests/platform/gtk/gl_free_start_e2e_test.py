@@ -6,27 +6,11 @@ TESSARON_BINARY names the program."""
 import os
 import unittest
 
+from support.processes import family
 from support.shell_driver import Display, Program, remove_home, wait_for
 from window_paint_e2e_test import render_node
 
 BINARY = os.environ["TESSARON_BINARY"]
-
-
-def descendants(pid):
-    parents = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    parents.setdefault(int(f.read().rsplit(")", 1)[1].split()[1]), []).append(int(entry))
-            except OSError:
-                pass  # ended meanwhile
-    found, todo = [], list(parents.get(pid, []))
-    while todo:
-        current = todo.pop()
-        found.append(current)
-        todo.extend(parents.get(current, []))
-    return found
 
 
 def executable(pid):
@@ -56,7 +40,7 @@ class GlFreeStart(unittest.TestCase):
 
         with open(f"/proc/{program.process.pid}/maps") as f:
             self.assertNotIn("libGLX_mesa", f.read())  # what the toolkit's GLX probe loads
-        web = [pid for pid in descendants(program.process.pid) if executable(pid) == "WebKitWebProcess"]
+        web = [pid for pid in family(program.process.pid)[1:] if executable(pid) == "WebKitWebProcess"]
         self.assertTrue(web)
         for pid in web:
             variables = environment(pid)
