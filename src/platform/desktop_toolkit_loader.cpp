@@ -21,7 +21,9 @@ bool may_have_display(const std::function<const char*(const char*)>& variable) {
 
 prelude::Result<DesktopToolkit*> load_desktop_toolkit(const std::filesystem::path& folder) {
   const auto path = folder / kDesktopToolkitLibrary;
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept for the process's life
+  // Lazily bound: resolving every call of the toolkit's libraries at once would cost more than loading
+  // them, and most are never made. Kept for the process's life.
+  void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) return prelude::make_error("cannot load the desktop library: {}", dlerror());
   auto* entry = reinterpret_cast<DesktopToolkitEntry*>(dlsym(library, kDesktopToolkitEntry));
   if (entry == nullptr) return prelude::make_error("cannot load the desktop library: {}", dlerror());
