@@ -61,10 +61,15 @@ def one_start(binary, scenario, home=None):
     home = home or prepare_home(first_launch=False)
     seen = {}
     bridge_path = os.path.join(home, "run", "tessaron", "bridge.json")
+    # A returning start finds the files of the one before it: the bridge file of an ended run
+    # is gone with the session's run-time folder, and its log counts only once it was rotated.
+    if os.path.exists(bridge_path):
+        os.remove(bridge_path)
+    log_path = os.path.join(home, "data", "log", "app.log")
+    old_log = os.stat(log_path).st_ino if os.path.exists(log_path) else None
     start = time.monotonic()
     program = Program(binary, home, display)
     try:
-        log_path = program.log_path()
         window = None
         while time.monotonic() - start < TIMEOUT:
             now = time.monotonic() - start
@@ -75,7 +80,7 @@ def one_start(binary, scenario, home=None):
                     text = f.read()
                 if text and page_served(json.loads(text)["url"]):
                     seen["page served"] = time.monotonic() - start
-            if os.path.exists(log_path):
+            if os.path.exists(log_path) and os.stat(log_path).st_ino != old_log:
                 with open(log_path, errors="replace") as f:
                     log = f.read()
                 for line in log.splitlines():
