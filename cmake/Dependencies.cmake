@@ -27,6 +27,7 @@ tessaron_require_package(benchmark libbenchmark-dev CONFIG)
 tessaron_require_package(Protobuf "libprotobuf-dev, protobuf-compiler")
 tessaron_require_package(Threads libc6-dev)
 
+tessaron_require_pkg(GIO gio-2.0 libglib2.0-dev)
 tessaron_require_pkg(GTK3 gtk+-3.0 libgtk-3-dev)
 tessaron_require_pkg(WEBKIT webkit2gtk-4.1 libwebkit2gtk-4.1-dev)
 tessaron_require_pkg(APPINDICATOR ayatana-appindicator3-0.1 libayatana-appindicator3-dev)

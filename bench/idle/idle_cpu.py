@@ -23,6 +23,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
 from support.device_road import FIRST_GEN_PID, Dongle  # noqa: E402
 from support.installed_home import INSTALLED_DATA  # noqa: E402
+from support.processes import family  # noqa: E402
 from support.shell_driver import Display, Program, remove_home, wait_for  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -36,31 +37,6 @@ class Scenario:
 
 SCENARIOS = {"window": Scenario(True, False), "first-run": Scenario(True, True), "headless": Scenario(False, False),
              "first-gen-card": Scenario(True, False, ("--pid", FIRST_GEN_PID))}
-
-
-def children():
-    """Map of parent pid to its child pids, from /proc."""
-    tree = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        tree.setdefault(int(fields[1]), []).append(int(entry))
-    return tree
-
-
-def family(pid):
-    """pid and all its descendants (the web-view processes of the window)."""
-    tree, found, todo = children(), [], [pid]
-    while todo:
-        current = todo.pop()
-        found.append(current)
-        todo.extend(tree.get(current, []))
-    return found
 
 
 def cpu_ticks(pid):

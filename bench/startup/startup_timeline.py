@@ -1,15 +1,20 @@
 """Start-up timeline of the real program: when, after the process was started, each
 milestone was first seen, as the median of several starts.
 
-Scenarios, each in a fresh home folder of an installed program (not its first launch):
-  window    under Xvfb: the bridge file written, the page served, the window created,
-            and the window viewable (mapped on the screen, after the page asked for it)
-  headless  no display, inside this D-Bus session: the bridge file written, the page served
+Scenarios, each in a home folder of an installed program (not its first launch):
+  window     under Xvfb, a fresh home folder: the bridge file written, the page served, the
+             window created, and the window viewable (mapped on the screen, after the page
+             asked for it)
+  returning  the same in the home folder of the starts before it (the web view's caches
+             and the settings are there): one start fills it, the starts after it count
+  headless   no display, a fresh home folder, inside this D-Bus session: the bridge file
+             written, the page served
 
 Log lines (without their numbers) are dated by when this script first saw them in the log (it looks every few
-milliseconds), so the timeline shows which part of start-up each gap belongs to. Each
-binary given is measured in every scenario, one after the other, so that a build before
-a change and one after it can be compared in one run:
+milliseconds), so the timeline shows which part of start-up each gap belongs to. The
+binaries given take turns, one start each, in every scenario, so that a build before a
+change and one after it are compared in one run under the same load; a summary of the
+milestones the goals name ends the output:
 
   bench/startup/run [--starts 7] [LABEL=]BINARY ..."""
 import argparse
@@ -45,16 +50,26 @@ def page_served(url):
         return False
 
 
-def one_start(binary, scenario):
-    """{milestone: seconds after the start} of one start."""
-    display = Display() if scenario == "window" else None
-    home = prepare_home(first_launch=False)
+SUMMARY = (("window", "window viewable"), ("returning", "window viewable"), ("headless", "bridge file"),
+           ("headless", "page served"))
+
+
+def one_start(binary, scenario, home=None):
+    """{milestone: seconds after the start} of one start; in `home` if given (it is kept)."""
+    display = None if scenario == "headless" else Display()
+    kept = home is not None
+    home = home or prepare_home(first_launch=False)
     seen = {}
     bridge_path = os.path.join(home, "run", "tessaron", "bridge.json")
+    # A returning start finds the files of the one before it: the bridge file of an ended run
+    # is gone with the session's run-time folder, and its log counts only once it was rotated.
+    if os.path.exists(bridge_path):
+        os.remove(bridge_path)
+    log_path = os.path.join(home, "data", "log", "app.log")
+    old_log = os.stat(log_path).st_ino if os.path.exists(log_path) else None
     start = time.monotonic()
     program = Program(binary, home, display)
     try:
-        log_path = program.log_path()
         window = None
         while time.monotonic() - start < TIMEOUT:
             now = time.monotonic() - start
@@ -65,7 +80,7 @@ def one_start(binary, scenario):
                     text = f.read()
                 if text and page_served(json.loads(text)["url"]):
                     seen["page served"] = time.monotonic() - start
-            if os.path.exists(log_path):
+            if os.path.exists(log_path) and os.stat(log_path).st_ino != old_log:
                 with open(log_path, errors="replace") as f:
                     log = f.read()
                 for line in log.splitlines():
@@ -86,26 +101,59 @@ def one_start(binary, scenario):
         program.stop()
         if display is not None:
             display.close()
-        remove_home(home)
+        if not kept:
+            remove_home(home)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--starts", type=int, default=7, help="starts per scenario; the median is shown")
-    parser.add_argument("--scenarios", default="window,headless")
+    parser.add_argument("--scenarios", default="window,returning,headless")
     args, builds = parse_builds(parser)
-    print(f"load average {os.getloadavg()[0]:.1f}; milestones in ms after the start, median of {args.starts} "
+    scenarios = args.scenarios.split(",")
+    loads = [os.getloadavg()[0]]
+    print(f"load average {loads[0]:.1f}; milestones in ms after the start, median of {args.starts} "
           "(min-max)")
-    for label, binary in builds:
-        for scenario in args.scenarios.split(","):
-            runs = [one_start(binary, scenario) for _ in range(args.starts)]
-            milestones = sorted({m for run in runs for m in run}, key=lambda m: statistics.median(
-                run[m] for run in runs if m in run))
+    summary = {}
+    for scenario in scenarios:
+        homes = {}
+        if scenario == "returning":
+            for label, binary in builds:
+                homes[label] = prepare_home(first_launch=False)
+                one_start(binary, scenario, homes[label])
+        runs = {label: [] for label, _ in builds}
+        try:
+            for _ in range(args.starts):
+                for label, binary in builds:
+                    runs[label].append(one_start(binary, scenario, homes.get(label)))
+        finally:
+            for home in homes.values():
+                remove_home(home)
+        loads.append(os.getloadavg()[0])
+        for label, _ in builds:
             print(f"{label} {scenario}:")
-            for milestone in milestones:
-                times = [run[milestone] * 1000 for run in runs if milestone in run]
-                print(f"  {milestone:<28} {statistics.median(times):7.0f}  ({min(times):.0f}-{max(times):.0f})"
-                      + ("" if len(times) == len(runs) else f"  seen in {len(times)} of {len(runs)}"), flush=True)
+            for milestone, times in timeline(runs[label]):
+                summary[label, scenario, milestone] = times
+                print(f"  {milestone:<28} {spread(times)}"
+                      + ("" if len(times) == len(runs[label]) else f"  seen in {len(times)} of {len(runs[label])}"),
+                      flush=True)
+    print(f"summary (load average {min(loads):.1f}-{max(loads):.1f} over the run):")
+    for scenario, milestone in SUMMARY:
+        if scenario in scenarios:
+            print(f"  {scenario + ' ' + milestone:<28}" + "".join(
+                f"  {label}: {spread(summary[label, scenario, milestone])}" for label, _ in builds
+                if (label, scenario, milestone) in summary))
+
+
+def timeline(runs):
+    """(milestone, times in ms) in the order of their medians."""
+    milestones = sorted({m for run in runs for m in run},
+                        key=lambda m: statistics.median(run[m] for run in runs if m in run))
+    return [(m, [run[m] * 1000 for run in runs if m in run]) for m in milestones]
+
+
+def spread(times):
+    return f"{statistics.median(times):7.0f}  ({min(times):.0f}-{max(times):.0f})"
 
 
 if __name__ == "__main__":

@@ -1,7 +1,5 @@
 #include "main/command_wiring.hpp"
 
-#include <gtk/gtk.h>
-
 #include <memory>
 
 #include <boost/json/serialize.hpp>

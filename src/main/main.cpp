@@ -1,6 +1,6 @@
 // The program's entry: assembles the desktop shell and hands the main thread to its
 // event loop, which keeps it until the process ends.
-#include <gtk/gtk.h>
+#include <glib.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,9 +36,7 @@
 #include "main/startup_bindings.hpp"
 #include "main/typed_binding_builder.hpp"
 #include "platform/autostart.hpp"
-#include "platform/gtk/gtk_tray.hpp"
-#include "platform/gtk/gtk_windows.hpp"
-#include "platform/gtk/icon.hpp"
+#include "platform/desktop_toolkit_loader.hpp"
 #include "platform/gtk/main_thread.hpp"
 #include "platform/runtime_dir.hpp"
 #include "platform/single_instance.hpp"
@@ -84,6 +83,15 @@ void flush_stores() {
   app::tiny_store::KeyValueStore::finish_saves();
 }
 
+// The desktop toolkit's libraries load on a thread of their own while the main thread
+// goes on with the start-up; there is nothing to load where no display can be opened.
+std::future<prelude::Result<platform::DesktopToolkit*>> start_loading_toolkit() {
+  if (!platform::may_have_display(std::getenv)) return {};
+  auto folder = shell::executable_folder();
+  if (!folder.ok()) fail(folder.error().message);
+  return std::async(std::launch::async, [folder = folder.value()] { return platform::load_desktop_toolkit(folder); });
+}
+
 std::string working_dir() {
   std::error_code ec;
   auto dir = std::filesystem::current_path(ec);
@@ -94,6 +102,7 @@ std::string working_dir() {
 
 int main(int argc, char** argv) {
   app::context::install_fatal_state_hook();
+  auto toolkit_loading = start_loading_toolkit();
   // First, before any file or window: without the inference runtime nothing else starts.
   if (const auto& onnx = device::shared::onnx::onnx_environment(); !onnx.ok()) {
     fail("Failed to set the ONNX Runtime environment: " + onnx.error().message);
@@ -128,7 +137,13 @@ int main(int argc, char** argv) {
 
   static const shell::GeneratedContext context = build_context();
   platform::gtk::mark_main_thread();
-  const bool has_display = gtk_init_check(&argc, &argv);
+  platform::DesktopToolkit* toolkit = nullptr;
+  if (toolkit_loading.valid()) {
+    auto loaded = toolkit_loading.get();
+    if (!loaded.ok()) fail(loaded.error().message);
+    toolkit = loaded.value();
+  }
+  const bool has_display = toolkit != nullptr && toolkit->open_display(&argc, &argv);
   prelude::start_runtime();
 
   static bridge::KeyRing keys;
@@ -145,13 +160,12 @@ int main(int argc, char** argv) {
   });
   main::exit_on_signals(prelude::runtime(), lifecycle);
 
-  std::unique_ptr<platform::gtk::GtkWindows> windows;
-  std::unique_ptr<platform::gtk::GtkTray> tray;
+  std::unique_ptr<platform::DesktopWindows> windows;
+  std::unique_ptr<platform::TrayService> tray;
   if (has_display) {
-    windows = std::make_unique<platform::gtk::GtkWindows>(keys, [] { lifecycle.request_exit(std::nullopt); });
-    platform::gtk::set_default_window_icon(context.default_window_icon, shell::kIconSize);
-    tray = std::make_unique<platform::gtk::GtkTray>(
-        platform::gtk::encode_png(context.default_window_icon, shell::kIconSize), runtime_dir.value());
+    windows = toolkit->make_windows(keys, [] { lifecycle.request_exit(std::nullopt); });
+    toolkit->set_default_window_icon(context.default_window_icon, shell::kIconSize);
+    tray = toolkit->make_tray(context.default_window_icon, shell::kIconSize, runtime_dir.value());
   }
   // Resolved now: at log-on the entry is run by the session, for which /proc/self/exe names itself.
   auto executable = shell::executable_path();

@@ -7,18 +7,17 @@
 #include <string>
 
 #include "bridge/key_ring.hpp"
-#include "platform/window_service.hpp"
+#include "platform/desktop_toolkit.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 
 namespace tessaron::platform::gtk {
 
-class GtkWindows final : public WindowService {
+class GtkWindows final : public DesktopWindows {
  public:
   // on_last_closed runs on the main thread when the last window has been destroyed.
   GtkWindows(bridge::KeyRing& keys, std::function<void()> on_last_closed);
-  // The bridge's address, "http://127.0.0.1:PORT/"; set before the first window.
-  void set_base_url(std::string base_url) { base_url_ = std::move(base_url); }
+  void set_base_url(std::string base_url) override { base_url_ = std::move(base_url); }
 
   prelude::Result<void> create(const app::context::WindowConfig& settings) override;
   bool exists(std::string_view label) override;
