@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,16 @@ struct OscMessage {
   std::vector<OscArgument> arguments;
   bool operator==(const OscMessage&) const = default;
 };
+
+// A message built in place: each argument is moved or copied into the list once (a braced
+// list would copy every one, texts included, a second time).
+template <class... Arguments>
+OscMessage make_osc_message(std::string address, Arguments&&... arguments) {
+  OscMessage message{std::move(address), {}};
+  message.arguments.reserve(sizeof...(arguments));
+  (message.arguments.emplace_back(std::forward<Arguments>(arguments)), ...);
+  return message;
+}
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -56,7 +56,9 @@ ipc::osc::OutgoingOscPacket build_motionbuilder_message(const MotionBuilderInput
   append(arguments, quaternion_to_floats(inputs.right_wrist));
   arguments.emplace_back(std::string(is_plain_ascii(inputs.dongle_name) ? inputs.dongle_name : inputs.fallback_name));
   for (std::int32_t channel : motionbuilder_rgb(inputs.color)) arguments.emplace_back(channel);
-  return {.messages = {{"/Fennick", std::move(arguments)}}, .target = ipc::osc::OscTarget::MotionBuilder};
+  ipc::osc::OutgoingOscPacket packet{.messages = {}, .target = ipc::osc::OscTarget::MotionBuilder};
+  packet.messages.push_back({"/Fennick", std::move(arguments)});  // a braced list would copy all 133
+  return packet;
 }
 
 }  // namespace tessaron::device::external::motionbuilder

@@ -62,34 +62,49 @@ float splay_value(float splay) {
   return std::min(std::max(v, -1.0f), 1.0f);
 }
 
-}  // namespace
-
-std::vector<OscMessage> build_vrchat_finger_parameters(const HandSkeleton& pose, const VRChatConfig& vrc, Side side) {
+// The hand's bend, bent-flag and splay parameters and "Default", appended to `messages`.
+void append_vrchat_finger_parameters(std::vector<OscMessage>& messages, const HandSkeleton& pose,
+                                     const VRChatConfig& vrc, Side side) {
   const auto s = side_letter(side);
-  std::vector<OscMessage> messages;
-  messages.reserve(20);
   for (const auto& bend : kBendParameters) {
     const float p = (1.0f - bend.value(pose)) * 0.55f + 0.15f;
-    messages.push_back({address(s, bend.name), {p}});
-    if (bend.threshold) messages.push_back({address(s, bend.name, "B"), {p >= vrc.*bend.threshold}});
+    messages.push_back(ipc::osc::make_osc_message(address(s, bend.name), p));
+    if (bend.threshold) messages.push_back(ipc::osc::make_osc_message(address(s, bend.name, "B"), p >= vrc.*bend.threshold));
   }
   for (const auto& splay : kSplayParameters) {
-    messages.push_back({address(s, "H", splay.digit, "S"), {splay_value(splay.splay(pose))}});
+    messages.push_back(ipc::osc::make_osc_message(address(s, "H", splay.digit, "S"), splay_value(splay.splay(pose))));
   }
-  messages.push_back({address("Default"), {1.0f}});
-  return messages;
+  messages.push_back(ipc::osc::make_osc_message(address("Default"), 1.0f));
 }
 
-std::vector<OscMessage> build_vrchat_gesture_parameters(float value, Gesture gesture, Side side,
-                                                        float weight_threshold) {
+// The hand's gesture and its weight, appended to `messages`.
+void append_vrchat_gesture_parameters(std::vector<OscMessage>& messages, float value, Gesture gesture, Side side,
+                                      float weight_threshold) {
   float weight = 0.0f;
   if (value > weight_threshold) {
     const float e = 1.0f - weight_threshold;
     if (!(e < 0.001f)) weight = (std::min(value, 1.0f) - weight_threshold) / e;
   }
   const auto w = side_word(side);
-  return {{address("FKGesture", w), {static_cast<std::int32_t>(gesture)}},
-          {address("FKGesture", w, "Weight"), {weight}}};
+  messages.push_back(ipc::osc::make_osc_message(address("FKGesture", w), static_cast<std::int32_t>(gesture)));
+  messages.push_back(ipc::osc::make_osc_message(address("FKGesture", w, "Weight"), weight));
+}
+
+}  // namespace
+
+std::vector<OscMessage> build_vrchat_finger_parameters(const HandSkeleton& pose, const VRChatConfig& vrc, Side side) {
+  std::vector<OscMessage> messages;
+  messages.reserve(20);
+  append_vrchat_finger_parameters(messages, pose, vrc, side);
+  return messages;
+}
+
+std::vector<OscMessage> build_vrchat_gesture_parameters(float value, Gesture gesture, Side side,
+                                                        float weight_threshold) {
+  std::vector<OscMessage> messages;
+  messages.reserve(2);
+  append_vrchat_gesture_parameters(messages, value, gesture, side, weight_threshold);
+  return messages;
 }
 
 OutgoingOscPacket build_vrchat_parameters(const HandSkeleton& left_pose, const HandSkeleton& right_pose,
@@ -99,14 +114,11 @@ OutgoingOscPacket build_vrchat_parameters(const HandSkeleton& left_pose, const H
   OutgoingOscPacket packet{.messages = {}, .target = ipc::osc::OscTarget::VRChat};
   auto& messages = packet.messages;
   messages.reserve(44);
-  for (auto&& batch : {build_vrchat_finger_parameters(left_pose, left_vrc, Side::Left),
-                       build_vrchat_finger_parameters(right_pose, right_vrc, Side::Right),
-                       build_vrchat_gesture_parameters(left_pose.index.flex.mcp, left_gesture, Side::Left,
-                                                       left_weight_threshold),
-                       build_vrchat_gesture_parameters(right_pose.index.flex.mcp, right_gesture, Side::Right,
-                                                       right_weight_threshold)}) {
-    messages.insert(messages.end(), batch.begin(), batch.end());
-  }
+  append_vrchat_finger_parameters(messages, left_pose, left_vrc, Side::Left);
+  append_vrchat_finger_parameters(messages, right_pose, right_vrc, Side::Right);
+  append_vrchat_gesture_parameters(messages, left_pose.index.flex.mcp, left_gesture, Side::Left, left_weight_threshold);
+  append_vrchat_gesture_parameters(messages, right_pose.index.flex.mcp, right_gesture, Side::Right,
+                                   right_weight_threshold);
   return packet;
 }
 
