@@ -116,3 +116,17 @@ function(tessaron_place_library_probe target)
   endif()
   add_dependencies(${target} ${placing})
 endfunction()
+
+# tessaron_family_libraries(LIB ...)
+# Called from a device family's folder: the libraries its descriptor (family.hpp) needs
+# join the family table's, so that the table's own list names no family.
+function(tessaron_family_libraries)
+  target_link_libraries(tessaron_device_families PUBLIC ${ARGN})
+endfunction()
+
+# tessaron_family_command_library(LIB)
+# Called from a device family's command folder: its commands' bodies join the command
+# layer, whose file src/command/<family>_commands.cpp binds them.
+function(tessaron_family_command_library lib)
+  target_link_libraries(tessaron_command PUBLIC ${lib})
+endfunction()

@@ -1,5 +1,7 @@
 #include "command/command_bindings.hpp"
 
+#include <boost/mp11/algorithm.hpp>
+
 #include "command/app_commands.hpp"
 #include "command/config_commands.hpp"
 #include "command/device_commands.hpp"
@@ -11,8 +13,22 @@
 #include "command/update_commands.hpp"
 #include "command/verlane_commands.hpp"
 #include "command/vr_commands.hpp"
+#include "device/families/family_list.hpp"
 
 namespace tessaron::command {
+
+// A family's module stands after Device at its kind's place, and its commands write
+// their texts as its descriptor says.
+static_assert([] {
+  bool agrees = true;
+  boost::mp11::mp_for_each<device::FamilyList>([&](auto family) {
+    using Family = decltype(family);
+    const auto module =
+        static_cast<CommandModule>(static_cast<int>(CommandModule::Device) + 1 + static_cast<int>(Family::kind));
+    agrees = agrees && writes_plain_texts(module) == Family::commands_write_plain_texts;
+  });
+  return agrees;
+}(), "the command modules of the families follow the family list");
 
 std::vector<Binding> bound_commands() {
   std::vector<Binding> all;

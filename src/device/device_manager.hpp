@@ -32,19 +32,19 @@
 #include <vector>
 
 #include "device/device.hpp"
-#include "device/orbisk/tracker_kit.hpp"
 #include "device/state/device_state.hpp"
 #include "prelude/locked.hpp"
 #include "serial_device/firmware_installer/firmware_installer.hpp"
 
 namespace tessaron::device {
 
-struct DeviceList {
+// The families without devices (the tracker kit) hold their state here too, each in
+// its share (a base: the kit when there is one, none is made here, tracker-kind ports
+// are never taken up).
+struct DeviceList : FamilyListShares {
   std::vector<Device> devices;  // in the order they were added; ids are unique
   // The device whose hands act as the VR controllers and drive the VRChat and VMC outputs.
   std::optional<std::string> main_handheld_controller_id;
-  // The tracker kit, when there is one (none is made here: tracker-kind ports are never taken up).
-  orbisk::SharedOrbiskTrackerKit orbisk;
 };
 
 struct FirmwareInstallerSlot {

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include <boost/mp11/list.hpp>
+
 #include "app_log/log.hpp"
 #include "prelude/runtime.hpp"
 
@@ -18,48 +20,37 @@ void install_link(const hc::SharedHandlerSlot& slot, std::unique_ptr<hc::Handhel
   (*holder)->push_request(hc::request::RequestDeviceVersion{});
 }
 
+// The device's parts from the stored configuration, with what the composition hands
+// its family's set-up, if anything.
 template <class Family>
-void log_setup(const std::string& id) {
-  app_log::info(FamilyRow<Family>::log_target, "Setup {} | {}", FamilyRow<Family>::name, id);
+auto set_up_parts(const std::string& id, const FamilySetUpEnvironment& env) {
+  if constexpr (requires { set_up_input(env.estimators, Family{}); }) {
+    return Family::set_up(id, set_up_input(env.estimators, Family{}), env.store);
+  } else {
+    return Family::set_up(id, env.store);
+  }
 }
 
 // The family's pieces: its device's set-up from the store, then its ticker and its device
 // task, spawned in that order once the link is in.
-template <class Family, auto set_up, auto ticker_task, auto device_task>
+template <class Family>
 Device start_device(const std::string& id, std::unique_ptr<hc::HandheldControllerHandler> link,
                     const FamilySetUpEnvironment& env) {
-  log_setup<Family>(id);
-  Family device{set_up(id, env)};
+  app_log::info(Family::log_target, "Setup {} | {}", Family::name, id);
+  typename Family::Device device{set_up_parts<Family>(id, env)};
   install_link(device.parts.link, std::move(link));
-  env.spawn(ticker_task(device.parts));
-  env.spawn(device_task(device.parts));
+  env.spawn(Family::ticker_task(device.parts));
+  env.spawn(Family::device_task(device.parts));
   return device;
 }
 
-using Env = FamilySetUpEnvironment;
+// One row per family with devices, from the family list: its dongle's kind.
+template <class... Families>
+constexpr std::array<FamilySetUp, sizeof...(Families)> set_up_rows(boost::mp11::mp_list<Families...>) {
+  return {FamilySetUp{Families::ports.dongle, &start_device<Families>}...};
+}
 
-constexpr std::array kFamilySetUps = std::to_array<FamilySetUp>({
-    {SerialDeviceKind::FennickDongle,
-     &start_device<FennickDevice,
-                   [](const std::string& id, const Env& env) {
-                     return fennick::set_up_fennick_device(id, env.estimators.fennick, env.store);
-                   },
-                   [](const fennick::FennickDeviceParts& parts) { return fennick::fennick_ticker_task(parts); },
-                   [](const fennick::FennickDeviceParts& parts) { return fennick::fennick_device_task(parts); }>},
-    {SerialDeviceKind::Fennick2Dongle,
-     &start_device<Fennick2Device,
-                   [](const std::string& id, const Env& env) {
-                     return fennick2::set_up_fennick2_device(id, env.estimators.fennick2, env.store);
-                   },
-                   [](const fennick2::Fennick2DeviceParts& parts) { return fennick2::fennick2_ticker_task(parts); },
-                   [](const fennick2::Fennick2DeviceParts& parts) { return fennick2::fennick2_device_task(parts); }>},
-    {SerialDeviceKind::VerlaneDongle,
-     &start_device<VerlaneDevice, [](const std::string& id, const Env& env) {
-                     return verlane::set_up_verlane_device(id, env.store);
-                   },
-                   [](const verlane::VerlaneDeviceParts& parts) { return verlane::verlane_ticker_task(parts); },
-                   [](const verlane::VerlaneDeviceParts& parts) { return verlane::verlane_device_task(parts); }>},
-});
+constexpr auto kFamilySetUps = set_up_rows(DeviceFamilies{});
 
 }  // namespace
 

@@ -66,19 +66,11 @@ struct Binding {
 };
 
 // The device families' commands show their texts plainly, without quotes and without
-// control characters: "fennick_set_name (id: X, name: Y)"; the others in debug form.
+// control characters: "<family>_set_name (id: X, name: Y)"; the others in debug form. The
+// families' modules are the ones after Device; each family's descriptor says the same
+// (command_bindings.cpp holds the two together).
 constexpr bool writes_plain_texts(CommandModule module) {
-  switch (module) {
-    case CommandModule::Fennick:
-    case CommandModule::Verlane:
-    case CommandModule::Fennick2:
-    case CommandModule::Orbisk:
-      return true;
-    case CommandModule::App:
-    case CommandModule::Device:
-      break;
-  }
-  return false;
+  return static_cast<int>(module) > static_cast<int>(CommandModule::Device);
 }
 
 namespace detail {

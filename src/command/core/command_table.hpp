@@ -12,7 +12,8 @@ namespace tessaron::command {
 
 enum class CallKind { Sync, Async };
 
-// The module that owns a command's body; it gives the entry line's log target.
+// The module that owns a command's body; it gives the entry line's log target. The
+// device families' modules follow Device, in kind order.
 enum class CommandModule { App, Device, Fennick, Verlane, Fennick2, Orbisk };
 
 std::string_view log_target(CommandModule module);

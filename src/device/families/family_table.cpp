@@ -1,145 +1,107 @@
 #include "device/families/family_table.hpp"
 
 #include "app_log/log.hpp"
-#include "device/fennick/outputs/outputs.hpp"
-#include "device/fennick/outputs/vr.hpp"
-#include "device/fennick2/events.hpp"
-#include "device/fennick2/outputs/outputs.hpp"
-#include "device/fennick2/outputs/vr.hpp"
-#include "device/verlane/outputs/outputs.hpp"
-#include "device/verlane/outputs/vr.hpp"
 
 namespace tessaron::device {
 namespace {
 
+namespace mp11 = boost::mp11;
 using shared::components::MonotonicTime;
 using shared::snapshot::DeviceSnapshot;
 using shared::snapshot::SnapshotTake;
 
-// ---- The first-generation glove -----------------------------------------------------
-
-DeviceSnapshot snapshot_of(const FennickDevice& device, SnapshotTake take, MonotonicTime now) {
-  return fennick::take_fennick_snapshot(device.parts.device_id, *device.parts.context, take, now);
-}
-
-FamilyStateRecord state_record_of(const FennickDevice& device) {
-  return fennick::clone_fennick_state(*device.parts.context->lock());
-}
-
-void osc_haptics(const FennickDevice& device, const external::product_osc::OscHapticsRequest& request) {
-  fennick::fennick_apply_osc_haptics(*device.parts.context, request);
-}
-
-std::optional<bool> claim_vr_index(const FennickDevice& device, const std::string& serial, std::uint32_t idx) {
-  return fennick::fennick_claim_vr_device_index(*device.parts.context, serial, idx);
-}
-
-void vr_hand_message(const FennickDevice& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
-  fennick::fennick_apply_vr_message(*device.parts.context, is_left, message, now);
-}
-
-// ---- The second-generation glove ----------------------------------------------------
-
-DeviceSnapshot snapshot_of(const Fennick2Device& device, SnapshotTake take, MonotonicTime now) {
-  return fennick2::take_fennick2_snapshot(device.parts.device_id, *device.parts.context, take, now);
-}
-
-FamilyStateRecord state_record_of(const Fennick2Device& device) {
-  return fennick2::clone_fennick2_state(*device.parts.context->lock());
-}
-
-void osc_haptics(const Fennick2Device& device, const external::product_osc::OscHapticsRequest& request) {
-  fennick2::fennick2_apply_osc_haptics(*device.parts.context, request);
-}
-
-std::optional<bool> claim_vr_index(const Fennick2Device& device, const std::string& serial, std::uint32_t idx) {
-  return fennick2::fennick2_claim_vr_device_index(*device.parts.context, serial, idx);
-}
-
-void vr_hand_message(const Fennick2Device& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
-  fennick2::fennick2_apply_vr_message(*device.parts.context, is_left, message, now);
-}
-
-// ---- The sheet sensor -----------------------------------------------------------------
-
-// It keeps no VMC states and queues no VR requests: there is nothing to take.
-DeviceSnapshot snapshot_of(const VerlaneDevice& device, SnapshotTake, MonotonicTime) {
-  return verlane::take_verlane_snapshot(device.parts.device_id, *device.parts.context);
-}
-
-FamilyStateRecord state_record_of(const VerlaneDevice& device) {
-  return verlane::clone_verlane_state(*device.parts.context->lock());
-}
-
-// A sheet has no vibration motors: haptics asked for over OSC are ignored.
-void osc_haptics(const VerlaneDevice&, const external::product_osc::OscHapticsRequest&) {}
-
-std::optional<bool> claim_vr_index(const VerlaneDevice& device, const std::string& serial, std::uint32_t idx) {
-  return verlane::verlane_claim_vr_device_index(*device.parts.context, serial, idx);
-}
-
-void vr_hand_message(const VerlaneDevice& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
-  verlane::verlane_apply_vr_message(*device.parts.context, is_left, message, now);
-}
-
-// ---- Dispatch: each visit calls the overload of the device's family ------------------
-
+// Calls f(family, parts) with the (empty) descriptor of the device's family.
 template <class F>
-decltype(auto) with_parts(const Device& device, F&& f) {
-  return std::visit([&](const auto& family) -> decltype(auto) { return f(family.parts); }, device);
-}
-
-// Calls f(row, parts) with the (empty) row of the device's family.
-template <class F>
-void with_row(const Device& device, F&& f) {
-  std::visit([&](const auto& family) { f(FamilyRow<std::decay_t<decltype(family)>>{}, family.parts); }, device);
+decltype(auto) with_family(const Device& device, F&& f) {
+  return std::visit(
+      [&](const auto& held) -> decltype(auto) { return f(FamilyOfDevice<std::decay_t<decltype(held)>>{}, held.parts); },
+      device);
 }
 
 }  // namespace
 
 const std::string& device_id(const Device& device) {
-  return with_parts(device, [](const auto& parts) -> const std::string& { return parts.device_id; });
+  return with_family(device, [](auto, const auto& parts) -> const std::string& { return parts.device_id; });
 }
 
 DeviceKind device_kind(const Device& device) {
-  return std::visit([](const auto& family) { return FamilyRow<std::decay_t<decltype(family)>>::kind; }, device);
+  return with_family(device, [](auto family, const auto&) { return decltype(family)::kind; });
 }
 
 const hc::SharedHandlerSlot& device_link(const Device& device) {
-  return with_parts(device, [](const auto& parts) -> const hc::SharedHandlerSlot& { return parts.link; });
+  return with_family(device, [](auto, const auto& parts) -> const hc::SharedHandlerSlot& { return parts.link; });
 }
 
 void drop_device(const Device& device) {
-  with_parts(device, [](const auto& parts) { parts.stop->store(true); });
-  with_row(device, [](auto row, const auto& parts) {
-    app_log::info(decltype(row)::log_target, "{} removed | {}", decltype(row)::name, parts.device_id);
+  with_family(device, [](auto family, const auto& parts) {
+    using Family = decltype(family);
+    parts.stop->store(true);
+    app_log::info(Family::log_target, "{} removed | {}", Family::name, parts.device_id);
   });
 }
 
 void log_device_running(const Device& device) {
-  with_row(device, [](auto row, const auto& parts) {
-    app_log::info(decltype(row)::log_target, "Run {} | {}", decltype(row)::name, parts.device_id);
+  with_family(device, [](auto family, const auto& parts) {
+    using Family = decltype(family);
+    app_log::info(Family::log_target, "Run {} | {}", Family::name, parts.device_id);
   });
 }
 
 DeviceSnapshot take_device_snapshot(const Device& device, SnapshotTake take, MonotonicTime now) {
-  return std::visit([&](const auto& family) { return snapshot_of(family, take, now); }, device);
+  return with_family(device, [&](auto family, const auto& parts) {
+    return decltype(family)::snapshot(parts.device_id, *parts.context, take, now);
+  });
 }
 
 FamilyStateRecord copy_device_state_record(const Device& device) {
-  return std::visit([](const auto& family) { return state_record_of(family); }, device);
+  return with_family(device, [](auto family, const auto& parts) -> FamilyStateRecord {
+    return decltype(family)::state_record(*parts.context->lock());
+  });
 }
 
 void apply_osc_haptics(const Device& device, const external::product_osc::OscHapticsRequest& request) {
-  std::visit([&](const auto& family) { osc_haptics(family, request); }, device);
+  with_family(device, [&](auto family, const auto& parts) {
+    using Family = decltype(family);
+    if constexpr (!std::is_null_pointer_v<std::remove_cv_t<decltype(Family::osc_haptics)>>) {
+      Family::osc_haptics(*parts.context, request);
+    }
+  });
 }
 
 std::optional<bool> claim_vr_device_index(const Device& device, const std::string& serial, std::uint32_t idx) {
-  return std::visit([&](const auto& family) { return claim_vr_index(family, serial, idx); }, device);
+  return with_family(device, [&](auto family, const auto& parts) {
+    return decltype(family)::claim_vr_index(*parts.context, serial, idx);
+  });
 }
 
 void apply_vr_hand_message(const Device& device, bool is_left, const vr_msg::Message& message, MonotonicTime now) {
-  std::visit([&](const auto& family) { vr_hand_message(family, is_left, message, now); }, device);
+  with_family(device, [&](auto family, const auto& parts) {
+    decltype(family)::vr_hand_message(*parts.context, is_left, message, now);
+  });
+}
+
+void copy_list_family_states(const FamilyListShares& shares, FamilyStateCopies& copies) {
+  mp11::mp_for_each<ListFamilies>([&](auto family) { decltype(family)::copy_state(shares, copies); });
+}
+
+std::vector<vr_msg::AppMessageKind> list_family_vr_messages(const FamilyListShares& shares, MonotonicTime now) {
+  std::vector<vr_msg::AppMessageKind> messages;
+  mp11::mp_for_each<ListFamilies>([&](auto family) {
+    auto own = decltype(family)::vr_messages(shares, now);
+    if (messages.empty()) {
+      messages = std::move(own);
+    } else {
+      messages.insert(messages.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    }
+  });
+  return messages;
+}
+
+bool claim_list_family_vr_index(const FamilyListShares& shares, const std::string& serial, std::uint32_t idx) {
+  bool claimed = false;
+  mp11::mp_for_each<ListFamilies>(
+      [&](auto family) { claimed = claimed || decltype(family)::claim_vr_index(shares, serial, idx); });
+  return claimed;
 }
 
 }  // namespace tessaron::device

@@ -73,4 +73,10 @@ struct OrbiskState {
 };
 TESSARON_RECORD(OrbiskState, dongles, cameras, trackers)
 
+// The kit's entry in the device list of the device state carries nothing: {"Orbisk":{}}.
+struct OrbiskSummary {
+  bool operator==(const OrbiskSummary&) const = default;
+};
+TESSARON_RECORD(OrbiskSummary)
+
 }  // namespace tessaron::device

@@ -10,10 +10,11 @@
 #include <variant>
 #include <vector>
 
+#include <boost/mp11/algorithm.hpp>
+
 #include "config_entity/v27/common.hpp"
 #include "config_entity/vocabulary.hpp"
 #include "device/families/family_table.hpp"
-#include "device/orbisk/tracker_records.hpp"
 #include "device/shared/handheld_controller/version/version.hpp"
 #include "serial_device/communicator/device_family.hpp"
 
@@ -40,33 +41,62 @@ struct FamilySummary {
 };
 TESSARON_RECORD(FamilySummary, name, color, channel, has_firmware_update, left, right)
 
-// The tracker kit's summary carries nothing: {"Orbisk":{}}.
-struct OrbiskSummary {
-  bool operator==(const OrbiskSummary&) const = default;
+// What a device's entry shows: a family with devices its FamilySummary, a family
+// without devices its own summary record.
+template <class Family>
+struct SummaryOf {
+  using type = FamilySummary;
 };
-TESSARON_RECORD(OrbiskSummary)
+template <class Family>
+  requires requires { typename Family::Summary; }
+struct SummaryOf<Family> {
+  using type = typename Family::Summary;
+};
+template <DeviceKind Kind>
+using SummaryOfKind = typename SummaryOf<FamilyOfKind<Kind>>::type;
+
+// The arms of a document's family-tagged union: one per family, in kind order, each
+// holding what `ValueOfKind` names for its kind.
+template <class Arms, template <DeviceKind> class ValueOfKind>
+constexpr bool arms_follow_family_list() {
+  namespace mp11 = boost::mp11;
+  if (std::variant_size_v<Arms> != mp11::mp_size<FamilyList>::value) return false;
+  bool follows = true;
+  mp11::mp_for_each<mp11::mp_iota<mp11::mp_size<FamilyList>>>([&](auto i) {
+    using Arm = std::variant_alternative_t<decltype(i)::value, Arms>;
+    follows = follows && std::is_same_v<decltype(Arm::value), ValueOfKind<static_cast<DeviceKind>(decltype(i)::value)>>;
+  });
+  return follows;
+}
+
+// A family-tagged union's tags are the families' names, in kind order.
+#define TESSARON_FAMILY_TAGGED_UNION(T, ValueOfKind)                                          \
+  [[maybe_unused]] inline constexpr std::string_view tessaron_type_name(const T*) { return #T; } \
+  [[maybe_unused]] inline constexpr auto tessaron_variant_names(const T*) { return kFamilyNames; } \
+  static_assert(arms_follow_family_list<decltype(T::value), ValueOfKind>(),                      \
+                "one arm per family in kind order, named and holding as the family list says")
 
 struct DeviceSummary {
   struct Fennick {
-    FamilySummary value;
+    SummaryOfKind<DeviceKind::Fennick> value;
     bool operator==(const Fennick&) const = default;
   };
   struct Verlane {
-    FamilySummary value;
+    SummaryOfKind<DeviceKind::Verlane> value;
     bool operator==(const Verlane&) const = default;
   };
   struct Fennick2 {
-    FamilySummary value;
+    SummaryOfKind<DeviceKind::Fennick2> value;
     bool operator==(const Fennick2&) const = default;
   };
   struct Orbisk {
-    OrbiskSummary value;
+    SummaryOfKind<DeviceKind::Orbisk> value;
     bool operator==(const Orbisk&) const = default;
   };
   std::variant<Fennick, Verlane, Fennick2, Orbisk> value;
   bool operator==(const DeviceSummary&) const = default;
 };
-TESSARON_TAGGED_ENUM(DeviceSummary, "Fennick", "Verlane", "Fennick2", "Orbisk");
+TESSARON_FAMILY_TAGGED_UNION(DeviceSummary, SummaryOfKind);
 
 struct DeviceInfo {
   std::string id;
@@ -77,7 +107,6 @@ TESSARON_RECORD(DeviceInfo, id, summary)
 
 // The family an entry's summary names, which the selection commands store with its id.
 inline DeviceKind device_info_kind(const DeviceInfo& info) {
-  static_assert(std::variant_size_v<decltype(DeviceSummary::value)> == 4, "one summary per kind, in kind order");
   return static_cast<DeviceKind>(info.summary.value.index());
 }
 
@@ -91,8 +120,7 @@ TESSARON_RECORD(SelectedDevice, id, kind)
 
 // ---- The selected device's whole state ----------------------------------------------
 
-// One alternative per family whose context exists, holding the record the family
-// table names for its kind.
+// One alternative per family, holding the record its descriptor names.
 struct SelectedDeviceState {
   struct Fennick {
     StateRecordOfKind<DeviceKind::Fennick> value;
@@ -107,13 +135,13 @@ struct SelectedDeviceState {
     bool operator==(const Fennick2&) const = default;
   };
   struct Orbisk {
-    OrbiskState value;
+    StateRecordOfKind<DeviceKind::Orbisk> value;
     bool operator==(const Orbisk&) const = default;
   };
   std::variant<Fennick, Verlane, Fennick2, Orbisk> value;
   bool operator==(const SelectedDeviceState&) const = default;
 };
-TESSARON_TAGGED_ENUM(SelectedDeviceState, "Fennick", "Verlane", "Fennick2", "Orbisk");
+TESSARON_FAMILY_TAGGED_UNION(SelectedDeviceState, StateRecordOfKind);
 
 struct DeviceState {
   List<DeviceInfo> device_info;

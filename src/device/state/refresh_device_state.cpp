@@ -32,9 +32,10 @@ SelectedDeviceState selected_state_of(Record&& record) {
 std::optional<SelectedDeviceState> build_selected_state(const std::optional<SelectedDevice>& selection,
                                                         DeviceListCopy& list) {
   if (!selection) return std::nullopt;
-  if (selection->kind == DeviceKind::Orbisk) {
-    if (!list.orbisk) return std::nullopt;
-    return SelectedDeviceState{SelectedDeviceState::Orbisk{std::move(*list.orbisk)}};
+  if (is_list_family(selection->kind)) {
+    std::optional<SelectedDeviceState> state;
+    take_list_family_state(selection->kind, list, [&](auto&& record) { state = selected_state_of(std::move(record)); });
+    return state;
   }
   // The first device with that id, whatever kind the selection names.
   auto device = std::find_if(list.devices.begin(), list.devices.end(),
@@ -47,7 +48,7 @@ std::optional<SelectedDeviceState> build_selected_state(const std::optional<Sele
 
 DeviceState refresh_device_state(prelude::MutexLocked<DeviceState>& device_state, const CopyDeviceList& copy_devices) {
   const std::optional<SelectedDevice> selection = device_state.lock()->selected_device;
-  DeviceListCopy list = copy_devices(selection && selection->kind == DeviceKind::Orbisk);
+  DeviceListCopy list = copy_devices(selection && is_list_family(selection->kind));
 
   List<DeviceInfo> device_info;
   device_info.reserve(list.devices.size());

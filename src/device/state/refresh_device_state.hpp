@@ -17,15 +17,15 @@ struct DeviceRecordCopy {
   FamilyStateRecord record;  // copied whole under its context's lock
 };
 
-// The device list as one tick sees it, in list order.
-struct DeviceListCopy {
+// The device list as one tick sees it, in list order; the families without devices (the
+// tracker kit) have their parts as bases, copied only when asked for and present.
+struct DeviceListCopy : FamilyStateCopies {
   std::vector<DeviceRecordCopy> devices;
-  std::optional<OrbiskState> orbisk;  // copied only when asked for and present
 };
 
-// Copies the list under its lock (each context under its own, one at a time);
-// the tracker kit only when `with_orbisk`.
-using CopyDeviceList = std::function<DeviceListCopy(bool with_orbisk)>;
+// Copies the list under its lock (each context under its own, one at a time); the
+// families without devices only when `with_list_families` (one of them is selected).
+using CopyDeviceList = std::function<DeviceListCopy(bool with_list_families)>;
 
 // What a device's entry in device_info shows of its record. The card's firmware hint stands
 // for every unit whose firmware the device screen asks to change, an older one to update as

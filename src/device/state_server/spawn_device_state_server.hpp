@@ -10,7 +10,7 @@ namespace tessaron::device {
 
 // Copies every device's family record, in list order, each under its context's lock
 // while the list's lock is held. The list holds no tracker-kit state yet.
-DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool with_orbisk);
+DeviceListCopy copy_device_list(prelude::MutexLocked<DeviceList>& devices, bool with_list_families);
 
 // The server's parts for the manager's shares; `emit` sends the announcement to the
 // pages that `listeners` tells of.

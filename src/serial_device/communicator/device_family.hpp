@@ -44,4 +44,13 @@ constexpr std::optional<DeviceKind> dongle_family(SerialDeviceKind kind) {
   return std::nullopt;
 }
 
+// The row of a dongle family, for its descriptor; a kind without one does not compile
+// where a constant is needed.
+constexpr const DongleFamily& dongle_ports(DeviceKind kind) {
+  for (const auto& family : kDongleFamilies) {
+    if (family.kind == kind) return family;
+  }
+  throw "a dongle family needs its row in kDongleFamilies";
+}
+
 }  // namespace tessaron::serial_device::communicator

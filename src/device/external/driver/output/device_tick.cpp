@@ -1,6 +1,6 @@
 #include "device/external/driver/output/device_tick.hpp"
 
-#include "device/shared/snapshot/output_feeds.hpp"
+#include "device/families/family_table.hpp"
 
 namespace tessaron::device::external {
 
@@ -8,7 +8,7 @@ DeviceTick take_device_tick(const DeviceList& list, bool with_vr_requests, Monot
   DeviceTick tick;
   tick.devices.reserve(list.devices.size());
   for (const auto& device : list.devices) {
-    const auto& feeds = shared::snapshot::output_feeds(device_kind(device));
+    const auto& feeds = output_feeds(device_kind(device));
     if (!feeds.product_protocol) continue;
     const bool is_main = is_main_handheld_controller(list, device_id(device));
     if (is_main) tick.main = tick.devices.size();

@@ -5,7 +5,7 @@
 #include "device/external/codec/product_osc/messages.hpp"
 #include "device/external/codec/vmc/messages.hpp"
 #include "device/external/codec/vrchat/parameters.hpp"
-#include "device/shared/snapshot/output_feeds.hpp"
+#include "device/families/family_table.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::device::external {
@@ -81,7 +81,7 @@ OutputTick build_output_tick(DeviceTick& devices, const OutputSettings& settings
   }
   for (std::size_t i = 0; i < devices.devices.size(); ++i) {
     auto& device = devices.devices[i];
-    const OutputFeeds& feeds = shared::snapshot::output_feeds(device.kind);
+    const OutputFeeds& feeds = output_feeds(device.kind);
     if (i == devices.main) main_device_packets(device, feeds, settings.vrm, tick.packets);
     if (feeds.motionbuilder) tick.packets.push_back(motionbuilder_packet(device));
   }

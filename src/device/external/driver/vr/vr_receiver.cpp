@@ -7,7 +7,6 @@
 #include <fmt/ranges.h>
 
 #include "app_log/log.hpp"
-#include "device/orbisk/vr_trackers.hpp"
 #include "prelude/error/failure.hpp"
 #include "vr_msg/debug_form.hpp"
 
@@ -53,7 +52,7 @@ void VrReceiver::handle(const ipc::named_pipe::PipeMessage& message, shared::com
 void VrReceiver::on_device_serial(const std::string& serial, std::uint32_t idx) {
   auto list = devices_->lock();
   // A tracker's index takes no hand messages: the driver's messages for it are dropped.
-  if (list->orbisk && orbisk::claim_tracker_vr_index(*list->orbisk, serial, idx)) {
+  if (claim_list_family_vr_index(*list, serial, idx)) {
     refs_.erase(idx);
     return;
   }

@@ -4,8 +4,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include "device/external/codec/vr/device_messages.hpp"
-#include "device/orbisk/vr_trackers.hpp"
-#include "device/shared/snapshot/output_feeds.hpp"
+#include "device/families/family_table.hpp"
 #include "device/shared/snapshot/output_tick_period.hpp"
 
 namespace tessaron::device::external::vr {
@@ -19,7 +18,7 @@ using shared::snapshot::kOutputTickPeriod;
 // was asked for (the flag is cleared).
 void finish_vr_tick(std::vector<vr_msg::AppMessageKind>& messages, std::optional<DeviceSnapshot> main,
                     prelude::RwLocked<app::context::VrTrackerList>& trackers) {
-  if (main && shared::snapshot::output_feeds(main->kind).vr) {
+  if (main && output_feeds(main->kind).vr) {
     for (auto& message : build_vr_device_messages(std::move(*main))) messages.push_back(std::move(message));
   }
   if (trackers.read()->requested) {
@@ -31,8 +30,7 @@ void finish_vr_tick(std::vector<vr_msg::AppMessageKind>& messages, std::optional
 }  // namespace
 
 std::vector<vr_msg::AppMessageKind> tracker_kit_messages(const DeviceList& list, MonotonicTime now) {
-  if (!list.orbisk) return {};
-  return orbisk::build_vr_tracker_messages(*list.orbisk, now);
+  return list_family_vr_messages(list, now);
 }
 
 std::vector<vr_msg::AppMessageKind> collect_vr_tick(prelude::MutexLocked<DeviceList>& devices,

@@ -1,0 +1,1 @@
+// quill_set_name and the other commands of QuillDevice.

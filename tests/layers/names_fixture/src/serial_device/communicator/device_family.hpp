@@ -1,0 +1,2 @@
+#pragma once
+enum class DeviceKind { Quill = 0, Quill2 = 1 };
