@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -39,11 +38,18 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
+  // Read through the capture's own descriptor, so that it works while a test has the
+  // process out of descriptors.
   std::string text() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::string out;
+    char chunk[4096];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(fd_, chunk, sizeof chunk, at);
+      if (n <= 0) break;
+      out.append(chunk, static_cast<std::size_t>(n));
+      at += n;
+    }
+    return out;
   }
 
   std::vector<std::string> lines() const {

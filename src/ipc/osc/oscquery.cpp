@@ -24,6 +24,7 @@
 #include <boost/json.hpp>
 
 #include "app_log/log.hpp"
+#include "prelude/accept_failures.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::ipc::osc {
@@ -163,12 +164,16 @@ asio::awaitable<void> serve_connection(std::shared_ptr<Connection> connection, O
 asio::awaitable<void> accept_connections(Tcp::acceptor acceptor, OscQueryService service) {
   const auto strand = co_await asio::this_coro::executor;
   auto places = std::make_shared<Places>();
+  prelude::AcceptFailures failures(kTarget);
   for (;;) {
     boost::system::error_code ec;
     // On the strand, so that the stream's own deadline work runs there too.
     auto socket = co_await acceptor.async_accept(strand, asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) co_return;
-    if (ec) continue;
+    if (ec) {
+      co_await failures.handle(ec);
+      continue;
+    }
     const auto peer = socket.remote_endpoint(ec);
     if (ec) continue;
     auto connection = std::make_shared<Connection>(std::move(socket), peer.address());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -224,6 +226,35 @@ TEST_F(OscQueryHttpTest, AClientThatAsksIsAnsweredWhilePeersKeepReconnectingToHo
     for (int i = 0; i < 20; ++i) answered += host_info_answered(port_, c.asker) ? 1 : 0;
     EXPECT_EQ(answered, 20) << c.name;
   }
+}
+
+TEST_F(OscQueryHttpTest, OutOfDescriptorsTheListenerWarnsAndServesAgainOnceOneIsFree) {
+  test_support::install_logger_once();
+  test_support::LogCapture log;
+  asio::io_context client;
+  beast::tcp_stream stream(client);
+  stream.connect(Tcp::endpoint(asio::ip::address_v4::loopback(), port_));
+  http::request<http::empty_body> request(http::verb::get, "/?HOST_INFO", 11);
+  request.set(http::field::host, "127.0.0.1");
+  // From here the process may open no further descriptor: accepting the client fails.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest_free = ::dup(0);
+  ASSERT_GE(lowest_free, 0);
+  ::close(lowest_free);
+  rlimit none_left = saved;
+  none_left.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none_left), 0);
+  http::write(stream, request);
+  const bool warned = test_support::eventually(
+      [&] { return test_support::count_text(log.text(), "accept failed: Too many open files") >= 1; });
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_TRUE(warned) << log.text();
+  // The listener goes on: the waiting client is served once a descriptor is free.
+  beast::flat_buffer buffer;
+  http::response<http::string_body> response;
+  http::read(stream, buffer, response);
+  EXPECT_EQ(response.result(), http::status::ok);
 }
 
 TEST(OscQueryService, AFailedAdvertisementIsOneWarningAndTheTaskStaysAlive) {
