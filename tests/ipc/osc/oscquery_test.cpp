@@ -29,6 +29,10 @@
 #include "support/eventually.hpp"
 #include "support/log_capture.hpp"
 
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+
 namespace tessaron::ipc::osc {
 namespace {
 
@@ -229,6 +233,11 @@ TEST_F(OscQueryHttpTest, AClientThatAsksIsAnsweredWhilePeersKeepReconnectingToHo
 }
 
 TEST_F(OscQueryHttpTest, OutOfDescriptorsTheListenerWarnsAndServesAgainOnceOneIsFree) {
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+  // The sanitizers' runtime opens files of its own (it reads /proc/self/maps for its checks)
+  // and fails inside a process that has none left.
+  GTEST_SKIP() << "not under the sanitizers";
+#endif
   test_support::install_logger_once();
   test_support::LogCapture log;
   asio::io_context client;
