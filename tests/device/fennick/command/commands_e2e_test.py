@@ -19,10 +19,12 @@ SAVED_WITHIN = 0.5 + 0.25
 # The device task filters the finger sensors: this many device states after a change of
 # held sensors the filtered frame has settled on them.
 SETTLED_STATES = 40
-# After a module switch the controller reads idle this long (500 ms); the device states,
-# one a display frame or so, measure it to about their spacing.
+# After a module switch the controller reads idle this long (500 ms). The states' arrival
+# times bound it from below only against the command's sending, which comes before the
+# switch: a state delayed on its way (a busy machine) would shorten any span between two
+# arrivals. From above the span from the report's arrival allows a few late states.
 MODULE_HOLD = 0.5
-STATE_SPACING = 1 / 30
+HOLD_LATE_BY_AT_MOST = 0.25
 DEFAULT_JOYSTICK = {"center_x": 1850, "center_y": 1750, "front_x": 3600, "front_y": 1750, "min_x": 100,
                     "min_y": 100, "max_x": 3600, "max_y": 3600, "deadzone": 0.05}
 
@@ -175,6 +177,7 @@ class FennickCommands(DeviceRoadTest):
         # The joystick button is the same input on both controllers: held through the switch.
         self.click(dongle, states, "left")
         before = len(states.texts())
+        commanded = time.monotonic()
         self.command("fennick_set_quorix_state", self.arg(isLeft=True, isEnabled=True))
         states.wait("the joystick button back with the module", lambda s: module(s) and stick(s) == "Pressed")
         timeline = [(at, json.loads(text)) for at, text in zip(states.times()[before:], states.texts()[before:])]
@@ -185,8 +188,9 @@ class FennickCommands(DeviceRoadTest):
         reported = next(at for at, s in timeline if module(s))
         released = next(at for at, s in timeline if at > reported and stick(s) == "Pressed")
         self.assertEqual([s for at, s in timeline if held[0] <= at < released and stick(s) != "Idle"], [])
-        self.assertTrue(MODULE_HOLD - STATE_SPACING <= released - reported <= MODULE_HOLD + 4 * STATE_SPACING,
-                        f"held {released - reported:.3f} s after the report")
+        self.assertGreaterEqual(released - commanded, MODULE_HOLD, "released before the hold ended")
+        self.assertLessEqual(released - reported, MODULE_HOLD + HOLD_LATE_BY_AT_MOST,
+                             f"held {released - reported:.3f} s after the report")
 
     def test_finger_calibration_then_the_trigger_follows_its_threshold_and_the_bend_switch(self):
         dongle, states = self.first_gen_road()
