@@ -27,6 +27,8 @@ TEST(FennickSnapshot, CopiesTheDeviceLineBothSkeletonsTheWristsAndTheFamilysFall
     ctx->state.right.controller_state.general.button_b = ButtonState::Pressed;
     ctx->state.config.right.controller.finger.trigger_threshold = 0.7f;
     ctx->right_runtime.vr_device_index = 6;
+    ctx->left_runtime.wrist_calibration_phase = WristCalibrationPhase::Calibrated;
+    ctx->right_runtime.wrist_calibration_phase = WristCalibrationPhase::Calibrating;
   }
   const DeviceSnapshot snapshot = take_fennick_snapshot("SN1", context, {});
   EXPECT_EQ(snapshot.kind, DeviceKind::Fennick);
@@ -52,6 +54,7 @@ TEST(FennickSnapshot, CopiesTheDeviceLineBothSkeletonsTheWristsAndTheFamilysFall
   EXPECT_EQ(snapshot.right.vr_kind, vr_msg::FennickRight);
   EXPECT_EQ(snapshot.left.vr_device_index, std::nullopt);
   EXPECT_EQ(snapshot.right.vr_device_index, 6u);
+  EXPECT_EQ(snapshot.right_wrist_calibration, WristCalibrationPhase::Calibrating) << "the right hand's runtime's";
 }
 
 TEST(FennickSnapshot, TakingTheVmcStatesHandsOutThePreviousOnesAndTakingTheRequestsEmptiesTheQueue) {

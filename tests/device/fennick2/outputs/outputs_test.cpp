@@ -10,6 +10,7 @@ namespace {
 using config_entity::v27::DeviceColor;
 using shared::components::controller::ButtonState;
 using shared::components::pose::Quaternion;
+using shared::components::pose::wrist::WristCalibrationPhase;
 using shared::handheld_controller::version::ConnectionStatus;
 using shared::snapshot::PreviousControllerStates;
 
@@ -29,6 +30,8 @@ TEST(Fennick2Snapshot, CopiesTheDeviceLineTheWristsAndTheFamilysFallbackName) {
     ctx->state.dongle.device.ping = 3.5f;
     ctx->state.config.right.controller.finger.trigger_threshold = 0.7f;
     ctx->right.vr_device_index = 6;
+    ctx->left.controller.wrist_calibration_phase = WristCalibrationPhase::Calibrated;
+    ctx->right.controller.wrist_calibration_phase = WristCalibrationPhase::Calibrating;
   }
   const DeviceSnapshot snapshot = take_fennick2_snapshot("SN1", context, {});
   EXPECT_EQ(snapshot.kind, DeviceKind::Fennick2);
@@ -43,11 +46,14 @@ TEST(Fennick2Snapshot, CopiesTheDeviceLineTheWristsAndTheFamilysFallbackName) {
   EXPECT_EQ(snapshot.left.wrist, Quaternion{});
   EXPECT_EQ(snapshot.right.wrist, Quaternion{});
   EXPECT_EQ(snapshot.right.vrchat_weight_threshold, 0.7f);
+  EXPECT_EQ(snapshot.left.vmc_pose, std::nullopt) << "VMC gets the plain skeleton";
   EXPECT_EQ(snapshot.left.serial, "SN1_LEFT");
+  EXPECT_EQ(snapshot.right.serial, "SN1_RIGHT");
   EXPECT_EQ(snapshot.left.vr_kind, vr_msg::Fennick2Left);
   EXPECT_EQ(snapshot.right.vr_kind, vr_msg::Fennick2Right);
   EXPECT_EQ(snapshot.left.vr_device_index, std::nullopt);
   EXPECT_EQ(snapshot.right.vr_device_index, 6u);
+  EXPECT_EQ(snapshot.right_wrist_calibration, WristCalibrationPhase::Calibrating) << "the right hand's controller's";
 }
 
 TEST(Fennick2Snapshot, TakingTheVmcStatesHandsOutThePreviousOnesAndKeepsThisTicks) {
