@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/config/log_target.hpp"
 #include "app_log/log.hpp"
 #include "app_log/value_cut.hpp"
 #include "config_entity/v27/app_config.hpp"
@@ -12,8 +13,6 @@
 
 namespace tessaron::app::config {
 namespace {
-
-constexpr std::string_view log_target = "tessaron::app::config";
 
 // Reads a decimal u32: digits with an optional leading plus sign.
 prelude::Result<std::uint32_t> parse_version(std::string_view line) {
@@ -70,7 +69,7 @@ prelude::Result<ConfigFile> read_config_file(const std::filesystem::path& config
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return prelude::make_error("Failed to read config file: {}", std::strerror(errno));
   if (!prelude::is_valid_utf8(text)) return prelude::Error{"Failed to read config file: stream did not contain valid UTF-8"};
-  app_log::info(log_target, "config ({}): {}", version ? "Some(" + std::to_string(*version) + ")" : "None",
+  app_log::info(kLogTarget, "config ({}): {}", version ? "Some(" + std::to_string(*version) + ")" : "None",
                 app_log::cut_logged_value(text));
   return parse_config_file_text(text);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/config/config_file.hpp"
+#include "app/config/log_target.hpp"
 #include "app/config/newer_config_copy.hpp"
 #include "app/file_io/atomic_write.hpp"
 #include "app_log/console.hpp"
@@ -16,7 +17,6 @@
 namespace tessaron::app::config {
 namespace {
 
-constexpr std::string_view log_target = "tessaron::app::config";
 constexpr std::chrono::minutes warning_interval{1};
 
 // The save task's saver, shared with the flush at exit; a save holds the lock until its
@@ -42,7 +42,7 @@ prelude::Result<void> ConfigSaver::keep_existing_file() {
     auto kept = keep_newer_config(path_, file.value());
     if (!kept) return prelude::make_error("Failed to keep the config of version {}: {}", file.value().version,
                                           kept.error().message);
-    app_log::info(log_target, "Kept the config of version {} as {}", file.value().version, kept.value().string());
+    app_log::info(kLogTarget, "Kept the config of version {} as {}", file.value().version, kept.value().string());
     return {};
   }
   if (file && config_entity::load_config(file.value().version, file.value().body).ok()) return {};
@@ -55,7 +55,7 @@ prelude::Result<void> ConfigSaver::keep_existing_file() {
   std::error_code move_error;
   std::filesystem::rename(path_, copy, move_error);
   if (!move_error) {
-    app_log::info(log_target, "Moved the unreadable config to {}", copy.string());
+    app_log::info(kLogTarget, "Moved the unreadable config to {}", copy.string());
     return {};
   }
   return prelude::make_error("Failed to keep the unreadable config as {}: {}; {}", copy.string(), error.message(),
@@ -83,7 +83,7 @@ void ConfigSaver::save_if_dirty(AppConfigStore& store) {
     if (failure_) {
       failure_.reset();
       warned_ = false;  // a later failure is news again
-      app_log::info(log_target, "Saved the config again");
+      app_log::info(kLogTarget, "Saved the config again");
       app_log::write_console("The settings are saved again.");
     }
     return;
@@ -94,7 +94,7 @@ void ConfigSaver::save_if_dirty(AppConfigStore& store) {
   if (!warned_ || now - last_warning_ >= warning_interval) {
     warned_ = true;
     last_warning_ = now;
-    app_log::warn(log_target, "Failed to create config file | {}", *failure_);
+    app_log::warn(kLogTarget, "Failed to create config file | {}", *failure_);
     app_log::write_console(fmt::format(
         "Failed to save the settings: {}. They are kept in memory and saved as soon as the disk takes them; "
         "free some space on that disk.", *failure_));
@@ -137,7 +137,7 @@ void flush_config_store() {
   if (!shared.saver) return;
   shared.saver->save_if_dirty(app_config_store());
   if (const auto& failure = shared.saver->failure()) {
-    app_log::error(log_target, "Changes to the settings could not be saved: {}", *failure);
+    app_log::error(kLogTarget, "Changes to the settings could not be saved: {}", *failure);
     app_log::write_console(fmt::format("Changes to the settings could not be saved: {}", *failure));
   }
 }

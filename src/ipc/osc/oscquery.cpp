@@ -24,6 +24,7 @@
 #include <boost/json.hpp>
 
 #include "app_log/log.hpp"
+#include "ipc/osc/log_target.hpp"
 #include "prelude/accept_failures.hpp"
 #include "prelude/runtime.hpp"
 
@@ -35,7 +36,6 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace json = boost::json;
 
-constexpr std::string_view kTarget = "tessaron::ipc::osc";
 constexpr auto kIoDeadline = std::chrono::seconds(10);
 constexpr std::size_t kRequestLimit = 4096;
 // The listener takes every interface: a few places per peer address, so that no one
@@ -164,7 +164,7 @@ asio::awaitable<void> serve_connection(std::shared_ptr<Connection> connection, O
 asio::awaitable<void> accept_connections(Tcp::acceptor acceptor, OscQueryService service) {
   const auto strand = co_await asio::this_coro::executor;
   auto places = std::make_shared<Places>();
-  prelude::AcceptFailures failures(kTarget);
+  prelude::AcceptFailures failures(kLogTarget);
   for (;;) {
     boost::system::error_code ec;
     // On the strand, so that the stream's own deadline work runs there too.
@@ -231,7 +231,7 @@ asio::awaitable<void> run_oscquery_service(std::uint16_t osc_port, MdnsPublisher
   auto acceptor = bind_oscquery_http(executor);
   std::unique_ptr<mdns::MdnsResponder> responder;
   if (!acceptor) {
-    app_log::warn(kTarget, "Failed to init OSCQuery server: {}", acceptor.error().message);
+    app_log::warn(kLogTarget, "Failed to init OSCQuery server: {}", acceptor.error().message);
   } else {
     service.node_path = "/avatar";
     service.node_description = "VRChat Avatar Parameters";
@@ -246,7 +246,7 @@ asio::awaitable<void> run_oscquery_service(std::uint16_t osc_port, MdnsPublisher
     if (published->ok()) {
       responder = std::move(*published).value();
     } else {
-      app_log::warn(kTarget, "Failed to setup OSCQuery server: {}", published->error().message);
+      app_log::warn(kLogTarget, "Failed to setup OSCQuery server: {}", published->error().message);
     }
   }
   // The service lives as long as the program.

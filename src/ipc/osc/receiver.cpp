@@ -11,14 +11,13 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include "app_log/log.hpp"
+#include "ipc/osc/log_target.hpp"
 #include "prelude/runtime.hpp"
 
 namespace tessaron::ipc::osc {
 namespace {
 
 namespace asio = boost::asio;
-
-constexpr std::string_view kTarget = "tessaron::ipc::osc";
 
 std::string endpoint_text(const Udp::endpoint& endpoint) {
   return fmt::format("{}:{}", endpoint.address().to_string(), endpoint.port());
@@ -31,7 +30,7 @@ void handle_osc_datagram(std::span<const std::uint8_t> datagram, const Udp::endp
   auto packet = decode_osc_packet(datagram);
   if (!packet) {
     if (warnings.allow()) {
-      app_log::warn(kTarget, "Failed to decode received data (size: {}, addr: {}): {}{}", datagram.size(),
+      app_log::warn(kLogTarget, "Failed to decode received data (size: {}, addr: {}): {}{}", datagram.size(),
                     endpoint_text(sender), packet.error().message, warnings.held_back_note("datagrams"));
     }
     return;
@@ -53,7 +52,7 @@ asio::awaitable<void> run_osc_receiver(Udp::socket socket, OscMessageHandler han
     if (!ec && size > buffer.size()) ec = std::make_error_code(std::errc::message_size);
     if (ec) {
       if (receive_warnings.allow()) {
-        app_log::warn(kTarget, "Failed to receive from socket: {}{}", ec.message(),
+        app_log::warn(kLogTarget, "Failed to receive from socket: {}{}", ec.message(),
                       receive_warnings.held_back_note("failures"));
       }
       continue;

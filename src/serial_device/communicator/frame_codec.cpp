@@ -3,11 +3,10 @@
 #include <array>
 
 #include "app_log/log.hpp"
+#include "serial_device/communicator/log_target.hpp"
 
 namespace tessaron::serial_device::communicator {
 namespace {
-
-constexpr std::string_view kTarget = "tessaron::serial_device::communicator";
 
 constexpr std::array<std::uint8_t, 256> make_crc8_table() {
   std::array<std::uint8_t, 256> table{};
@@ -119,7 +118,7 @@ std::vector<Bytes> decode_cobs_frames(std::span<const Bytes> frames) {
     if (auto* payload = std::get_if<Bytes>(&decoded)) {
       payloads.push_back(std::move(*payload));
     } else {
-      app_log::warn(kTarget, "{}", std::get<FrameError>(decoded).debug_form());
+      app_log::warn(kLogTarget, "{}", std::get<FrameError>(decoded).debug_form());
     }
   }
   return payloads;

@@ -9,11 +9,11 @@
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
 #include "serial_device/communicator/frame_splitter.hpp"
+#include "serial_device/communicator/log_target.hpp"
 
 namespace tessaron::serial_device::communicator {
 namespace {
 
-constexpr std::string_view kTarget = "tessaron::serial_device::communicator";
 // A read takes at most as much as the splitter accepts at once: a backlog (a reader that
 // ran late on a loaded machine) is then taken in several reads instead of being thrown
 // away whole with the answers it holds.
@@ -67,25 +67,25 @@ void SerialDevice::deliver_to(PayloadSink sink) const {
 }
 
 boost::asio::awaitable<void> run_serial_reader(SerialReaderState state) {
-  app_log::info(kTarget, "Start serial device thread (Device -> Core)");
+  app_log::info(kLogTarget, "Start serial device thread (Device -> Core)");
   FrameSplitter splitter;
   // One buffer for the life of the reader: a read fills only its first count bytes.
   Bytes buffer(kReadBufferLength);
   for (;;) {
     if (state.stop_flag->load()) {
-      app_log::info(kTarget, "Break serial device thread (Device -> Core)");
+      app_log::info(kLogTarget, "Break serial device thread (Device -> Core)");
       break;
     }
     const ReadOutcome read = co_await state.channel->read(buffer);
     if (read.status == IoStatus::TimedOut) continue;
     if (read.status == IoStatus::Failed) {
-      app_log::info(kTarget, "Break serial device thread ({}): {}", read.error,
+      app_log::info(kLogTarget, "Break serial device thread ({}): {}", read.error,
                     prelude::debug_form(std::optional<std::string>(state.channel->name())));
       break;
     }
     auto split = splitter.feed(std::span(buffer).first(read.count));
     if (split.oversized) {
-      app_log::warn(kTarget, "The length of data exceeded");
+      app_log::warn(kLogTarget, "The length of data exceeded");
       continue;
     }
     if (split.frames.empty()) continue;

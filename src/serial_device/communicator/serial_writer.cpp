@@ -6,12 +6,12 @@
 #include "app_log/log.hpp"
 #include "prelude/runtime.hpp"
 #include "serial_device/communicator/frame_codec.hpp"
+#include "serial_device/communicator/log_target.hpp"
 
 namespace tessaron::serial_device::communicator {
 namespace {
 
 namespace asio = boost::asio;
-constexpr std::string_view kTarget = "tessaron::serial_device::communicator";
 
 }  // namespace
 
@@ -46,12 +46,12 @@ asio::awaitable<void> SerialWriter::write_batch(const std::vector<Bytes>& packet
     if (!frame) {
       Bytes with_check = packet;
       with_check.push_back(crc8(packet));
-      app_log::warn(kTarget, "Failed to encode data : {} | {}", frame.error().message, format_byte_list(with_check));
+      app_log::warn(kLogTarget, "Failed to encode data : {} | {}", frame.error().message, format_byte_list(with_check));
       co_return;
     }
     const WriteOutcome written = co_await channel_->write_all(frame.value());
     if (written.status == IoStatus::Failed) {
-      app_log::warn(kTarget, "Failed to write data: {} | {}", written.error, format_byte_list(frame.value()));
+      app_log::warn(kLogTarget, "Failed to write data: {} | {}", written.error, format_byte_list(frame.value()));
     }
   }
 }

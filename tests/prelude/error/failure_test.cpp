@@ -12,6 +12,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "app/context/context.hpp"
+#include "prelude/error/fatal_state.hpp"
 #include "support/log_capture.hpp"
 
 namespace tessaron::prelude {
@@ -31,11 +32,6 @@ std::string normalized(const std::string& line) {
 }
 
 std::string location(int line) { return fmt::format("{}:{}:C", kThisFile, line); }
-
-// The program installs the hook that marks the application context at start; so do these tests.
-const bool kFatalStateHookInstalled = (app::context::install_fatal_state_hook(), true);
-
-bool fatal_flag() { return app::context::app_context()->read()->is_fatal_error; }
 
 class FailureHelpers : public ::testing::Test {
  protected:

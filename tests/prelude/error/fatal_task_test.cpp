@@ -15,6 +15,7 @@
 #include <boost/asio/post.hpp>
 
 #include "app/context/context.hpp"
+#include "prelude/error/fatal_state.hpp"
 #include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
 #include "support/log_capture.hpp"
@@ -23,11 +24,6 @@ namespace tessaron::prelude {
 namespace {
 
 namespace asio = boost::asio;
-
-// The program installs the hook that marks the application context at start; so do these tests.
-const bool kFatalStateHookInstalled = (app::context::install_fatal_state_hook(), true);
-
-bool fatal_flag() { return app::context::app_context()->read()->is_fatal_error; }
 
 size_t count_of(const std::vector<std::string>& lines, std::string_view text) {
   return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });

@@ -11,7 +11,7 @@ namespace tessaron::tools::dongle_sim {
 namespace {
 
 namespace hc = device::shared::handheld_controller;
-namespace fs = device::fennick::finger_sensor;
+namespace sensor = device::fennick::finger_sensor;
 using std::chrono::milliseconds;
 
 SimulatedHand first_generation_hand(bool is_left) {
@@ -29,7 +29,7 @@ TEST(FirstGenerationGlove, ItsFramesCarryTheTenSensorsItHolds) {
   for (bool is_left : {true, false}) {
     SimulatedHand hand = first_generation_hand(is_left);
     hand.sensors = {0, 1, 255, 256, 1000, 2047, 3000, 4095, 40000, 65535};
-    fs::FingerSensorFilter filter;
+    sensor::FingerSensorFilter filter;
     for (std::uint32_t tick = 0; tick < 60; ++tick) {
       const auto messages = one_tick(hand, tick);
       ASSERT_EQ(messages.size(), 3u);
@@ -37,10 +37,10 @@ TEST(FirstGenerationGlove, ItsFramesCarryTheTenSensorsItHolds) {
       const auto* frame = std::get_if<hc::packet::FingerSensor20>(&packet);
       ASSERT_NE(frame, nullptr) << packet.index();
       EXPECT_EQ(frame->is_left, is_left);
-      fs::filter_fennick_finger_sensor(filter, frame->value.bytes);
+      sensor::filter_fennick_finger_sensor(filter, frame->value.bytes);
     }
     // The filter has settled on the held frame, channel by channel.
-    const fs::FingerSensorFrame* filtered = fs::newest_filtered_frame(filter);
+    const sensor::FingerSensorFrame* filtered = sensor::newest_filtered_frame(filter);
     ASSERT_NE(filtered, nullptr);
     for (std::size_t c = 0; c < hand.sensors.size(); ++c) {
       EXPECT_NEAR((*filtered)[c], static_cast<float>(hand.sensors[c]), 0.5f) << "channel " << c;
@@ -49,16 +49,16 @@ TEST(FirstGenerationGlove, ItsFramesCarryTheTenSensorsItHolds) {
 }
 
 // The filtered frame once sixty frames of the moment since_start of the schedule have been read.
-fs::FingerSensorFrame settled_frame(const SimulatedHand& hand, milliseconds since_start) {
-  fs::FingerSensorFilter filter;
+sensor::FingerSensorFrame settled_frame(const SimulatedHand& hand, milliseconds since_start) {
+  sensor::FingerSensorFilter filter;
   for (std::uint32_t tick = 0; tick < 60; ++tick) {
     const auto packet = decoded(hand_stream_messages(hand, default_pose_schedule(), tick, since_start)[0]);
     const auto* frame = std::get_if<hc::packet::FingerSensor20>(&packet);
     if (frame == nullptr) ADD_FAILURE() << "not a finger frame: " << packet.index();
-    else fs::filter_fennick_finger_sensor(filter, frame->value.bytes);
+    else sensor::filter_fennick_finger_sensor(filter, frame->value.bytes);
   }
-  const fs::FingerSensorFrame* filtered = fs::newest_filtered_frame(filter);
-  return filtered != nullptr ? *filtered : fs::FingerSensorFrame{};
+  const sensor::FingerSensorFrame* filtered = sensor::newest_filtered_frame(filter);
+  return filtered != nullptr ? *filtered : sensor::FingerSensorFrame{};
 }
 
 TEST(FirstGenerationGlove, ItsSensorsFollowThePoseScheduleWhenAskedTo) {

@@ -11,7 +11,7 @@ namespace tessaron::tools::dongle_sim {
 namespace {
 
 namespace hc = device::shared::handheld_controller;
-namespace fs = device::fennick2::finger_sensor;
+namespace sensor2 = device::fennick2::finger_sensor;
 using std::chrono::milliseconds;
 
 SimulatedHand left_hand() {
@@ -23,7 +23,7 @@ SimulatedHand left_hand() {
 TEST(SimulatedGlove, EveryFrameOfACycleIsAcceptedAndReadsAsItsPose) {
   SimulatedHand hand = left_hand();
   hand.held_channels = pose_channels(FingerPose::Open);
-  fs::FingerSensorFilter filter;
+  sensor2::FingerSensorFilter filter;
   for (std::uint32_t tick = 0; tick < 40; ++tick) {  // both modes, every check value
     const auto messages = hand_stream_messages(hand, default_pose_schedule(), tick, milliseconds(0));
     ASSERT_EQ(messages.size(), 3u);
@@ -31,11 +31,11 @@ TEST(SimulatedGlove, EveryFrameOfACycleIsAcceptedAndReadsAsItsPose) {
     const auto* frame = std::get_if<hc::packet::FingerSensor34>(&packet);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->is_left);
-    auto values = fs::decode_fennick2_finger_sensor(filter, frame->value.bytes);
+    auto values = sensor2::decode_fennick2_finger_sensor(filter, frame->value.bytes);
     ASSERT_TRUE(values.ok()) << values.error().message;
     // Spread fingers: the little-side sensor reads high, the thumb side low.
-    EXPECT_EQ(values.value().little, (fs::FingerSensorValue{1400.0f, 1000.0f, 600.0f}));
-    EXPECT_EQ(values.value().thumb, (fs::FingerSensorValue{1400.0f, 1000.0f, 600.0f}));
+    EXPECT_EQ(values.value().little, (sensor2::FingerSensorValue{1400.0f, 1000.0f, 600.0f}));
+    EXPECT_EQ(values.value().thumb, (sensor2::FingerSensorValue{1400.0f, 1000.0f, 600.0f}));
     EXPECT_EQ(values.value().thumb_cmc, 1200.0f);
   }
 }

@@ -17,9 +17,6 @@ using config_entity::v27::InputBinding;
 
 const ControllerBindingSetId kMain{ControllerBindingSetId::Main{}};
 ControllerBindingSetId name(std::string text) { return {ControllerBindingSetId::Name{std::move(text)}}; }
-ExternalService process(std::string text) { return {ExternalService::Process{std::move(text)}}; }
-const ExternalService kVRChat{ExternalService::VRChat{}};
-const ExternalService kSteamVR{ExternalService::SteamVR{}};
 ControllerBindingSetPreference exact(const ControllerBindingSetId& id) {
   return {ControllerBindingSetPreference::Exact{id}};
 }

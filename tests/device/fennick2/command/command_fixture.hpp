@@ -1,14 +1,21 @@
 #pragma once
 // A second-generation device with a recording link, for the command bodies.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "device/fennick2/command/external_services.hpp"
 #include "device/fennick2/device_task.hpp"
 #include "device/shared/handheld_controller/fake_link.hpp"
 
 namespace tessaron::device::fennick2::command {
+
+// The external services the binding-set and service tests name.
+inline ExternalService process(std::string name) { return {ExternalService::Process{std::move(name)}}; }
+inline const ExternalService kVRChat{ExternalService::VRChat{}};
+inline const ExternalService kSteamVR{ExternalService::SteamVR{}};
 
 class CommandBody : public ::testing::Test {
  protected:

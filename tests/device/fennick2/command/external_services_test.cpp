@@ -9,10 +9,7 @@ namespace {
 
 using config_entity::v27::ExternalServiceConfig;
 
-ExternalService process(std::string name) { return {ExternalService::Process{std::move(name)}}; }
 const ExternalService kOsc{ExternalService::VRChatOscAvatar{}};
-const ExternalService kVRChat{ExternalService::VRChat{}};
-const ExternalService kSteamVR{ExternalService::SteamVR{}};
 
 class ExternalServiceCommands : public CommandBody {
  protected:

@@ -1,4 +1,5 @@
 #include "device/external/codec/product_osc/messages.hpp"
+#include "device/external/codec/product_osc/protocol_version.hpp"
 
 #include <string>
 
@@ -11,7 +12,6 @@ using shared::components::pose::HandSkeleton;
 using shared::components::pose::Quaternion;
 using ipc::osc::OscArgument;
 
-constexpr std::int32_t kProtocolVersion = 1;
 const std::string kPrefix = "/TN/HC/";
 
 using Arguments = std::vector<OscArgument>;

@@ -1,4 +1,5 @@
 #include "device/external/codec/product_osc/requests.hpp"
+#include "device/external/codec/product_osc/protocol_version.hpp"
 
 #include <span>
 #include <string_view>
@@ -8,8 +9,6 @@ namespace tessaron::device::external::product_osc {
 namespace {
 
 using ipc::osc::OscArgument;
-
-constexpr std::int32_t kProtocolVersion = 1;
 
 // The address split at '/', the empty text before the leading slash being word 0.
 std::vector<std::string_view> address_words(std::string_view address) {

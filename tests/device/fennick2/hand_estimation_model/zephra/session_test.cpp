@@ -22,7 +22,7 @@ class ZephraSessionTest : public ::testing::Test {
 };
 
 template <class A, class B>
-void expect_near_all(const A& actual, const B& expected, const char* what, std::size_t step) {
+void expect_each_within_1e5(const A& actual, const B& expected, const char* what, std::size_t step) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) {
     EXPECT_NEAR(actual[i], expected[i], 1e-5) << what << "[" << i << "] at step " << step;
@@ -56,9 +56,9 @@ TEST_F(ZephraSessionTest, StepsMatchTheReferenceWithTheStateFedBack) {
       const auto& expected = golden_case.steps[step];
       auto result = run_zephra_inference(session.value(), expected.frame, calibration, previous, hidden);
       ASSERT_TRUE(result.ok()) << result.error().message;
-      expect_near_all(result.value().normalised, expected.normalised, "normalised", step);
-      expect_near_all(result.value().output, expected.output, "output", step);
-      expect_near_all(result.value().hn, expected.hn, "hn", step);
+      expect_each_within_1e5(result.value().normalised, expected.normalised, "normalised", step);
+      expect_each_within_1e5(result.value().output, expected.output, "output", step);
+      expect_each_within_1e5(result.value().hn, expected.hn, "hn", step);
       hidden = result.value().hn;
       previous = result.value().normalised;
     }

@@ -8,7 +8,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-const MonotonicTime kT0 = MonotonicTime{} + std::chrono::hours(1);
+const MonotonicTime kTickStart = MonotonicTime{} + std::chrono::hours(1);
 
 TEST(FingerHapticsTick, BuildsBothHandsOnlyWhenBothAreDue) {
   struct Case {
@@ -23,16 +23,16 @@ TEST(FingerHapticsTick, BuildsBothHandsOnlyWhenBothAreDue) {
       {"left only 79 ms old", 79, 200, false},
   };
   for (const Case& c : cases) {
-    HapticsState left = haptics_state_new(kT0 - milliseconds(c.left_age_ms));
-    HapticsState right = haptics_state_new(kT0 - milliseconds(c.right_age_ms));
+    HapticsState left = haptics_state_new(kTickStart - milliseconds(c.left_age_ms));
+    HapticsState right = haptics_state_new(kTickStart - milliseconds(c.right_age_ms));
     count_finger_haptics_change(left, Finger::Thumb, 1, true);
     count_finger_haptics_change(right, Finger::Ring, 0, true);
     const MonotonicTime left_before = left.last_finger_send;
-    const auto tick = run_finger_haptics_tick(left, right, kT0);
+    const auto tick = run_finger_haptics_tick(left, right, kTickStart);
     ASSERT_EQ(tick.has_value(), c.built) << c.name;
     if (c.built) {
       EXPECT_EQ(*tick, (FingerHapticsTick{{{0x02, 0x00, 0xF0}, true}, {{0x00, 0x10, 0xF0}, true}})) << c.name;
-      EXPECT_EQ(left.last_finger_send, kT0) << c.name;
+      EXPECT_EQ(left.last_finger_send, kTickStart) << c.name;
     } else {
       EXPECT_EQ(left.last_finger_send, left_before) << c.name;
     }
@@ -41,11 +41,11 @@ TEST(FingerHapticsTick, BuildsBothHandsOnlyWhenBothAreDue) {
 
 TEST(BodyHapticsTick, SendsTheNewestPulseFirstOrDropsThemAllWhenOff) {
   for (bool enabled : {true, false}) {
-    HapticsState state = haptics_state_new(kT0);
-    queue_body_haptics_pulse(state, 10.0f, 0.0f, 0.0f, kT0);
-    queue_body_haptics_pulse(state, 20.0f, 0.0f, 0.0f, kT0 + milliseconds(50));
-    queue_body_haptics_pulse(state, 30.0f, 0.0f, 0.0f, kT0 + milliseconds(100));
-    const auto payloads = run_body_haptics_tick(state, enabled, kT0 + milliseconds(110));
+    HapticsState state = haptics_state_new(kTickStart);
+    queue_body_haptics_pulse(state, 10.0f, 0.0f, 0.0f, kTickStart);
+    queue_body_haptics_pulse(state, 20.0f, 0.0f, 0.0f, kTickStart + milliseconds(50));
+    queue_body_haptics_pulse(state, 30.0f, 0.0f, 0.0f, kTickStart + milliseconds(100));
+    const auto payloads = run_body_haptics_tick(state, enabled, kTickStart + milliseconds(110));
     if (enabled) {
       ASSERT_EQ(payloads.size(), 3u);
       EXPECT_EQ(payloads[0][0], 30);
