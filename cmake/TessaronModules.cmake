@@ -125,8 +125,41 @@ function(tessaron_family_libraries)
 endfunction()
 
 # tessaron_family_command_library(LIB)
-# Called from a device family's command folder: its commands' bodies join the command
-# layer, whose file src/command/<family>_commands.cpp binds them.
+# Called from a device family's command folder, src/device/<family>/command: its commands'
+# bodies join the command layer, and its commands file src/command/<family>_commands.hpp
+# (its rows of the command table and their bindings) joins the generated header that the
+# table and the bindings include, so that no shared file lists the families' commands.
 function(tessaron_family_command_library lib)
   target_link_libraries(tessaron_command PUBLIC ${lib})
+  get_filename_component(family_folder ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  get_filename_component(family ${family_folder} NAME)
+  set(header command/${family}_commands.hpp)
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${header})
+    message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE}: the family ${family} has no commands file src/${header}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TESSARON_FAMILY_COMMAND_HEADERS ${header})
+endfunction()
+
+# tessaron_family_commands_header(TARGET)
+# Gives TARGET (and its users) the header command/family_commands.hpp, which includes every
+# family's commands file. It is written once the whole tree has been read, when every
+# family's command folder has registered its file; its text changes only when they do.
+set(TESSARON_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated)
+function(tessaron_family_commands_header target)
+  target_include_directories(${target} PUBLIC ${TESSARON_GENERATED_INCLUDE_DIR})
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tessaron_write_family_commands_header)
+endfunction()
+
+function(tessaron_write_family_commands_header)
+  get_property(headers GLOBAL PROPERTY TESSARON_FAMILY_COMMAND_HEADERS)
+  list(SORT headers)
+  set(includes "")
+  foreach(header IN LISTS headers)
+    string(APPEND includes "#include \"${header}\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${TESSARON_GENERATED_INCLUDE_DIR}/command/family_commands.hpp CONTENT
+"#pragma once
+// Written by the build: every device family's commands file, as the families' command
+// folders register them (tessaron_family_command_library).
+@includes@" @ONLY)
 endfunction()

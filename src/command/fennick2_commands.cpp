@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "app/config/config_store.hpp"
+#include "command/core/binding.hpp"
 #include "command/family_device_call.hpp"
 #include "device/device_manager.hpp"
+#include "device/fennick2/command/binding_sets.hpp"
 #include "device/fennick2/command/calibration.hpp"
 #include "device/fennick2/command/dongle.hpp"
-#include "device/fennick2/command/binding_sets.hpp"
 #include "device/fennick2/command/external_services.hpp"
 #include "device/fennick2/command/glove_settings.hpp"
 #include "device/fennick2/command/haptics.hpp"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "command/core/binding.hpp"
 #include "device/device_manager.hpp"
 #include "device/fennick2/command/zephra_model_selection.hpp"
 

@@ -1,9 +1,9 @@
 #pragma once
-// The second-generation glove's five hand-pose model-selection commands, bound to their
-// rows of the command table.
+// The binding of the second-generation glove's five hand-pose model-selection commands,
+// whose rows are the family's (fennick2_commands.hpp).
 #include <vector>
 
-#include "command/core/binding.hpp"
+#include "command/core/command_rows.hpp"
 
 namespace tessaron::command {
 

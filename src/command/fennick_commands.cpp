@@ -1,5 +1,6 @@
 #include "command/fennick_commands.hpp"
 
+#include "command/core/binding.hpp"
 #include "command/family_device_call.hpp"
 #include "device/external/codec/vr/request_queue.hpp"
 #include "device/fennick/command/button_bindings.hpp"

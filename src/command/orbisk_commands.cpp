@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "command/core/binding.hpp"
 #include "device/device_manager.hpp"
 #include "device/orbisk/command/pairing.hpp"
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "command/core/binding.hpp"
 #include "command/family_device_call.hpp"
 #include "device/verlane/command/commands.hpp"
 

@@ -1,11 +1,16 @@
 #include "command/core/command_table.hpp"
 
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace tessaron::command {
 namespace {
+
+using serial_device::communicator::DeviceKind;
 
 TEST(CommandTable, CountsOfCallKindsResultsAndEntryLines) {
   auto table = command_table();
@@ -55,9 +60,39 @@ TEST(CommandTable, RowsAsDeclared) {
   EXPECT_EQ(find_command("config_set_vmc_port")->params[0].type.kind, TypeExpr::Kind::I32);
   EXPECT_EQ(find_command("device_set_main_handheld_controller")->params[0].type, parse_type("optional String"));
   EXPECT_EQ(find_command("fennick2_get_binding_set")->result, parse_type("optional optional ControllerBindingSet"));
-  EXPECT_EQ(find_command("fennick2_calibrate")->module, CommandModule::Fennick2);
-  EXPECT_EQ(log_target(find_command("orbisk_request_pairing")->module), "tessaron::device::orbisk::command");
+  EXPECT_EQ(find_command("fennick2_calibrate")->module, family_module(DeviceKind::Fennick2));
   EXPECT_EQ(find_command("fennick2_calibrate")->params[1].key, "phase");
+}
+
+// The program's own rows come first, then each family's, in kind order, each module's rows
+// together: the order the page's bindings are written in.
+TEST(CommandTable, ModulesInOrderEachFamilyAfterDeviceAtItsKind) {
+  const std::vector<std::pair<std::string_view, CommandModule>> firsts = {
+      {"config_get", CommandModule::App},
+      {"device_initialize_firmware_installer", CommandModule::Device},
+      {"fennick_request_pairing", family_module(DeviceKind::Fennick)},
+      {"verlane_request_pairing", family_module(DeviceKind::Verlane)},
+      {"fennick2_request_tutorial_on_next_launch", family_module(DeviceKind::Fennick2)},
+      {"orbisk_request_pairing", family_module(DeviceKind::Orbisk)},
+  };
+  std::vector<std::pair<std::string_view, CommandModule>> found;
+  for (const auto& spec : command_table()) {
+    if (found.empty() || found.back().second != spec.module) found.emplace_back(spec.name, spec.module);
+  }
+  EXPECT_EQ(found, firsts);
+}
+
+// The entry lines' targets, byte for byte: a family's is its descriptor's with "::command".
+TEST(CommandTable, LogTargetOfEachModule) {
+  const std::pair<CommandModule, std::string_view> cases[] = {
+      {CommandModule::App, "tessaron::command"},
+      {CommandModule::Device, "tessaron::device"},
+      {family_module(DeviceKind::Fennick), "tessaron::device::fennick::command"},
+      {family_module(DeviceKind::Verlane), "tessaron::device::verlane::command"},
+      {family_module(DeviceKind::Fennick2), "tessaron::device::fennick2::command"},
+      {family_module(DeviceKind::Orbisk), "tessaron::device::orbisk::command"},
+  };
+  for (auto [module, target] : cases) EXPECT_EQ(log_target(module), target) << static_cast<int>(module);
 }
 
 TEST(CommandTable, NamesMatchExactly) {

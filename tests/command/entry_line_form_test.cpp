@@ -17,9 +17,11 @@ asio::awaitable<void> takes_two_texts(std::string, std::string) { co_return; }
 asio::awaitable<void> takes_one_text(std::string) { co_return; }
 
 TEST(EntryLineForm, TextsArePlainForTheDeviceFamiliesOnly) {
+  using serial_device::communicator::DeviceKind;
   struct Case { CommandModule module; bool plain; };
-  for (const Case& c : {Case{CommandModule::App, false}, {CommandModule::Device, false}, {CommandModule::Fennick, true},
-                        {CommandModule::Verlane, true}, {CommandModule::Fennick2, true}, {CommandModule::Orbisk, true}}) {
+  for (const Case& c : {Case{CommandModule::App, false}, {CommandModule::Device, false},
+                        {family_module(DeviceKind::Fennick), true}, {family_module(DeviceKind::Verlane), true},
+                        {family_module(DeviceKind::Fennick2), true}, {family_module(DeviceKind::Orbisk), true}}) {
     EXPECT_EQ(writes_plain_texts(c.module), c.plain) << static_cast<int>(c.module);
   }
 }

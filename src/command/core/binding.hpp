@@ -65,14 +65,6 @@ struct Binding {
   std::function<asio::awaitable<void>(CommandCall)> run_async;  // async commands
 };
 
-// The device families' commands show their texts plainly, without quotes and without
-// control characters: "<family>_set_name (id: X, name: Y)"; the others in debug form. The
-// families' modules are the ones after Device; each family's descriptor says the same
-// (command_bindings.cpp holds the two together).
-constexpr bool writes_plain_texts(CommandModule module) {
-  return static_cast<int>(module) > static_cast<int>(CommandModule::Device);
-}
-
 namespace detail {
 
 template <class T>

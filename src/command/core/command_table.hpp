@@ -8,22 +8,34 @@
 #include <string_view>
 #include <vector>
 
+#include "command/core/command_rows.hpp"
+#include "serial_device/communicator/device_family.hpp"
+
 namespace tessaron::command {
 
-enum class CallKind { Sync, Async };
+// The module that owns a command's body; it gives the entry line's log target and the
+// form of its texts. A device family's module follows Device at its kind's place.
+enum class CommandModule : int { App, Device };
 
-// The module that owns a command's body; it gives the entry line's log target. The
-// device families' modules follow Device, in kind order.
-enum class CommandModule { App, Device, Fennick, Verlane, Fennick2, Orbisk };
+constexpr CommandModule family_module(serial_device::communicator::DeviceKind kind) {
+  return static_cast<CommandModule>(static_cast<int>(CommandModule::Device) + 1 + static_cast<int>(kind));
+}
 
+// "tessaron::command" and "tessaron::device" for the program's own modules; a family's
+// descriptor's log target with "::command" after it.
 std::string_view log_target(CommandModule module);
+
+// The device families' commands show their texts plainly, as their descriptors say
+// (without quotes and without control characters: "<family>_set_name (id: X, name: Y)");
+// the program's own in debug form.
+bool writes_plain_texts(CommandModule module);
 
 // A type at the command boundary, as the table writes it: a primitive, an
 // optional or list of another type, or a named type of the boundary.
 struct TypeExpr {
   enum class Kind { Bool, U8, U16, U32, I32, F32, String, Optional, List, Named };
   Kind kind = Kind::Bool;
-  std::string_view name;        // Named: the qualified name, e.g. "fennick::CalibrationPhase"
+  std::string_view name;        // Named: as written, e.g. "<family>::CalibrationPhase"
   std::vector<TypeExpr> inner;  // Optional, List: exactly one element
   bool operator==(const TypeExpr&) const = default;
 };
@@ -46,7 +58,8 @@ struct CommandSpec {
   bool logs_entry = true;
 };
 
-// Every command in table order (155 entries), parsed once on first use.
+// Every command in table order, parsed once on first use: the program's own rows, then
+// each device family's in the family list's order.
 std::span<const CommandSpec> command_table();
 
 // The entry of exactly this name (byte for byte), or nullptr.
@@ -55,7 +68,7 @@ const CommandSpec* find_command(std::string_view name);
 // is_enabled -> isEnabled, binding_set_id -> bindingSetId, port -> port.
 std::string camel_case_key(std::string_view snake_name);
 
-// True when a named type of the table ("VrTracker", "fennick::CalibrationPhase")
+// True when a named type of the table ("VrTracker", "<family>::CalibrationPhase")
 // is the C++ type of this full name: the name, or its last namespaces and name.
 bool table_name_matches(std::string_view table_name, std::string_view full_name);
 

@@ -1,0 +1,3 @@
+#pragma once
+// What every family's section shares.
+struct DeviceColor {};

@@ -1,0 +1,4 @@
+#pragma once
+namespace quill {
+struct DongleConfig {};
+}  // namespace quill

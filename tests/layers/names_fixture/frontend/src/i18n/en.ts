@@ -1,0 +1,1 @@
+export const en = { quill: { title: "Quill" }, quill2: { title: "Quill2" } };

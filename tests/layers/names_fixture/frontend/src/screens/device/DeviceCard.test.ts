@@ -1,0 +1,1 @@
+// The card of a Quill2 as the tests drive it.

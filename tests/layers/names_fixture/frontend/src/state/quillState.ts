@@ -1,0 +1,1 @@
+export type QuillState = { name: string };
