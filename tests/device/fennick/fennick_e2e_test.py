@@ -127,16 +127,19 @@ class FirstGenRoad(DeviceRoadTest):
         self.assertEqual((glove["has_firmware_update"], glove["should_downgrade_firmware"]), (True, True))
         self.assertEqual(state["device_info"][0]["summary"]["Fennick"]["has_firmware_update"], True)
 
+        # The reset's delay is bounded against the disconnect's sending: the glove's last
+        # report of its connection (twice a second) came at most half a second before it,
+        # while a state held up on its way would make any later moment too late.
+        disconnected = time.monotonic()
         dongle.hands("left", action="disconnect")
         state = states.wait("the left glove gone", lambda s: self.hand(s, "left")["device"]["connection"] == "NotConnected")
-        gone_at = time.monotonic()
         left = self.hand(state, "left")["device"]
         # The whole link state is cleared; 3 s after the glove was last connected its hand
         # state is reset, with its id.
         self.assertEqual((left["id"], left["battery"], left["version"], left["ping"]), ("", None, None, None))
         states.wait("the left hand reset with its id", lambda s: self.hand(s, "left")["device"]["id"] ==
                     f"{self.SERIAL}_LEFT", timeout=10)
-        self.assertGreater(time.monotonic() - gone_at, 2.5)
+        self.assertGreater(time.monotonic() - disconnected, 2.5)
         self.assertEqual(self.hand(state, "right")["device"]["connection"], "Connected")
 
     def test_the_built_in_controllers_buttons_press_button_a(self):

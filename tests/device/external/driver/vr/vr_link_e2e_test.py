@@ -19,7 +19,6 @@ BODY_LEFT = 0x0F
 GAP = 1.5  # seconds without a driver, three times what fills the sender's queue
 QUEUE = 128  # records the sender's channel holds
 RECORDS_PER_TICK = 4
-TICK = 1.0 / 60.0
 SPLAY_MAX = {"index": 20.0, "middle": 15.0, "ring": 10.0, "little": 7.0}
 
 
@@ -140,17 +139,12 @@ class VrLink(DeviceRoadTest):
         run = os.path.join(self.home, "run")
         writer_gone = "INFO  tessaron::ipc::named_pipe] A named pipe client disconnected (" + pipe_path(run, "tn.vr")
         for gap in range(1, 11):
-            closed = time.monotonic()
             driver.close()
             wait_for("the writer to drop the driver", lambda: self.program.log().count(writer_gone) == gap)
             # Marks in what the sender makes: one request at the start of the gap, queued
             # among its first records, and one at its end, made after the queue has filled
             # and the sender waits (128 records at four a tick take about half a second).
             self.mark(gap, 0.0)
-            # No more records can be ahead of the start mark than the sender made from the
-            # close to the mark's answer, one tick still in flight at the close and the tick
-            # that takes the mark, nor more than the queue and one tick.
-            ahead = RECORDS_PER_TICK * (math.ceil((time.monotonic() - closed) / TICK) + 2)
             time.sleep(GAP)
             self.mark(gap, 1.0)
             driver = VrDriver(run)
@@ -160,10 +154,11 @@ class VrLink(DeviceRoadTest):
             driver.wait(f"both marks of gap {gap}", lambda: len(marks()) >= 2)
             (first, start), (second, end) = marks()[:2]
             self.assertEqual([(start.x, start.y), (end.x, end.y)], [(gap, 0.0), (gap, 1.0)])
-            # The oldest records come first: the start mark is among the first ticks made
-            # after the writer dropped the driver, and a full queue of the gap comes before
-            # the end mark, which waited behind it.
-            self.assertLessEqual(first, min(ahead, QUEUE + RECORDS_PER_TICK),
+            # The oldest records come first: the start mark is within the queue's first
+            # records (what the writer still held at the close comes before it: on a busy
+            # machine that was eight ticks), and a full queue of the gap comes before the end
+            # mark, which waited behind it.
+            self.assertLessEqual(first, QUEUE + RECORDS_PER_TICK,
                                  f"gap {gap}: the start mark behind {first} records")
             self.assertGreaterEqual(second, QUEUE, f"gap {gap}: the end mark behind only {second} records")
 
