@@ -23,22 +23,6 @@ else()
   set(TESSARON_TEST_OPTIMIZATION -O1)
 endif()
 
-# Unity builds: a target's sources are compiled a few at a time as one unit, so that the
-# headers they share are read and instantiated once per batch instead of once per source
-# (a test executable's eight sources: 68 s of CPU as one unit, 150 s apart). Off by default:
-# CMake's batch files name their sources by absolute path, so another clone (CI's) would
-# miss the compiler cache for every batch that this work tree filled.
-option(TESSARON_UNITY_BUILD "Compile each target's sources in batches" OFF)
-if(TESSARON_UNITY_BUILD)
-  set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
-  # g++ takes the sources of a batch for headers, and warns of a type of a source's own
-  # unnamed namespace used in another of its types, as it would in a header.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-subobject-linkage)
-  endif()
-endif()
-
 # mold links the test executables several times faster than the default linker.
 find_program(TESSARON_MOLD mold)
 if(TESSARON_MOLD)

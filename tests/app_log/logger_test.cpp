@@ -1,5 +1,6 @@
 #include "app_log/logger.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -161,7 +162,7 @@ TEST(CutLoggedValue, LongValuesKeepTheirStartAndSayHowMuchIsLeftOut) {
       {"short", 8, "short"},
       {"exactly8", 8, "exactly8"},
       {"nine byte", 8, "nine byt... (1 bytes left out)"},
-      {std::string(5000, 'x'), 4096, std::string(4096, 'x') + "... (904 bytes left out)"},
+      {std::string(5000, 'x'), 4096, fmt::format("{}... (904 bytes left out)", std::string(4096, 'x'))},
       // "\u00e9" is two bytes: it is never split, the cut moves before it.
       {"abcdefg\u00e9z", 8, "abcdefg... (3 bytes left out)"},
       {"\u20ac\u20ac\u20ac", 4, "\u20ac... (6 bytes left out)"},
