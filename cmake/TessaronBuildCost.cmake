@@ -77,7 +77,9 @@ if(TESSARON_PRECOMPILED_HEADERS)
   target_compile_options(tessaron_pch_test PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${TESSARON_TEST_OPTIMIZATION})
   target_link_libraries(tessaron_pch_test PRIVATE Boost::headers fmt::fmt GTest::gmock GTest::gtest)
   target_precompile_headers(tessaron_pch_test PRIVATE ${tessaron_pch_headers} <gmock/gmock.h> <gtest/gtest.h>)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER)
+  # Each header is known to the compiler cache by a checksum of its inputs (pch_checksum.py):
+  # the header itself records the clone's paths, so its users would miss in a fresh clone.
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
     set_target_properties(tessaron_pch_library tessaron_pch_test PROPERTIES CXX_COMPILER_LAUNCHER
       "/usr/bin/python3;${CMAKE_CURRENT_LIST_DIR}/pch_checksum.py;${PROJECT_SOURCE_DIR};${CMAKE_CXX_COMPILER_LAUNCHER}")
   endif()

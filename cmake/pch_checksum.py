@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """pch_checksum.py ROOT COMMAND...: runs COMMAND; when it makes a precompiled header
-(-emit-pch), it then writes HEADER.sum beside it: a checksum of what the header was
-made from (the command and every input's name and content), with the folder ROOT taken
-out of every path.
+(it compiles a c++-header), it then writes HEADER.sum beside it: a checksum of what the
+header was made from (the command and every input's name and content), with the folder
+ROOT taken out of every path.
 
-ccache hashes that file instead of the header itself (pch_external_checksum). clang's
-header records the absolute paths of the clone that made it, so without the checksum no
-source that uses it would hit the cache in another clone. The old checksum goes before
-the command runs, so a header that failed or changed is never trusted by a stale one.
+ccache hashes that file instead of the header itself (pch_external_checksum). Both g++'s
+and clang's headers record the absolute paths of the clone that made them, so without the
+checksum no source that uses one would hit the cache in another clone. The old header and
+its checksum go before the command runs: a header that failed or changed is never trusted
+by a stale checksum, and ccache, which takes the old header beside the one being made for
+one that is used, keys the making the same in every clone and every build.
 """
 import hashlib
 import os
@@ -25,12 +27,13 @@ def depfile_inputs(path):
 
 def main():
     root, command = sys.argv[1], sys.argv[2:]
-    if "-emit-pch" not in command:
+    if "c++-header" not in command:
         os.execvp(command[0], command)
     header = command[command.index("-o") + 1]
     checksum = header + ".sum"
-    if os.path.exists(checksum):
-        os.remove(checksum)
+    for old in (checksum, header):
+        if os.path.exists(old):
+            os.remove(old)
     status = subprocess.call(command)
     if status != 0:
         sys.exit(status)
