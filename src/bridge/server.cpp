@@ -109,6 +109,7 @@ struct Server::Impl {
         co_await failures.handle(ec);
         continue;
       }
+      failures.succeeded();
       auto executor = socket.get_executor();
       std::optional<ConnectionPlace> place = self->places->admit(executor);
       if (!place) continue;  // the socket closes here: its descriptor is given back at once

@@ -167,6 +167,7 @@ void SingleInstance::listen(asio::io_context& context, Callback callback) {
         co_await failures.handle(accept_error);
         continue;
       }
+      failures.succeeded();
       if (!is_own_user(peer)) continue;
       // One peer at a time, each within its deadline: a peer that sends half a line
       // (or stops) is dropped, and the next launch is served.

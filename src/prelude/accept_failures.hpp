@@ -1,9 +1,12 @@
 #pragma once
-// What an accept loop does when accepting fails. Out of descriptors (EMFILE,
-// ENFILE) or kernel memory, an at-once retry fails again at full speed; a short
-// pause lets connections end and give descriptors back. Warnings are given at
-// most once a second, with the number of failures left unreported in between.
-#include <cerrno>
+// What an accept loop does when accepting fails: every loopback server of the program
+// follows it. Out of descriptors (EMFILE, ENFILE) or kernel memory, or with a listener
+// that can no longer accept, an at-once retry fails again at full speed, so each failure
+// pauses the loop: 10 ms at first, doubled while accepts keep failing, at most 100 ms
+// (time for connections to end and give descriptors back), and a success starts over.
+// Warnings are given at most once a second, with the number of failures left unreported
+// in between.
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -19,31 +22,30 @@
 
 namespace tessaron::prelude {
 
-inline constexpr std::chrono::milliseconds kAcceptPause{100};
-
-inline bool is_resource_exhaustion(const boost::system::error_code& ec) {
-  if (ec.category() != boost::system::system_category()) return false;
-  const int value = ec.value();
-  return value == EMFILE || value == ENFILE || value == ENOBUFS || value == ENOMEM;
-}
+inline constexpr std::chrono::milliseconds kFirstAcceptPause{10};
+inline constexpr std::chrono::milliseconds kLastAcceptPause{100};
 
 class AcceptFailures {
  public:
   explicit AcceptFailures(std::string_view log_target) : target_(log_target) {}
 
-  // Logs (throttled) and, when descriptors or memory ran out, waits before the next accept.
+  // Logs (throttled) and waits before the next accept.
   boost::asio::awaitable<void> handle(const boost::system::error_code& ec) {
     if (throttle_.allow()) {
       app_log::warn(target_, "accept failed: {}{}", ec.message(), throttle_.held_back_note("failures"));
     }
-    if (!is_resource_exhaustion(ec)) co_return;
-    boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor, kAcceptPause);
+    boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor, next_pause_);
+    next_pause_ = std::min(next_pause_ * 2, kLastAcceptPause);
     co_await pause.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
   }
+
+  // An accept succeeded: the next failure pauses briefly again.
+  void succeeded() { next_pause_ = kFirstAcceptPause; }
 
  private:
   std::string_view target_;
   LogThrottle throttle_;
+  std::chrono::milliseconds next_pause_ = kFirstAcceptPause;
 };
 
 }  // namespace tessaron::prelude

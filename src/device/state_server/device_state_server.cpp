@@ -1,6 +1,5 @@
 #include "device/state_server/device_state_server.hpp"
 
-#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "app_log/log.hpp"
 #include "device/state/device_state_json.hpp"
 #include "device/state_server/server_key.hpp"
+#include "prelude/accept_failures.hpp"
 #include "prelude/error/failure.hpp"
 #include "prelude/runtime.hpp"
 
@@ -74,23 +74,6 @@ prelude::Result<std::uint16_t> local_port(const tcp::acceptor& listener) {
 
 void set_announce_flag(const DeviceStateServerParts& parts, bool value) { *parts.announce_flag->write() = value; }
 
-// Pauses after failed accepts: doubling from the first to the last, reset by a success.
-class AcceptBackoff {
- public:
-  AcceptBackoff(std::chrono::milliseconds first, std::chrono::milliseconds last) : first_(first), last_(last), next_(first) {}
-  std::chrono::milliseconds next() {
-    const auto pause = next_;
-    next_ = std::min(next_ * 2, last_);
-    return pause;
-  }
-  void reset() { next_ = first_; }
-
- private:
-  std::chrono::milliseconds first_;
-  std::chrono::milliseconds last_;
-  std::chrono::milliseconds next_;
-};
-
 // Connections between their accept and their key, at most this many at once: a new
 // one takes the place of the oldest.
 constexpr std::size_t kMaxPendingClients = 8;
@@ -138,16 +121,21 @@ asio::awaitable<void> admit_pending(SharedSocket ws, std::shared_ptr<AdmissionRo
   round->admitted.try_send(boost::system::error_code{}, std::move(ws));
 }
 
-// Accepts until one connection passes; an accept error ends the round with none.
+// Accepts until one connection passes; a failed accept ends the round with none, after
+// the pause that loopback servers make then.
 asio::awaitable<SharedSocket> admit_next_client(tcp::acceptor& listener, const DeviceStateServerParts& parts,
-                                                AcceptBackoff& backoff) {
+                                                prelude::AcceptFailures& failures) {
   auto strand = co_await asio::this_coro::executor;
   auto round = std::make_shared<AdmissionRound>(strand);
   auto accept_all = [&]() -> asio::awaitable<void> {
     for (;;) {
       auto [accept_error, socket] = co_await listener.async_accept(strand, asio::as_tuple(asio::use_awaitable));
-      if (accept_error) co_return;
-      backoff.reset();
+      if (accept_error == asio::error::operation_aborted) co_return;  // a client was chosen
+      if (accept_error) {
+        co_await failures.handle(accept_error);
+        co_return;
+      }
+      failures.succeeded();
       if (round->pending.size() >= kMaxPendingClients) {
         close_socket(*round->pending.front());
         round->pending.pop_front();
@@ -247,18 +235,14 @@ asio::awaitable<void> announce_device_state_server(DeviceStateServerParts parts,
 
 asio::awaitable<void> run_device_state_session(tcp::acceptor listener, DeviceStateServerParts parts) {
   auto strand = asio::make_strand(co_await asio::this_coro::executor);
-  AcceptBackoff backoff(parts.timings.accept_backoff_first, parts.timings.accept_backoff_last);
+  prelude::AcceptFailures failures(kDeviceStateServerTarget);
   for (;;) {
     co_await prelude::poll_until(parts.is_main_window_open, parts.timings.recheck);
     for (;;) {
       set_announce_flag(parts, true);
       SharedSocket client =
-          co_await asio::co_spawn(strand, admit_next_client(listener, parts, backoff), asio::use_awaitable);
-      if (!client) {
-        // A failing accept (out of descriptors, a broken listener) fails again at once.
-        co_await prelude::sleep_for(backoff.next());
-        break;
-      }
+          co_await asio::co_spawn(strand, admit_next_client(listener, parts, failures), asio::use_awaitable);
+      if (!client) break;  // the window may have closed meanwhile
       set_announce_flag(parts, false);
       co_await asio::co_spawn(strand, serve_client(std::move(client), parts), asio::use_awaitable);
     }

@@ -53,9 +53,6 @@ struct DeviceStateServerTimings {
   std::chrono::milliseconds key_deadline{5'000};
   // Writing one state message.
   std::chrono::milliseconds write_deadline{5'000};
-  // The pause after a failed accept, doubled on each further failure.
-  std::chrono::milliseconds accept_backoff_first{10};
-  std::chrono::milliseconds accept_backoff_last{1'000};
 };
 
 struct DeviceStateServerParts {

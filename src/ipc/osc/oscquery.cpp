@@ -174,6 +174,7 @@ asio::awaitable<void> accept_connections(Tcp::acceptor acceptor, OscQueryService
       co_await failures.handle(ec);
       continue;
     }
+    failures.succeeded();
     const auto peer = socket.remote_endpoint(ec);
     if (ec) continue;
     auto connection = std::make_shared<Connection>(std::move(socket), peer.address());

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "device/state_server/server_key.hpp"
+#include "support/count_text.hpp"
 #include "support/eventually.hpp"
 #include "support/log_capture.hpp"
 
@@ -273,7 +274,8 @@ TEST_F(DeviceStateServerTest, ClientsWaitUntilTheMainWindowHasBeenOpen) {
   EXPECT_EQ(first_state, kNoDevice);
 }
 
-TEST_F(DeviceStateServerTest, FailingAcceptsBackOffInsteadOfSpinning) {
+TEST_F(DeviceStateServerTest, FailingAcceptsAreToldAndBackOffInsteadOfSpinning) {
+  test_support::LogCapture log;
   tcp::acceptor broken(context_, {asio::ip::make_address_v4("127.0.0.1"), 0});
   broken.close();  // every accept on it fails at once
   const auto start = std::chrono::steady_clock::now();
@@ -281,6 +283,11 @@ TEST_F(DeviceStateServerTest, FailingAcceptsBackOffInsteadOfSpinning) {
   ASSERT_TRUE(test_support::eventually([&] { return window_checks_ >= 5; }));
   // Four pauses of 10, 20, 40 and 80 ms lie between the first and the fifth attempt.
   EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+  // Told as the other loopback servers tell theirs, at most once a second.
+  const std::string text = log.text();
+  EXPECT_NE(text.find("tessaron::device] accept failed: Bad file descriptor"), std::string::npos) << text;
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LE(test_support::count_text(text, "accept failed"), 1 + seconds) << text;
 }
 
 }  // namespace

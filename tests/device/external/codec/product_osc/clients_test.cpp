@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
 #include <gtest/gtest.h>
 
+#include "ipc/osc/send.hpp"
 #include "support/count_text.hpp"
 #include "support/log_capture.hpp"
 #include "support/osc_bytes.hpp"
@@ -173,12 +175,15 @@ TEST(HcClients, EveryClientReceivesEachMessage) {
 }
 
 // The log of `ticks` sends of a message that cannot be encoded to one registered client,
-// which must receive nothing.
+// which must receive nothing. A list of its own: the process-wide list's warning limit
+// would still hold back a warning that another case caused within the second.
 std::string log_of_unsent(const ipc::osc::OscMessage& message, int ticks) {
   test_support::install_logger_once();
   test_support::LogCapture log;
   test_support::UdpListener listener(std::chrono::milliseconds(200));
-  auto& clients = hc_clients();
+  boost::asio::io_context io;
+  HcClients clients;
+  clients.write()->socket.emplace(ipc::osc::bind_udp_socket(io.get_executor(), "127.0.0.1:0").value());
   connect_hc_client(clients, "127.0.0.1", listener.port());
   for (int tick = 0; tick < ticks; ++tick) send_hc_message(clients, message);
   EXPECT_EQ(listener.receive(), std::nullopt);
