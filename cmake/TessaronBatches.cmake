@@ -1,6 +1,7 @@
-# Unity builds: each target's sources are compiled a few at a time as one unit, so that the
-# headers they share are read and instantiated once per batch instead of once per source
-# (a test executable's eight sources: 68 s of CPU as one unit, 150 s apart).
+# Unity builds: each target's sources are compiled up to sixteen at a time as one unit, so
+# that the headers they share are read and instantiated once per batch instead of once per
+# source (the command tests' thirteen sources: 71 s of CPU as one unit, 126 s as batches of
+# eight and five).
 #
 # The batch files are written here rather than by CMake's own UNITY_BUILD, whose batch files
 # include their sources by absolute path: a fresh clone (CI's) would miss the compiler cache
@@ -15,7 +16,7 @@
 # settings of their own, generated sources and sources another target of their folder also
 # compiles stay apart too.
 option(TESSARON_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(TESSARON_UNITY_BATCH_SIZE 8)
+set(TESSARON_UNITY_BATCH_SIZE 16)
 
 if(TESSARON_UNITY_BUILD)
   # g++ takes the sources of a batch for headers, and warns of a type of a source's own

@@ -88,9 +88,20 @@ class Dongle:
     def unplug(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(timeout=10)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                where = self.waiting_in()
+                self.process.kill()
+                self.process.wait()
+                raise AssertionError(f"dongle-sim did not end within 10 s of SIGTERM; its threads wait in {where}")
         self.process.stdin.close()
         self.process.stdout.close()
+
+    def waiting_in(self):
+        """Where each thread of the simulator waits, by the kernel's name of the function."""
+        tasks = f"/proc/{self.process.pid}/task"
+        return {task: read_text(f"{tasks}/{task}/wchan") for task in sorted(os.listdir(tasks))}
 
 
 class Events:

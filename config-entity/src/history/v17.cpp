@@ -8,6 +8,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v17 {
 namespace {
 
 template <class ControllerInputs, class InputMethod>
@@ -60,6 +61,7 @@ prelude::Result<v16::AppConfig> load_v16(std::uint32_t version, std::string_view
 }
 
 }  // namespace
+}  // namespace to_v17
 
 v16::AppConfig default_app_config_v16() {
   return {
@@ -80,6 +82,7 @@ v16::AppConfig default_app_config_v16() {
 }
 
 v17::AppConfig convert_v16_to_v17(v16::AppConfig&& old) {
+  using namespace to_v17;
   const bool is_vr_controller_switch_enabled = old.is_controller_switch_enabled;
   return {
       .motion_builder_port = old.motion_builder_port,
@@ -108,6 +111,7 @@ v17::AppConfig convert_v16_to_v17(v16::AppConfig&& old) {
 }
 
 prelude::Result<v17::AppConfig> load_v17(std::uint32_t version, std::string_view text) {
+  using namespace to_v17;
   return load_version<v17::AppConfig>(17, version, text, load_v16, convert_v16_to_v17);
 }
 

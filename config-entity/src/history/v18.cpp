@@ -4,6 +4,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v18 {
 namespace {
 
 SingleSheetConfig convert_sheet(v17::SingleSheetConfig&& sheet) {
@@ -17,8 +18,10 @@ SingleSheetConfig convert_sheet(v17::SingleSheetConfig&& sheet) {
 }
 
 }  // namespace
+}  // namespace to_v18
 
 v18::AppConfig convert_v17_to_v18(v17::AppConfig&& old) {
+  using namespace to_v18;
   v18::VerlaneConfig verlane{.dongle_configs = std::move(old.verlane.dongle_configs),
                              .sheet_configs = convert_entries(std::move(old.verlane.sheet_configs), convert_sheet)};
   return early_root::with_verlane<v18::AppConfig>(std::move(old), std::move(verlane));

@@ -4,6 +4,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v19 {
 namespace {
 
 template <class Next, class Previous>
@@ -27,8 +28,10 @@ v27::fennick::SingleGloveConfig convert_glove(v18::fennick::SingleGloveConfig&& 
 }
 
 }  // namespace
+}  // namespace to_v19
 
 v19::AppConfig convert_v18_to_v19(v18::AppConfig&& old) {
+  using namespace to_v19;
   v19::FennickConfig fennick{.dongle_configs = std::move(old.fennick.dongle_configs),
                              .glove_configs = convert_entries(std::move(old.fennick.glove_configs), convert_glove)};
   return early_root::with_fennick<v19::AppConfig>(std::move(old), std::move(fennick));

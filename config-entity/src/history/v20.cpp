@@ -7,6 +7,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v20 {
 namespace {
 
 using Input = v20::Quorix2InputMethod;
@@ -60,8 +61,10 @@ v20::fennick2::SingleGloveConfig convert_glove(v19::fennick2::SingleGloveConfig&
 }
 
 }  // namespace
+}  // namespace to_v20
 
 v20::AppConfig convert_v19_to_v20(v19::AppConfig&& old) {
+  using namespace to_v20;
   v20::FennickConfig fennick{
       .dongle_configs = drop_controller_switch<v27::fennick::DongleConfig>(std::move(old.fennick.dongle_configs)),
       .glove_configs = std::move(old.fennick.glove_configs)};

@@ -5,6 +5,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v21 {
 namespace {
 
 v21::Fennick2Config convert_fennick2(v20::Fennick2Config&& old) {
@@ -33,8 +34,10 @@ v21::Fennick2Config convert_fennick2(v20::Fennick2Config&& old) {
 }
 
 }  // namespace
+}  // namespace to_v21
 
 v21::AppConfig convert_v20_to_v21(v20::AppConfig&& old) {
+  using namespace to_v21;
   return v21::AppConfig{
       .fennick = std::move(old.fennick),
       .verlane = std::move(old.verlane),

@@ -5,6 +5,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v22 {
 namespace {
 
 v27::SharedConfig convert_shared(v21::SharedConfig&& old) {
@@ -46,8 +47,10 @@ v22::Fennick2Config convert_fennick2(v21::Fennick2Config&& old) {
 }
 
 }  // namespace
+}  // namespace to_v22
 
 v22::AppConfig convert_v21_to_v22(v21::AppConfig&& old) {
+  using namespace to_v22;
   auto fennick2 = convert_fennick2(std::move(old.fennick2));
   return with_fennick2<v22::AppConfig>(std::move(old), std::move(fennick2));
 }

@@ -4,6 +4,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v23 {
 namespace {
 
 v23::Fennick2Config convert_fennick2(v22::Fennick2Config&& old) {
@@ -26,8 +27,10 @@ v23::Fennick2Config convert_fennick2(v22::Fennick2Config&& old) {
 }
 
 }  // namespace
+}  // namespace to_v23
 
 v23::AppConfig convert_v22_to_v23(v22::AppConfig&& old) {
+  using namespace to_v23;
   auto fennick2 = convert_fennick2(std::move(old.fennick2));
   return with_fennick2<v23::AppConfig>(std::move(old), std::move(fennick2));
 }

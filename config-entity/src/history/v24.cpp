@@ -6,6 +6,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v24 {
 namespace {
 
 // The fixed offsets every glove starts version 24 with.
@@ -54,8 +55,10 @@ v24::Schema::Fennick2Config convert_fennick2(v23::Fennick2Config&& old) {
 }
 
 }  // namespace
+}  // namespace to_v24
 
 v24::AppConfig convert_v23_to_v24(v23::AppConfig&& old) {
+  using namespace to_v24;
   auto fennick2 = convert_fennick2(std::move(old.fennick2));
   return with_fennick2<v24::AppConfig>(std::move(old), std::move(fennick2));
 }

@@ -4,6 +4,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v25 {
 namespace {
 
 v25::Schema::HandConfig convert_hand(const v24::Schema::HandConfig& old) {
@@ -37,8 +38,10 @@ v25::Schema::Fennick2Config convert_fennick2(v24::Schema::Fennick2Config&& old) 
 }
 
 }  // namespace
+}  // namespace to_v25
 
 v25::AppConfig convert_v24_to_v25(v24::AppConfig&& old) {
+  using namespace to_v25;
   auto fennick2 = convert_fennick2(std::move(old.fennick2));
   return with_fennick2<v25::AppConfig>(std::move(old), std::move(fennick2));
 }

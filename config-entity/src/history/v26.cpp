@@ -5,6 +5,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v26 {
 namespace {
 
 v26::VerlaneConfig convert_verlane(v25::Schema::VerlaneConfig&& old) {
@@ -50,8 +51,10 @@ v26::Fennick2Config convert_fennick2(v25::Schema::Fennick2Config&& old) {
 }
 
 }  // namespace
+}  // namespace to_v26
 
 v26::AppConfig convert_v25_to_v26(v25::AppConfig&& old) {
+  using namespace to_v26;
   v26::VerlaneConfig verlane = convert_verlane(std::move(old.verlane));
   v26::Fennick2Config fennick2 = convert_fennick2(std::move(old.fennick2));
   return with_sections<v26::AppConfig>(std::move(old), std::move(verlane), std::move(fennick2));

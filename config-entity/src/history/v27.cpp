@@ -4,6 +4,7 @@
 #include "loader_scheme.hpp"
 
 namespace tessaron::config_entity::history {
+namespace to_v27 {
 namespace {
 
 v27::VerlaneConfig convert_verlane(v26::VerlaneConfig&& old) {
@@ -27,8 +28,10 @@ v27::Fennick2Config convert_fennick2(v26::Fennick2Config&& old) {
 }
 
 }  // namespace
+}  // namespace to_v27
 
 v27::AppConfig convert_v26_to_v27(v26::AppConfig&& old) {
+  using namespace to_v27;
   v27::VerlaneConfig verlane = convert_verlane(std::move(old.verlane));
   v27::Fennick2Config fennick2 = convert_fennick2(std::move(old.fennick2));
   return with_sections<v27::AppConfig>(std::move(old), std::move(verlane), std::move(fennick2));
