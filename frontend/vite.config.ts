@@ -18,5 +18,10 @@ export default defineConfig(({ mode }) => ({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.ts"],
+    // All files in one worker that keeps its environment: a fresh jsdom and module graph
+    // per file cost 120 s of CPU against 1.5 s of cases (10 s in all this way). The files
+    // undo what they change in the shared page (they pass in any order of files).
+    pool: "forks",
+    poolOptions: { forks: { singleFork: true, isolate: false } },
   },
 }));

@@ -11,7 +11,7 @@ import threading
 import time
 import unittest
 
-from .shell_driver import TIMEOUT, EventSocket, Program, WebSocket, invoke, read_text, remove_home, wait_for  # noqa: F401
+from .shell_driver import TIMEOUT, EventSocket, Program, WebSocket, invoke, read_text, remove_home, threads_waiting_in, wait_for  # noqa: F401
 
 BINARY = os.environ.get("TESSARON_BINARY", "")
 DONGLE_SIM = os.environ.get("DONGLE_SIM", "")
@@ -91,17 +91,13 @@ class Dongle:
             try:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
-                where = self.waiting_in()
+                where = threads_waiting_in(self.process.pid)
                 self.process.kill()
                 self.process.wait()
                 raise AssertionError(f"dongle-sim did not end within 10 s of SIGTERM; its threads wait in {where}")
         self.process.stdin.close()
         self.process.stdout.close()
 
-    def waiting_in(self):
-        """Where each thread of the simulator waits, by the kernel's name of the function."""
-        tasks = f"/proc/{self.process.pid}/task"
-        return {task: read_text(f"{tasks}/{task}/wchan") for task in sorted(os.listdir(tasks))}
 
 
 class Events:

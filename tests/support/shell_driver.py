@@ -115,9 +115,20 @@ class Program:
         return self.launch_again_fully(*args).returncode
 
     def launch_again_fully(self, *args):
-        """A second copy with the same folders; returns the finished process (status, output)."""
-        return subprocess.run([self.binary, *args], env=self.env, capture_output=True, timeout=TIMEOUT,
-                              preexec_fn=self.preexec_fn)
+        """A second copy with the same folders; returns the finished process (status, output).
+        One that outlives the bound is reported with where its threads wait and what it said."""
+        command = [self.binary, *args]
+        with subprocess.Popen(command, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              preexec_fn=self.preexec_fn) as copy:
+            try:
+                stdout, stderr = copy.communicate(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                where = threads_waiting_in(copy.pid)
+                copy.kill()
+                stdout, stderr = copy.communicate()
+                raise AssertionError(f"a second copy did not end within {TIMEOUT:.0f} s; its threads wait in "
+                                     f"{where}; its error stream: {stderr.decode(errors='replace')!r}")
+        return subprocess.CompletedProcess(command, copy.returncode, stdout, stderr)
 
     def log_path(self, name="app.log"):
         return os.path.join(self.home, "data", "log", name)
@@ -170,6 +181,16 @@ class Program:
             except OSError as error:  # a test may have made the log unreadable on purpose
                 lines = [f"(unreadable: {error})\n"]
             sys.stderr.write("-- the end of the program's log\n" + "".join(lines))
+
+
+def threads_waiting_in(pid):
+    """Where each thread of a process waits: its name and the kernel's name of the function."""
+    tasks = f"/proc/{pid}/task"
+    found = {}
+    for task in sorted(os.listdir(tasks)):
+        name, wchan = (read_text(f"{tasks}/{task}/{part}") for part in ("comm", "wchan"))
+        found[task] = f"{(name or '').strip()}: {wchan}"
+    return found
 
 
 def read_text(path):
