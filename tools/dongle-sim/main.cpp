@@ -14,10 +14,14 @@
 // "--control -" the program then reads one step per line from its standard input and
 // answers each line with "ok" or "error: <reason>" once the step is done. Without
 // either, or after them, the dongle stays plugged until the process is ended.
+#include <poll.h>
 #include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -31,8 +35,6 @@
 namespace {
 
 using namespace tessaron::tools::dongle_sim;
-
-volatile std::sig_atomic_t g_stop = 0;
 
 std::vector<std::string> split(const std::string& text, char by) {
   std::vector<std::string> parts;
@@ -64,19 +66,70 @@ bool run_script(StepRunner& runner, const std::string& path) {
   return true;
 }
 
-// Runs the steps of standard input; false when one was "quit".
-bool run_control(StepRunner& runner) {
-  for (std::string line; !g_stop && std::getline(std::cin, line);) {
-    if (line.empty()) continue;
-    try {
-      const auto outcome = runner.run(boost::json::parse(line).as_object());
-      std::cout << "ok" << std::endl;
-      if (outcome == StepOutcome::Quit) return false;
-    } catch (const std::exception& e) {
-      std::cout << "error: " << e.what() << std::endl;
-    }
+// SIGINT and SIGTERM, blocked in every thread and taken from a descriptor of their own: with
+// a handler's flag, a stop that came after the flag was read and before the control channel's
+// next read was lost, and the process waited for a line that never came.
+int take_stop_signals() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  return signalfd(-1, &stops, SFD_CLOEXEC);
+}
+
+// Waits until standard input can be read or has closed (true), or a stop came (false).
+bool input_before_stop(int stop_fd) {
+  pollfd ready[] = {{STDIN_FILENO, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+  while (::poll(ready, 2, -1) < 0) {
+    if (errno != EINTR) return false;
   }
-  return true;
+  return ready[1].revents == 0;
+}
+
+bool stopped(int stop_fd) {
+  pollfd ready{stop_fd, POLLIN, 0};
+  return ::poll(&ready, 1, 0) > 0;
+}
+
+// Runs one step of the control channel and answers it; false when it was "quit".
+bool run_control_line(StepRunner& runner, const std::string& line) {
+  try {
+    const auto outcome = runner.run(boost::json::parse(line).as_object());
+    std::cout << "ok" << std::endl;
+    return outcome != StepOutcome::Quit;
+  } catch (const std::exception& e) {
+    std::cout << "error: " << e.what() << std::endl;
+    return true;
+  }
+}
+
+// Runs the steps of standard input until it closes or a stop comes, which ends the run
+// before the next step; false when one was "quit".
+bool run_control(StepRunner& runner, int stop_fd) {
+  std::string pending;
+  for (;;) {
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      const std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (stopped(stop_fd)) return true;
+      if (!line.empty() && !run_control_line(runner, line)) return false;
+    }
+    if (!input_before_stop(stop_fd)) return true;
+    char chunk[4096];
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    pending.append(chunk, static_cast<std::size_t>(n));
+  }
+  // A last line without its line feed counts, as it did for getline.
+  return pending.empty() || stopped(stop_fd) || run_control_line(runner, pending);
+}
+
+void wait_for_stop(int stop_fd) {
+  signalfd_siginfo signal{};
+  while (::read(stop_fd, &signal, sizeof signal) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -115,11 +168,12 @@ int main(int argc, char** argv) {
     std::cerr << "dongle-sim: --ports-file is required\n";
     return 2;
   }
-  // Without SA_RESTART, so that a read of the control channel ends at the signal.
-  struct sigaction on_stop {};
-  on_stop.sa_handler = [](int) { g_stop = 1; };
-  sigaction(SIGINT, &on_stop, nullptr);
-  sigaction(SIGTERM, &on_stop, nullptr);
+  // Before the simulator's thread starts, which takes the blocked set with it.
+  const int stop_fd = take_stop_signals();
+  if (stop_fd < 0) {
+    std::cerr << "dongle-sim: signalfd: " << std::strerror(errno) << "\n";
+    return 2;
+  }
   Simulator sim(config);
   sim.plug();
   std::cout << sim.port_name() << std::endl;
@@ -130,7 +184,7 @@ int main(int argc, char** argv) {
     std::cerr << "dongle-sim: " << e.what() << "\n";
     return 2;
   }
-  if (control && !run_control(runner)) return 0;
-  while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (control && !run_control(runner, stop_fd)) return 0;
+  wait_for_stop(stop_fd);
   return 0;
 }

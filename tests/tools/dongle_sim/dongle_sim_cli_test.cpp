@@ -134,5 +134,88 @@ TEST(DongleSimProgram, AnswersEachControlLineOnceItIsDone) {
   fs::remove_all(dir);
 }
 
+// The program on its control channel: its standard input and output are pipes of the test's.
+class ControlledProgram {
+ public:
+  explicit ControlledProgram(const fs::path& ports) {
+    int in[2], out[2];
+    EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const std::string program = test_support::beside_executable(TESSARON_DONGLE_SIM);
+    std::vector<std::string> args = {program, "--ports-file", ports.string(), "--stream-ms", "0", "--control", "-"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    output_ = ::fdopen(out[0], "r");
+  }
+  ~ControlledProgram() {
+    ::close(input_);
+    std::fclose(output_);
+    if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  void send(const std::string& lines) { ASSERT_EQ(::write(input_, lines.data(), lines.size()), ssize_t(lines.size())); }
+  std::string line() {
+    char text[256];
+    return std::fgets(text, sizeof text, output_) ? text : "";
+  }
+  void stop() { ::kill(pid_, SIGTERM); }
+  // The exit status once it ended, or -1 when it is still running after `limit`.
+  int status_within(std::chrono::milliseconds limit) {
+    int status = -1;
+    if (!eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit)) return -1;
+    pid_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  // Everything it wrote after the lines read so far, up to its end.
+  std::string rest() {
+    std::string text;
+    for (std::string next = line(); !next.empty(); next = line()) text += next;
+    return text;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int input_ = -1;
+  FILE* output_ = nullptr;
+};
+
+// Its control channel stays open: the stop alone ends the program, at once while it waits
+// for a line, and otherwise after the step it is running, before the next one.
+TEST(DongleSimProgram, AStopEndsItWhileItWaitsForALineOrRunsAStep) {
+  const fs::path dir = fs::temp_directory_path() / ("tessaron-sim-stop-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (int round = 0; round < 20; ++round) {
+    ControlledProgram waiting(dir / "ports.json");
+    ASSERT_EQ(waiting.line().rfind("/dev/pts/", 0), 0u);
+    waiting.send("{\"action\": \"battery\", \"hand\": \"left\", \"level\": 10}\n");
+    ASSERT_EQ(waiting.line(), "ok\n");
+    waiting.stop();
+    ASSERT_EQ(waiting.status_within(std::chrono::seconds(10)), 0) << "round " << round;
+  }
+
+  ControlledProgram running(dir / "ports.json");
+  ASSERT_EQ(running.line().rfind("/dev/pts/", 0), 0u);
+  running.send("{\"delay_ms\": 300, \"action\": \"battery\", \"hand\": \"left\", \"level\": 10}\n"
+               "{\"action\": \"fly\"}\n");
+  running.stop();
+  EXPECT_EQ(running.status_within(std::chrono::seconds(10)), 0);
+  // The first step ran if the program had read it before the stop; the second never did.
+  const std::string answers = running.rest();
+  EXPECT_TRUE(answers.empty() || answers == "ok\n") << answers;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tessaron::serial_device::communicator
