@@ -31,20 +31,23 @@ class Reader {
  public:
   explicit Reader(const std::string& port) : port_(comm::SerialPort::open(port).value()) {}
 
-  // Reads until a packet satisfies the predicate; every packet read is kept.
+  // Reads until a packet satisfies the predicate; every packet read is kept. Each look takes
+  // all that waits: a reader starved on a busy machine that took a buffer's worth a look fell
+  // behind the stream, the terminal filled, and the dongle dropped the answer waited for.
   template <class Pred>
   bool wait_for(Pred pred) {
     return eventually([&] {
-      std::uint8_t buffer[512];
-      const auto read = port_.read(buffer);
-      auto split = splitter_.feed(std::span<const std::uint8_t>(buffer, read.count));
       bool found = false;
-      for (auto& packet : hc::parse_dongle_message(comm::decode_cobs_frames(split.frames))) {
-        found = found || pred(packet);
-        seen_.push_back(std::move(packet));
+      for (std::size_t count = sizeof buffer_; count == sizeof buffer_;) {
+        count = port_.read(buffer_).count;
+        auto split = splitter_.feed(std::span<const std::uint8_t>(buffer_, count));
+        for (auto& packet : hc::parse_dongle_message(comm::decode_cobs_frames(split.frames))) {
+          found = found || pred(packet);
+          seen_.push_back(std::move(packet));
+        }
       }
       return found;
-    }, std::chrono::milliseconds(5000));
+    }, std::chrono::seconds(30));
   }
   void forget() { seen_.clear(); }
   const std::vector<hc::HandheldControllerPacket>& seen() const { return seen_; }
@@ -53,6 +56,7 @@ class Reader {
  private:
   comm::SerialPort port_;
   comm::FrameSplitter splitter_;
+  std::uint8_t buffer_[512];
   std::vector<hc::HandheldControllerPacket> seen_;
 };
 
