@@ -35,6 +35,9 @@ function(tessaron_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${TESSARON_TEST_OPTIMIZATION})
+  # Linked at a fixed address: each case runs as a process of its own, and relocating a
+  # position-independent test executable was a third of a sanitizer case's start.
+  target_link_options(${name} PRIVATE -no-pie)
   tessaron_use_pch(${name} test)
   # Value-parameterised cases keep their index in their names: a record without a printer
   # prints as its bytes, padding and pointers included, which change from build to build.
