@@ -18,8 +18,14 @@ void rotate_log_file() {
   if (!log) return;
   auto previous = app::config::resolve_app_data_path("log/app.prev.log");
   if (!previous) return;
-  std::error_code ignored;  // no log yet (first start) or a failed copy: start-up goes on
-  std::filesystem::copy_file(*log, *previous, std::filesystem::copy_options::overwrite_existing, ignored);
+  // Copied beside it and renamed over it: a copy straight over the kept log truncated it first,
+  // so a start that was killed meanwhile lost it, and a reader could find it empty. No log yet
+  // (first start) or a failed copy: the kept log stays as it was, and start-up goes on.
+  const auto copying = previous->parent_path() / ".app.prev.log.copying";
+  std::error_code failed;
+  std::filesystem::copy_file(*log, copying, std::filesystem::copy_options::overwrite_existing, failed);
+  if (!failed) std::filesystem::rename(copying, *previous, failed);
+  if (failed) std::filesystem::remove(copying, failed);
 }
 
 int open_log_file() {

@@ -4,7 +4,8 @@
 // error stream once the application is set up.
 namespace tessaron::main {
 
-// Copies "log/app.log" over "log/app.prev.log"; silently does nothing when it cannot.
+// Replaces "log/app.prev.log" with a whole copy of "log/app.log" at once; silently keeps it
+// when it cannot.
 void rotate_log_file();
 
 // Creates an empty "log/app.log" and answers its descriptor, open for the process's
