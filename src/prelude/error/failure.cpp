@@ -16,9 +16,6 @@ namespace {
 
 namespace asio = boost::asio;
 
-// Set by the build: the project's source folder followed by '/'.
-constexpr std::string_view kSourcePrefix = TESSARON_SOURCE_PREFIX;
-
 std::atomic<FatalStateHook> fatal_state_hook{nullptr};
 
 void enter_fatal_state() noexcept {
@@ -30,14 +27,11 @@ void enter_fatal_state() noexcept {
 void set_fatal_state_hook(FatalStateHook hook) noexcept { fatal_state_hook.store(hook); }
 
 std::string format_location(std::string_view file, std::uint_least32_t line, std::uint_least32_t column) {
-  if (file.starts_with(kSourcePrefix)) {
-    file.remove_prefix(kSourcePrefix.size());
-  } else {
-    // A compiler cache that rewrites paths relative to the build folder (ccache's base_dir) hands
-    // the compiler "../../src/x.cpp"; the build folder lies inside the project, so dropping the
-    // leading parent steps leaves the same project-relative name.
-    while (file.starts_with("../")) file.remove_prefix(3);
-  }
+  // The build maps the project's folder away, so its sources arrive relative to it. Where a
+  // compiler cache runs the compiler with paths rewritten relative to the build folder
+  // (ccache's base_dir, when it preprocesses), it hands on "../../src/x.cpp"; the build folder
+  // lies inside the project, so dropping the leading parent steps leaves the same name.
+  while (file.starts_with("../")) file.remove_prefix(3);
   return fmt::format("{}:{}:{}", file, line, column);
 }
 

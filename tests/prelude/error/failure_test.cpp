@@ -39,20 +39,15 @@ class FailureHelpers : public ::testing::Test {
   test_support::LogCapture capture_;
 };
 
-TEST(FormatLocation, StripsTheProjectFolderOnly) {
-  std::string_view self = std::source_location::current().file_name();
-  std::string project(self.substr(0, self.size() - kThisFile.size()));  // ends in '/'
+TEST(FormatLocation, ProjectSourcesAreNamedRelativeToTheProject) {
+  // The same in every clone: an object that another clone's build cached names it alike.
+  EXPECT_EQ(std::string_view(std::source_location::current().file_name()), kThisFile);
   struct Case { std::string file; std::string expected; };
-  std::vector<Case> cases = {
-      {project + "src/main/main.cpp", "src/main/main.cpp:12:5"},
+  const std::vector<Case> cases = {
       {"/usr/include/c++/12/bits/stl_vector.h", "/usr/include/c++/12/bits/stl_vector.h:12:5"},
       {"src/relative.cpp", "src/relative.cpp:12:5"},
       {"../../../src/main/main.cpp", "src/main/main.cpp:12:5"},  // as a path-rewriting cache passes it
   };
-  if (project.starts_with('/')) {  // a sibling folder whose name extends the project's keeps its path
-    std::string sibling = project.substr(0, project.size() - 1) + "x/src/a.cpp";
-    cases.push_back({sibling, sibling + ":12:5"});
-  }
   for (const auto& c : cases) EXPECT_EQ(format_location(c.file, 12, 5), c.expected) << c.file;
 
   auto here = std::source_location::current();
