@@ -135,6 +135,8 @@ await walk(async (t) => {
   await firmware.getByRole("button", { name: "Start" }).click();
   await firmware.getByText("1. Turn off the left sheet.", { exact: false }).waitFor();
   await t.shots(forcedPage, flashing, "verlane-firmware-left-sheet");
+  // The dialog asks for the sheet first and hands it to the installer after a round trip.
+  await waitFor("the left sheet handed to the installer", () => callsOf(forcedPage, "device_install_firmware").length >= 2);
   assert.deepEqual(callsOf(forcedPage, "device_install_firmware").map((c) => c.args.target), [
     { kind: "VerlaneDongle", id: "SIM-SHEET-10" },
     { kind: "VerlaneLeft", id: null },
