@@ -355,8 +355,10 @@ void Simulator::handle_payload(const Payload& p) {
     if (request.name == "RequestSleepManagerState" && hand_connected) {
       replies.push_back(module_state_message(is_left, ModuleId::Sleep, {sleep_dur_[hand]}));
     }
+    // Recorded before the lock goes, once applied: whoever sees the request received, or its
+    // line in the record, sees it applied and recorded.
+    record(request);
   }
-  record(request);
   send(replies);
 }
 
