@@ -243,7 +243,8 @@ class EventClient {
     ws_.handshake("127.0.0.1:" + std::to_string(port), "/__bridge/events");
     json::object hello{{"key", key}};
     if (options.padding != 0) hello["padding"] = std::string(options.padding, ' ');
-    ws_.write(asio::buffer(json::serialize(hello)));
+    // A server that refuses the message closes the socket while it is still being written.
+    ws_.write(asio::buffer(json::serialize(hello)), ended_);
   }
   // The first byte and the payload length of the next frame, read off the socket.
   std::pair<unsigned, std::uint64_t> next_frame_header() {
@@ -263,6 +264,7 @@ class EventClient {
   void say(const std::string& text) { ws_.write(asio::buffer(text)); }
   // The next message, or the error that ended the socket.
   std::variant<std::string, boost::system::error_code> next() {
+    if (ended_) return ended_;
     beast::flat_buffer buffer;
     boost::system::error_code ec;
     ws_.read(buffer, ec);
@@ -273,6 +275,7 @@ class EventClient {
  private:
   asio::io_context io_;
   beast::websocket::stream<tcp::socket> ws_;
+  boost::system::error_code ended_;  // the key message's write failed
 };
 
 TEST_F(BridgeServer, EventsReachEveryKeyedPage) {
@@ -611,12 +614,15 @@ TEST_F(StrictBridgeServer, KeylessPeersCannotKeepAPageOut) {
 }
 
 TEST_F(StrictBridgeServer, AnOversizedKeyMessageIsRefusedEvenWithAValidKey) {
-  EventClientOptions padded;
-  padded.padding = 8 * 1024;
-  EventClient client(port_, main_key_, padded);
-  auto result = client.next();
-  ASSERT_TRUE(std::holds_alternative<boost::system::error_code>(result));
-  EXPECT_NE(std::get<boost::system::error_code>(result), asio::error::would_block);  // not the test's guard
+  // Just over the limit, and so large that the socket is closed long before it is all written.
+  for (std::size_t padding : {std::size_t{8} * 1024, std::size_t{8} * 1024 * 1024}) {
+    EventClientOptions padded;
+    padded.padding = padding;
+    EventClient client(port_, main_key_, padded);
+    auto result = client.next();
+    ASSERT_TRUE(std::holds_alternative<boost::system::error_code>(result)) << padding;
+    EXPECT_NE(std::get<boost::system::error_code>(result), asio::error::would_block) << padding;  // not the test's guard
+  }
 }
 
 TEST_F(StrictBridgeServer, EachEventIsOneFrame) {
