@@ -43,10 +43,10 @@ await walk(async (t) => {
   // the step's picture is taken, not after it (a picture took longer than that under load, and
   // the straight pose was captured bent).
   const straightened = (async () => {
-    await waitFor("the bend asked for", () => callsOf(page, "fennick_calibrate").length >= 1);
-    // The glove stays bent until the program has taken the command (it captures the next frame):
-    // a page's call can reach the program after the simulator's next step does.
-    await program.waitLog(`fennick_calibrate (id: ${id}, phase: Bend`);
+    // The glove stays bent until the program has captured the bend, from the frame of its next
+    // tick after the command (which the command's log line does not wait for): it straightens
+    // once the page has begun the straight step, 500 ms after the bend command's answer.
+    await dialog.locator(".calibration[data-step=Straight]").waitFor();
     await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
   })();
   await t.shots(page, program, "fennick-calibration-bend");

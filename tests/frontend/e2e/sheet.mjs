@@ -38,8 +38,10 @@ await walk(async (t) => {
   const calibration = page.getByRole("dialog", { name: "Calibration" });
   await dongle.step({ action: "sensors", hand: "both", sensors: STRAIGHT });
   await calibration.getByRole("button", { name: "Start" }).click();
-  // The sheets change pose once the program has taken the straight step (it captures the next reading).
-  await program.waitLog(`verlane_calibrate (id: ${id}, phase: Straight`);
+  // The program takes the straight pose from the reading of its next estimation tick after the
+  // command, which the log line does not wait for: the sheets bend once the page has begun the
+  // bend step, 500 ms after the straight command's answer and 4 s before the bend command.
+  await calibration.locator(".calibration[data-step=Bend]").waitFor();
   await dongle.step({ action: "sensors", hand: "both", sensors: BENT });
   await calibration.getByRole("heading", { name: "Calibration Complete" }).waitFor({ timeout: 20000 });
   assert.equal(await calibration.getByRole("alert").count(), 0);
