@@ -5,24 +5,16 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.hpp"
+#include "support/text_file.hpp"
 
 namespace tessaron::main {
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::set<std::string> names_in(const std::filesystem::path& folder) {
   std::set<std::string> names;
@@ -34,17 +26,16 @@ TEST(LogRotation, TheKeptLogIsReplacedByTheLastRunsWholeAndNothingIsLeftBeside) 
   test_support::TempDir dir;
   ::setenv("TESSARON_DATA_DIR", dir.path().c_str(), 1);
   const auto folder = dir / "log";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "app.prev.log") << "the run before\n";
-  std::ofstream(folder / "app.log") << "the last run\n";
+  test_support::write_file(folder / "app.prev.log", "the run before\n");
+  test_support::write_file(folder / "app.log", "the last run\n");
 
   rotate_log_file();
-  EXPECT_EQ(read_file(folder / "app.prev.log"), "the last run\n");
+  EXPECT_EQ(test_support::read_file(folder / "app.prev.log"), "the last run\n");
   EXPECT_EQ(names_in(folder), (std::set<std::string>{"app.log", "app.prev.log"}));
 
   std::filesystem::remove(folder / "app.log");  // nothing to copy: the kept log stays
   rotate_log_file();
-  EXPECT_EQ(read_file(folder / "app.prev.log"), "the last run\n");
+  EXPECT_EQ(test_support::read_file(folder / "app.prev.log"), "the last run\n");
   EXPECT_EQ(names_in(folder), (std::set<std::string>{"app.prev.log"}));
   ::unsetenv("TESSARON_DATA_DIR");
 }
