@@ -166,6 +166,7 @@ std::array<std::uint8_t, 3> Simulator::led_color(bool is_left) const {
 }
 
 void Simulator::change_hand(bool is_left, const std::function<void(SimulatedHand&)>& change) {
+  std::lock_guard order(stream_order_);
   Payload report;
   {
     std::lock_guard lock(mutex_);
@@ -363,6 +364,7 @@ void Simulator::handle_payload(const Payload& p) {
 }
 
 void Simulator::stream_tick(std::uint32_t tick) {
+  std::lock_guard order(stream_order_);
   std::vector<Payload> out;
   {
     std::lock_guard lock(mutex_);

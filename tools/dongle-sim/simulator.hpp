@@ -106,6 +106,9 @@ class Simulator {
   void record(const ReceivedRequest& request);
 
   SimulatorConfig config_;
+  // Held from a tick's or a hand change's reading of the hands until its frames are written,
+  // so that no frame of a hand follows the report that it is gone. Taken before mutex_.
+  std::mutex stream_order_;
   mutable std::mutex mutex_;  // guards everything below except the thread and stop flag
   int master_ = -1;
   // Counts plugs: a re-plugged terminal often gets the closed one's descriptor number.
