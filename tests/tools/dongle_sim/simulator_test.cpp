@@ -29,7 +29,9 @@ using test_support::eventually;
 // The program's side of the terminal: what the dongle sends, decoded.
 class Reader {
  public:
-  explicit Reader(const std::string& port) : port_(comm::SerialPort::open(port).value()) {}
+  // The port's wait is long: a write that the program's 10 ms would give up on a loaded
+  // machine must still go out, or a request is silently lost and its answer never comes.
+  explicit Reader(const std::string& port) : port_(comm::SerialPort::open(port, std::chrono::seconds(5)).value()) {}
 
   // Reads until a packet satisfies the predicate; every packet read is kept. Each look takes
   // all that waits: a reader starved on a busy machine that took a buffer's worth a look fell
@@ -51,7 +53,9 @@ class Reader {
   }
   void forget() { seen_.clear(); }
   const std::vector<hc::HandheldControllerPacket>& seen() const { return seen_; }
-  void write(const comm::Bytes& payload) { port_.write_all(comm::encode_frame(payload).value()); }
+  void write(const comm::Bytes& payload) {
+    EXPECT_EQ(port_.write_all(comm::encode_frame(payload).value()).status, comm::IoStatus::Done);
+  }
 
  private:
   comm::SerialPort port_;
