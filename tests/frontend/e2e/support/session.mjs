@@ -1,8 +1,11 @@
 // What every browser walk shares: the real program in a fresh home folder (data, run-time and
 // config folders of its own, fake desktop tools on PATH), headless Chromium pointed at the page
-// the program serves, the bridge for set-up steps, and screenshots in both themes.
+// the program serves, the bridge for set-up steps, and screenshots.
 // A walk is `await walk(async (t) => { ... })`; a thrown error fails it.
 // Usage of every walk: node <walk>.mjs <tessaron binary> [artifact dir]
+// A failed walk leaves a screenshot of each of its pages in the artifact dir. With
+// TESSARON_WALK_SHOTS=1 a walk also saves its screens in both themes there, for people to look
+// at: no check reads them, and on two cores they took about a sixth of the walks' time.
 import { createRequire } from "node:module";
 import { spawn } from "node:child_process";
 import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -433,10 +436,10 @@ export async function walk(body) {
       await driver.waitRequest("ready");
       return driver;
     },
-    // The page in the dark and then the light theme, as <name>-dark.png and <name>-light.png;
-    // the theme preference is left at "System".
+    // With TESSARON_WALK_SHOTS=1, the page in the dark and then the light theme, as
+    // <name>-dark.png and <name>-light.png; the theme preference is left at "System".
     async shots(page, program, name) {
-      if (!artifacts) return;
+      if (!artifacts || process.env.TESSARON_WALK_SHOTS !== "1") return;
       mkdirSync(artifacts, { recursive: true });
       for (const theme of ["Dark", "Light"]) {
         await program.invoke("config_set_color_theme", { theme });
