@@ -69,6 +69,17 @@ class OutputRoad(unittest.TestCase):
         # 61 arrivals of a once-per-tick message span 60 ticks, about one second. Only cases
         # that run alone (tessaron_run_alone) check the rate: beside other tests, and more so
         # in the sanitizer build, it measures the machine; the others wait for arrivals.
-        arrivals = listener.wait_messages(address, 61, since)
-        self.assertTrue(40 <= rate(arrivals) <= 80, f"{address}: {rate(arrivals):.1f}/s")
-        return arrivals
+        # A stall of the whole machine slows the second it falls in (seen once right after a
+        # run of browser walks: two programs, 9 s apart, each at 22 a second over 2.8 s), and
+        # the output loop then makes the late ticks up in a burst. So up to six seconds in a row
+        # are looked at, which outlasts a stall of 1.5 s and its burst (tried with the program
+        # stopped); a program off the rate misses in each.
+        windows = []
+        for _ in range(6):
+            arrivals = listener.wait_messages(address, 61, since)
+            if 40 <= rate(arrivals) <= 80:
+                return arrivals
+            gap = max(b.arrival - a.arrival for a, b in zip(arrivals, arrivals[1:]))
+            windows.append(f"{rate(arrivals):.1f}/s (longest gap {gap * 1000:.0f} ms)")
+            since = listener.received.index(arrivals[-1]) + 1
+        self.fail(f"{address}: {', '.join(windows)}")
