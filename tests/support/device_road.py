@@ -370,18 +370,31 @@ class DeviceRoadTest(unittest.TestCase):
         self.bridge, _ = self.program.bridge()
         self.launch()
 
-    def saved_config(self, what, predicate, family="fennick2", timeout=TIMEOUT):
-        """The family's section of the saved "config" once predicate holds for it (within timeout)."""
+    def saved_config(self, what, predicate, family="fennick2", timeout=TIMEOUT, written_within=None):
+        """The family's section of the saved "config" once predicate holds for it (within timeout).
+        written_within=(since, seconds): that file was also written at most `seconds` after
+        `since` (a time.time()), by its own modification time: a test that a busy machine lets
+        read the file late does not count against the program."""
+        path = os.path.join(self.data, "config")
+
         def ready():
-            text = read_text(os.path.join(self.data, "config"))
-            if text is None or not text.startswith("27\n"):
+            try:
+                with open(path) as f:
+                    written, text = os.fstat(f.fileno()).st_mtime, f.read()
+            except FileNotFoundError:
+                return None
+            if not text.startswith("27\n"):
                 return None
             section = json.loads(text[3:])[family]
             try:
-                return section if predicate(section) else None
+                return (section, written) if predicate(section) else None
             except KeyError:  # the device's entries are not written yet
                 return None
-        return wait_for(f"the saved configuration with {what}", ready, timeout=timeout)
+        section, written = wait_for(f"the saved configuration with {what}", ready, timeout=timeout)
+        if written_within is not None:
+            since, seconds = written_within
+            self.assertLessEqual(written - since, seconds, f"the saved configuration with {what}: written late")
+        return section
 
     def glove_config(self, section, hand, serial=None):
         return section["glove_configs"][f"{serial or self.SERIAL}_{hand.upper()}"]

@@ -46,6 +46,12 @@ class FennickCommands(DeviceRoadTest):
         """The first-generation section of the saved "config" once predicate holds for it."""
         return self.saved_config(what, predicate, family="fennick", **limits)
 
+    def command_saved(self, what, predicate, cmd, args):
+        """Sends the command; the section once the change is saved, written within SAVED_WITHIN."""
+        commanded = time.time()
+        self.command(cmd, args)
+        return self.fennick_config(what, predicate, written_within=(commanded, SAVED_WITHIN))
+
     def sent(self, dongle, name):
         """The bytes of every request of that name the dongle has received."""
         return [payload for request, payload in dongle.records() if request == name]
@@ -87,20 +93,18 @@ class FennickCommands(DeviceRoadTest):
         dongle, states = self.first_gen_road()
         self.connected(states, "left")
         actions = lambda c: self.glove_config(c, "left")["controller"]["input_builtin"]["actions"]  # noqa: E731
-        self.command("fennick_set_button_binding", self.arg(isLeft=True, action="A",
-                                                            inputMethods=["ButtonBody", "ButtonBody"]))
-        self.fennick_config("A on the body button", lambda c: actions(c)["A"] == {
-            "is_enabled": True, "binding": ["ButtonBody"]}, timeout=SAVED_WITHIN)
+        self.command_saved("A on the body button", lambda c: actions(c)["A"] == {"is_enabled": True, "binding": ["ButtonBody"]},
+                           "fennick_set_button_binding", self.arg(isLeft=True, action="A",
+                                                                  inputMethods=["ButtonBody", "ButtonBody"]))
         self.command("fennick_set_button_binding", self.arg(isLeft=True, action="A", inputMethods=["IndexFinger"]))
         warning = "WARN  tessaron::device::fennick::controller] Failed to set binding: [IndexFinger] can not be assigned for A\n"
         self.program.wait_log(warning)
         self.assertEqual(self.program.log().count(warning), 1)
-        self.command("fennick_set_controller_input_enabled", self.arg(isLeft=True, action="B", isEnabled=False))
-        self.fennick_config("B switched off", lambda c: actions(c)["B"]["is_enabled"] is False, timeout=SAVED_WITHIN)
+        self.command_saved("B switched off", lambda c: actions(c)["B"]["is_enabled"] is False,
+                           "fennick_set_controller_input_enabled", self.arg(isLeft=True, action="B", isEnabled=False))
         self.assertEqual(actions(self.fennick_config("A kept", lambda c: True))["A"]["binding"], ["ButtonBody"])
-        self.command("fennick_reset_button_binding", self.arg(isQuorix=False, isLeft=True))
-        section = self.fennick_config("the defaults", lambda c: actions(c)["A"]["binding"] == ["ButtonDistal"],
-                                      timeout=SAVED_WITHIN)
+        section = self.command_saved("the defaults", lambda c: actions(c)["A"]["binding"] == ["ButtonDistal"],
+                                     "fennick_reset_button_binding", self.arg(isQuorix=False, isLeft=True))
         self.assertEqual(len(actions(section)), 13)
         self.assertEqual(actions(section)["B"], {"is_enabled": False, "binding": ["ButtonBottom"]})
 
@@ -202,11 +206,16 @@ class FennickCommands(DeviceRoadTest):
         dongle.hands("right", action="disconnect")
         states.wait("the right glove away", lambda s: self.hand(s, "right")["device"]["connection"] != "Connected")
 
-        # Bend, then Straight, each from held frames; Straight's persist writes both.
+        # Bend, then Straight, each from held frames; Straight's persist writes both. A pose is
+        # taken from the frame of the program's next tick after the command: the glove
+        # straightens once the device state shows the bent pose taken.
         for phase, sensors in [("Bend", bent), ("Straight", straight)]:
             dongle.hands("both", action="sensors", sensors=sensors)
             states.states(SETTLED_STATES)
             self.command("fennick_calibrate", self.arg(phase=phase, isLeftEnabled=True, isRightEnabled=True))
+            if phase == "Bend":
+                states.wait("the bent pose taken", lambda s: min(selected_first_gen(s)["config"]["left"][
+                    "hand_pose_calibration_result"]["pose_bend"]) > 0)
         section = self.fennick_config("both calibration poses", lambda c: min(self.glove_config(c, "left")[
             "hand_pose_calibration_result"]["pose_straight"]) > 0)
         result = self.glove_config(section, "left")["hand_pose_calibration_result"]
