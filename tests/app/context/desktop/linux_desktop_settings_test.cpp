@@ -254,6 +254,10 @@ TEST(GSettingsColorScheme, SchemaWithKeyThenChangedWithoutKeyOrMissing) {
             right = settle([&] { return desktop.gsettings_color_scheme() == "prefer-light"; });
             g_object_unref(other);
           }
+          // The child ran the test again from its start (the threadsafe style), so this is
+          // its own folder, which std::exit would leave behind.
+          std::error_code ignored;
+          fs::remove_all(dir, ignored);
           std::exit(right ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
