@@ -77,7 +77,10 @@ class Dongle:
     def records_in(record_file):
         """Every request a record file holds: (name, bytes), in arrival order."""
         text = read_text(record_file) or ""
-        return [(r["request"], r["bytes"]) for r in map(json.loads, text.splitlines())]
+        # The simulator appends a whole line at once, but a line that crosses a page of the
+        # file can be read half written: only the lines that have ended count.
+        ended = text[:text.rfind("\n") + 1]
+        return [(r["request"], r["bytes"]) for r in map(json.loads, ended.splitlines())]
 
     def records(self):
         return Dongle.records_in(self.record_file)

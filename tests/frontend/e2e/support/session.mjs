@@ -158,8 +158,10 @@ class Dongle {
   }
 
   // The requests of one kind the dongle has received so far (with a record file only).
+  // A line that crosses a page of the file can be read half written: only ended lines count.
   requests(name) {
-    const lines = (readText(this.recordFile) ?? "").split("\n").filter(Boolean);
+    const text = readText(this.recordFile) ?? "";
+    const lines = text.slice(0, text.lastIndexOf("\n") + 1).split("\n").filter(Boolean);
     return lines.map((line) => JSON.parse(line)).filter((r) => r.request === name);
   }
 
