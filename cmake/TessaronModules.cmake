@@ -121,10 +121,14 @@ function(tessaron_place_library_probe target)
 endfunction()
 
 # tessaron_family_libraries(LIB ...)
-# Called from a device family's folder: the libraries its descriptor (family.hpp) needs
-# join the family table's, so that the table's own list names no family.
+# Called from a device family's folder, src/device/<family>: the libraries its descriptor
+# (family.hpp) needs join the family table's, so that the table's own list names no
+# family, and its own types that cross the command boundary (boundary_types.hpp in the
+# folder) join the generated header that the boundary's type list includes.
 function(tessaron_family_libraries)
   target_link_libraries(tessaron_device_families PUBLIC ${ARGN})
+  get_filename_component(family ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  tessaron_register_family_header(TESSARON_FAMILY_BOUNDARY_HEADERS ${family} device/${family}/boundary_types.hpp)
 endfunction()
 
 # tessaron_family_command_library(LIB)
@@ -136,33 +140,45 @@ function(tessaron_family_command_library lib)
   target_link_libraries(tessaron_command PUBLIC ${lib})
   get_filename_component(family_folder ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   get_filename_component(family ${family_folder} NAME)
-  set(header command/${family}_commands.hpp)
+  tessaron_register_family_header(TESSARON_FAMILY_COMMAND_HEADERS ${family} command/${family}_commands.hpp)
+endfunction()
+
+# Adds HEADER (below src/) to the family headers of PROPERTY; a family without it does
+# not configure.
+function(tessaron_register_family_header property family header)
   if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${header})
-    message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE}: the family ${family} has no commands file src/${header}")
+    message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE}: the family ${family} has no file src/${header}")
   endif()
-  set_property(GLOBAL APPEND PROPERTY TESSARON_FAMILY_COMMAND_HEADERS ${header})
+  set_property(GLOBAL APPEND PROPERTY ${property} ${header})
 endfunction()
 
-# tessaron_family_commands_header(TARGET)
-# Gives TARGET (and its users) the header command/family_commands.hpp, which includes every
-# family's commands file. It is written once the whole tree has been read, when every
-# family's command folder has registered its file; its text changes only when they do.
+# tessaron_family_headers(TARGET)
+# Gives TARGET (and its users) the headers that include every family's registered file:
+# command/family_commands.hpp and ts_bindings/family_boundary_types.hpp. They are written
+# once the whole tree has been read, when every family's folders have registered their
+# files; their text changes only when those do.
 set(TESSARON_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated)
-function(tessaron_family_commands_header target)
+function(tessaron_family_headers target)
   target_include_directories(${target} PUBLIC ${TESSARON_GENERATED_INCLUDE_DIR})
-  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tessaron_write_family_commands_header)
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tessaron_write_family_headers)
+
+function(tessaron_write_family_headers)
+  tessaron_write_family_header(command/family_commands.hpp TESSARON_FAMILY_COMMAND_HEADERS
+    "every device family's commands file, as the families' command\n// folders register them (tessaron_family_command_library).")
+  tessaron_write_family_header(ts_bindings/family_boundary_types.hpp TESSARON_FAMILY_BOUNDARY_HEADERS
+    "every device family's own types that cross the command boundary,\n// as the families' folders register them (tessaron_family_libraries).")
 endfunction()
 
-function(tessaron_write_family_commands_header)
-  get_property(headers GLOBAL PROPERTY TESSARON_FAMILY_COMMAND_HEADERS)
+function(tessaron_write_family_header output property what)
+  get_property(headers GLOBAL PROPERTY ${property})
   list(SORT headers)
   set(includes "")
   foreach(header IN LISTS headers)
     string(APPEND includes "#include \"${header}\"\n")
   endforeach()
-  file(CONFIGURE OUTPUT ${TESSARON_GENERATED_INCLUDE_DIR}/command/family_commands.hpp CONTENT
+  file(CONFIGURE OUTPUT ${TESSARON_GENERATED_INCLUDE_DIR}/${output} CONTENT
 "#pragma once
-// Written by the build: every device family's commands file, as the families' command
-// folders register them (tessaron_family_command_library).
+// Written by the build: @what@
 @includes@" @ONLY)
 endfunction()

@@ -52,8 +52,6 @@ SHARED_PLACES = {
     # The device state's arms (their tags are the JSON keys), checked against the list
     # when they compile.
     "src/device/state/device_state.hpp": "*",
-    # The front end's bindings of each family's own types.
-    "src/ts_bindings/boundary_type_list.hpp": "*",
     # The stored configuration's sections, capped as they are read.
     "src/app/config/load_app_config.cpp": "*",
     # The composition: the gloves' pose estimators.

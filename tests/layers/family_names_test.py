@@ -81,6 +81,10 @@ class FixtureTree(unittest.TestCase):
              'src/command/core/command_table.cpp:3: names the family quill: {"quill_set_name", Async, "id: String", ""},'),
             ("src/command/command_bindings.cpp", '#include "command/quill2_commands.hpp"',
              'src/command/command_bindings.cpp:1: names the family quill2: #include "command/quill2_commands.hpp"'),
+            # The boundary's type list takes the families' own types from their folders.
+            ("src/ts_bindings/boundary_type_list.hpp", '    BoundaryType<device::quill::CalibrationPhase, "src/device/quill">,',
+             'src/ts_bindings/boundary_type_list.hpp:1: names the family quill: '
+             'BoundaryType<device::quill::CalibrationPhase, "src/device/quill">,'),
             # The page's shared parts read the family row.
             ("frontend/src/screens/device/DeviceCard.svelte", '  {#if row.kind === "quill"}',
              'frontend/src/screens/device/DeviceCard.svelte:5: names the family quill: {#if row.kind === "quill"}'),

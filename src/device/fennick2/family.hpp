@@ -1,8 +1,11 @@
 #pragma once
 // The second-generation glove as the family list sees it: its kind and names, its
-// ports and outputs, its set-up and tasks, and what it answers each tick.
+// ports and outputs, its set-up and tasks, and what it answers each tick; its own
+// types that cross the command boundary are in boundary_types.hpp, which the
+// boundary's readers and writers take without the rest.
 #include <string_view>
 
+#include "device/fennick2/boundary_types.hpp"
 #include "device/fennick2/device_task.hpp"
 #include "device/fennick2/events.hpp"
 #include "device/fennick2/outputs/outputs.hpp"

@@ -2,6 +2,7 @@
 // The tracker kit as the family list sees it: a family without a dongle set-up whose
 // state the device list holds, when there is a kit, instead of a device of its own.
 // It feeds no output; the device state shows its lists and the VR link its trackers.
+// Its own types that cross the command boundary (none) are in boundary_types.hpp.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/orbisk/boundary_types.hpp"
 #include "device/orbisk/tracker_kit.hpp"
 #include "device/orbisk/tracker_records.hpp"
 #include "device/orbisk/vr_trackers.hpp"

@@ -1,11 +1,14 @@
 #pragma once
 // The sheet sensor as the family list sees it: its kind and names, its ports and
-// outputs, its set-up and tasks, and what it answers each tick.
+// outputs, its set-up and tasks, and what it answers each tick; its own types that
+// cross the command boundary are in boundary_types.hpp, which the boundary's readers
+// and writers take without the rest.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "device/shared/snapshot/output_feeds.hpp"
+#include "device/verlane/boundary_types.hpp"
 #include "device/verlane/device_task.hpp"
 #include "device/verlane/events.hpp"
 #include "device/verlane/outputs/outputs.hpp"
