@@ -2,13 +2,20 @@
 //
 //   dongle-sim --ports-file FILE [--serial S] [--pid 0x6B27] [--hands left,right]
 //              [--versions 1.0,2.3,2.3] [--stream-ms 10] [--record FILE] [--script FILE]
-//              [--poses straight:1000,open:1000,fist:1000] [--control -]
+//              [--poses straight:1000,open:1000,fist:1000] [--control -] [--stream-log FILE]
 //
 // "--pid 0x7B27" makes it the first-generation dongle: its gloves stream ten raw finger
 // sensors, their built-in controller and the wrist, and it reports 1.8 throughout unless
 // --versions says otherwise. "--pid 0x5B24" makes it the sheet sensor's dongle: its sheets
 // stream only the ten raw sensors, and it reports 1.2 throughout. --poses is for the
 // second generation's gloves only.
+//
+// --stream-log appends a line per stream tick once its frames were written (or dropped:
+// a silent dongle's, or those a full terminal had no room for): "<ns> <changes>", the
+// CLOCK_MONOTONIC time (std::chrono::steady_clock) in nanoseconds and how many changes of
+// a glove its frames carry (a step that sets a hand, such as "module" or "pose", is one per
+// hand it names). A step's first frames are those of the first line that counts it, which
+// may be written before its "ok" as well as after.
 //
 // The script is a JSON array of steps run in order (steps.hpp lists them). With
 // "--control -" the program then reads one step per line from its standard input and
@@ -145,6 +152,7 @@ int main(int argc, char** argv) {
     else if (key == "--serial") config.serial_number = value;
     else if (key == "--pid") config.pid = static_cast<std::uint16_t>(std::stoul(value, nullptr, 0));
     else if (key == "--record") config.record_file = value;
+    else if (key == "--stream-log") config.stream_log_file = value;
     else if (key == "--script") script = value;
     else if (key == "--control") control = value == "-";
     else if (key == "--poses") config.pose_schedule = parse_poses(value);

@@ -106,6 +106,7 @@ Simulator::Simulator(SimulatorConfig config)
   hands_[0].connected = config_.left_connected;
   hands_[1].is_left = false;
   hands_[1].connected = config_.right_connected;
+  if (!config_.stream_log_file.empty()) stream_log_.open(config_.stream_log_file, std::ios::app);
   thread_ = std::thread([this] { run(); });
 }
 
@@ -172,6 +173,7 @@ void Simulator::change_hand(bool is_left, const std::function<void(SimulatedHand
     std::lock_guard lock(mutex_);
     change(hands_[is_left ? 0 : 1]);
     hands_[is_left ? 0 : 1].is_left = is_left;
+    ++hand_changes_;
     report = connection_state();
   }
   send({report});
@@ -366,8 +368,10 @@ void Simulator::handle_payload(const Payload& p) {
 void Simulator::stream_tick(std::uint32_t tick) {
   std::lock_guard order(stream_order_);
   std::vector<Payload> out;
+  std::uint64_t hand_changes;
   {
     std::lock_guard lock(mutex_);
+    hand_changes = hand_changes_;
     // The hands' connection is reported twice a second at any stream rate: the program
     // takes a hand no report has shown for 3 s as gone.
     const auto report_every = std::max<std::int64_t>(1, std::chrono::milliseconds(500) / config_.stream_period);
@@ -382,6 +386,12 @@ void Simulator::stream_tick(std::uint32_t tick) {
     }
   }
   for (const auto& p : out) write_raw(encode_frame(p).value(), WhenFull::DropUnbegunFrame);
+  if (stream_log_.is_open()) {
+    const auto written = std::chrono::steady_clock::now().time_since_epoch();
+    // Flushed line by line: a reader learns of each tick as soon as it is written.
+    stream_log_ << std::chrono::duration_cast<std::chrono::nanoseconds>(written).count() << ' ' << hand_changes
+                << std::endl;
+  }
 }
 
 ssize_t Simulator::read_terminal(std::uint64_t plug, std::span<std::uint8_t> buffer) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,7 @@ struct SimulatorConfig {
   // share it.
   std::string ports_file;
   std::string record_file;  // JSON lines of the requests received; empty for none
+  std::string stream_log_file;  // a line per stream tick (see main.cpp); empty for none
 };
 
 enum class Fault { BadCrc, EmptyFrame, OversizedFrame, SplitFrame, ManyFramesInOneWrite, LongRunWithoutDelimiter };
@@ -122,6 +124,9 @@ class Simulator {
   bool quorix_enabled_[2] = {false, false};
   std::array<std::uint8_t, 3> led_[2] = {};
   version::DeviceVersionSet versions_;
+  // Every change of a glove so far: a stream tick's log line tells which changes its frames carry.
+  std::uint64_t hand_changes_ = 0;
+  std::ofstream stream_log_;  // the simulator's thread's alone
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::atomic<bool> stop_{false};
   std::thread thread_;
