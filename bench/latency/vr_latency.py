@@ -54,7 +54,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
-sys.path.insert(0, os.path.join(HERE, "..", "idle"))
 sys.path.insert(0, os.path.join(HERE, "..", "outputs"))
 from outputs_cpu import announced, call, link_vr_driver, summary  # noqa: E402
 from support.device_road import Dongle  # noqa: E402
