@@ -54,8 +54,7 @@ from support.private_network import enter_private_network  # noqa: E402
 from support.shell_driver import Program, invoke, remove_home  # noqa: E402
 from support.vr_driver_double import VrDriver  # noqa: E402
 
-# Per choice, its dongles: the serial, the simulator's arguments and the family's name in
-# its "Run" line.
+# A dongle's kind: the simulator's arguments and the family's name in its "Run" line.
 SECOND_GEN, FIRST_GEN = ((), "Fennick2"), (("--pid", FIRST_GEN_PID), "Fennick")
 SHEET = (("--pid", SHEET_PID), "Verlane")
 # Per choice, the dongles' kinds in plug order; "glove" has as many as --gloves says.
