@@ -60,7 +60,7 @@ from support.device_road import Dongle  # noqa: E402
 from support.osc_udp import decode_packet, encode_message  # noqa: E402
 from support.output_road import RECEIVE_PORT, VRCHAT_PORT, output_settings  # noqa: E402
 from support.private_network import enter_private_network  # noqa: E402
-from support.shell_driver import TIMEOUT, Program, read_text, remove_home, wait_for  # noqa: E402
+from support.shell_driver import TIMEOUT, Program, ended_lines, remove_home, wait_for  # noqa: E402
 from support.vr_driver_double import VrDriver  # noqa: E402
 
 DEVICE_GRID = 10_000_000  # ns: every device's cycle
@@ -141,9 +141,7 @@ def learn_readings(dongle, driver, hand):
 def stream_ticks(path):
     """(written ns, glove changes carried) of every stream tick the simulator logged; only the
     lines that have ended count."""
-    text = read_text(path) or ""
-    ended = text[:text.rfind("\n") + 1]
-    return [tuple(map(int, line.split())) for line in ended.splitlines()]
+    return [tuple(map(int, line.split())) for line in ended_lines(path)]
 
 
 def changes_so_far(path, after):

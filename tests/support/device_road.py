@@ -11,7 +11,7 @@ import threading
 import time
 import unittest
 
-from .shell_driver import TIMEOUT, EventSocket, Program, WebSocket, invoke, read_text, remove_home, threads_waiting_in, wait_for  # noqa: F401
+from .shell_driver import TIMEOUT, EventSocket, Program, WebSocket, ended_lines, invoke, read_text, remove_home, threads_waiting_in, wait_for  # noqa: F401
 
 BINARY = os.environ.get("TESSARON_BINARY", "")
 DONGLE_SIM = os.environ.get("DONGLE_SIM", "")
@@ -76,11 +76,7 @@ class Dongle:
     @staticmethod
     def records_in(record_file):
         """Every request a record file holds: (name, bytes), in arrival order."""
-        text = read_text(record_file) or ""
-        # The simulator appends a whole line at once, but a line that crosses a page of the
-        # file can be read half written: only the lines that have ended count.
-        ended = text[:text.rfind("\n") + 1]
-        return [(r["request"], r["bytes"]) for r in map(json.loads, ended.splitlines())]
+        return [(r["request"], r["bytes"]) for r in map(json.loads, ended_lines(record_file))]
 
     def records(self):
         return Dongle.records_in(self.record_file)

@@ -202,6 +202,14 @@ def read_text(path):
         return None
 
 
+def ended_lines(path):
+    """The lines of a file another process appends to that have ended (none when there is
+    no such file): the writer appends a whole line at once, but a line that crosses a page
+    of the file can be read half written."""
+    text = read_text(path) or ""
+    return text[:text.rfind("\n") + 1].splitlines()
+
+
 def http(port, method, path, body=None, headers=None, host=None):
     request = urllib.request.Request(f"http://127.0.0.1:{port}{path}", data=body, method=method)
     for key, value in (headers or {}).items():
