@@ -32,7 +32,7 @@ using device::shared::boundary::BoundaryType;
 namespace boundary_list {
 namespace v27 = config_entity::v27;
 namespace fw = serial_device::firmware_installer;
-inline constexpr auto& kSchema = device::shared::boundary::kSchemaFolder;
+using device::shared::boundary::kSchemaFolder;
 
 // Each family's own types (its folder's boundary_types.hpp), in kind order.
 template <class Kind>
@@ -60,17 +60,17 @@ using Types = boost::mp11::mp_append<
         BoundaryType<device::shared::components::haptics::Finger, "src/device/shared/components/haptics">,
         BoundaryType<device::external::vrchat::VRChatConfigurableJoint, "src/device/external/codec/vrchat">,
         // The configuration schema's types.
-        BoundaryType<v27::AppConfig, kSchema>,
-        BoundaryType<v27::ColorThemePrefs, kSchema>,
-        BoundaryType<v27::LangPrefs, kSchema>,
-        BoundaryType<v27::DeviceColor, kSchema>,
-        BoundaryType<v27::GloveSize, kSchema>,
-        BoundaryType<v27::TutorialPhase, kSchema>,
-        BoundaryType<v27::ControllerBindingSetId, kSchema>,
-        BoundaryType<v27::Quorix2InputMethod, kSchema>,
-        BoundaryType<v27::ExternalService, kSchema>,
-        BoundaryType<v27::BuiltinControllerInputMethod, kSchema>,
-        BoundaryType<v27::QuorixInputMethod, kSchema>>>;
+        BoundaryType<v27::AppConfig, kSchemaFolder>,
+        BoundaryType<v27::ColorThemePrefs, kSchemaFolder>,
+        BoundaryType<v27::LangPrefs, kSchemaFolder>,
+        BoundaryType<v27::DeviceColor, kSchemaFolder>,
+        BoundaryType<v27::GloveSize, kSchemaFolder>,
+        BoundaryType<v27::TutorialPhase, kSchemaFolder>,
+        BoundaryType<v27::ControllerBindingSetId, kSchemaFolder>,
+        BoundaryType<v27::Quorix2InputMethod, kSchemaFolder>,
+        BoundaryType<v27::ExternalService, kSchemaFolder>,
+        BoundaryType<v27::BuiltinControllerInputMethod, kSchemaFolder>,
+        BoundaryType<v27::QuorixInputMethod, kSchemaFolder>>>;
 }  // namespace boundary_list
 
 using BoundaryTypes = boundary_list::Types;

@@ -37,7 +37,7 @@ TEST(BoundaryTypeList, EachProgramTypeIsListedWithTheFolderThatDescribesIt) {
   int program_types = 0;
   boost::mp11::mp_for_each<BoundaryTypes>([&](auto entry) {
     using Entry = decltype(entry);
-    if (Entry::location == boundary_list::kSchema) return;
+    if (Entry::location == device::shared::boundary::kSchemaFolder) return;
     ++program_types;
     const std::string_view name = config_entity::type_name<typename Entry::type>();
     EXPECT_TRUE(folder_describes(fs::path(source) / Entry::location, name)) << name << " in " << Entry::location;
